@@ -1,0 +1,25 @@
+# bladework_library(<target> SOURCES ... [DEPS ...]): one library per folder, includes rooted at the repo.
+function(bladework_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE bladework_warnings)
+  if(ARG_SYSTEM_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_SYSTEM_DEPS})
+  endif()
+endfunction()
+
+# bladework_test(<name> SOURCES ... DEPS ...): one GoogleTest binary per folder, each test registered in CTest.
+function(bladework_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} bladework_test_support GTest::gtest GTest::gtest_main GTest::gmock bladework_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "BLADEWORK_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+endfunction()
+
+# bladework_bench(<name> SOURCES ... DEPS ...)
+function(bladework_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark bladework_warnings)
+endfunction()
