@@ -1,0 +1,41 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/audio_mixer.h"
+
+using namespace engine;
+
+// One device block (512 frames, about 10.7 ms at 48 kHz) with N spatial voices playing, as in a busy fight
+// where every pooled one-shot source sounds at once. The callback must stay far below the block's duration.
+static void BM_MixBlock(benchmark::State& state) {
+    const int voices = static_cast<int>(state.range(0));
+    AudioEngine core(48000);
+    auto mixer = AudioMixer::CreateDefault();
+    std::vector<float> samples(44100 * 2);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(static_cast<float>(i) * 0.05f) * 0.1f;
+    auto clip = AudioClip::Create("hit", samples, 1, 44100);
+    for (int i = 0; i < voices; ++i) {
+        const auto id = core.CreateVoice();
+        AudioVoiceSettings s;
+        s.clip = clip;
+        s.loop = true;
+        s.pitch = 0.8f + 0.01f * i;
+        s.spatialBlend = 1.0f;
+        s.position = {static_cast<float>(i % 8) - 4.0f, 0.0f, static_cast<float>(i / 8)};
+        s.output = mixer->FindGroup("Effects");
+        core.SetSettings(id, s);
+        core.Play(id);
+    }
+    std::vector<float> out(512 * 2);
+    for (auto _ : state) {
+        core.Render(out.data(), 512);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 512 * voices);
+}
+BENCHMARK(BM_MixBlock)->Arg(1)->Arg(16)->Arg(64);
+BENCHMARK_MAIN();
