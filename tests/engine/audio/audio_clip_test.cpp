@@ -29,7 +29,8 @@ void Put32(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
 }
 void PutTag(Bytes& b, const char* tag) {
-    b.insert(b.end(), tag, tag + 4);
+    // Byte by byte: g++ 12 at -O2 misreads a range insert from a string literal as an overflow.
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(tag[i]));
 }
 
 /// A WAV file written by hand, so the decoder is checked against the format rather than against our encoder.
