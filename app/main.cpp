@@ -1,4 +1,5 @@
 // The bladework executable: the game in a window, or the same simulation headless.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/core/prefs.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/render/render_demo.h"
+#include "engine/render/render_pipeline.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ void PrintHelp() {
         "  --frame-time S        simulated frame time in seconds (default 1/60)\n"
         "  --scene NAME          load this scene first (default MainMenu)\n"
         "  --data-dir DIR        persistent data folder (also BLADEWORK_DATA_DIR)\n"
+        "  --screenshot FILE     save the screen as a PNG and exit (needs a display)\n"
+        "  --after SECONDS       when to take the screenshot (default 0: the first frame)\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");
@@ -36,6 +41,7 @@ bool ParseDouble(const std::string& text, double& out) {
 void RegisterBuiltinScenes() {
     // Later modules register the real menus and maps; the loop always has a scene to run.
     if (!engine::SceneManager::HasScene("MainMenu")) engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) {});
+    engine::RegisterRenderDemoScene();
 }
 
 }  // namespace
@@ -81,19 +87,47 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!headless) {
-        // Without the render module a windowed run has nothing to show; run the simulation instead.
-        Log::Warning("No window backend in this build; running headless");
+    const auto screenshot = CommandLine::Value("--screenshot");
+    double after = 0;
+    if (auto v = CommandLine::Value("--after"); v && (!ParseDouble(*v, after) || after < 0)) {
+        std::fprintf(stderr, "--after needs a number of seconds, got '%s'\n", v->c_str());
+        return 2;
+    }
+    if (screenshot && headless) {
+        std::fprintf(stderr, "--screenshot needs a window; leave out --headless\n");
+        return 2;
+    }
+    RenderPipeline::Options renderOptions;
+    renderOptions.headless = headless;
+    if (!RenderPipeline::Initialize(renderOptions) && !headless) {
+        if (screenshot) {
+            std::fprintf(stderr, "No display: cannot take a screenshot\n");
+            return 1;
+        }
+        Log::Warning("No display; running headless");
         Application::SetHeadless(true);
     }
+    if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
 
     long long ran = 0;
-    Engine::RunSimulated(frameTime, [&] { return frames >= 0 && ran++ >= frames; });
+    auto stop = [&] { return frames >= 0 && ran++ >= frames; };
+    if (Application::isHeadless()) {
+        Engine::RunSimulated(frameTime, stop);
+    } else {
+        // A window runs on the real clock.
+        auto last = std::chrono::steady_clock::now();
+        while (!Engine::quitRequested() && !stop()) {
+            auto now = std::chrono::steady_clock::now();
+            Engine::RunFrame(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+    }
 
     if (frames >= 0)
         std::printf("frames=%d fixed_steps=%lld game_time=%.4f\n", Time::frameCount(), Time::fixedStepCount(),
                     Time::time());
     Prefs::Save();
     Engine::Reset();
-    return 0;
+    RenderPipeline::Shutdown();
+    return screenshot && !RenderPipeline::screenshotTaken() ? 1 : 0;
 }

@@ -1,0 +1,322 @@
+#include "engine/render/texture_2d.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/render/gl.h"
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+int BytesPerPixel(TextureFormat f) {
+    return f == TextureFormat::R8 || f == TextureFormat::Alpha8 ? 1 : 4;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    auto* bytes = static_cast<uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+std::shared_ptr<Texture2D> SolidTexture(Color c, const char* name) {
+    auto t = std::make_shared<Texture2D>(4, 4);
+    t->name = name;
+    t->Fill(c);
+    t->Apply(false);
+    return t;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) {
+    Allocate(width, height, format, mipChain);
+}
+
+Texture2D::Texture2D(const Texture2D& other)
+    : Texture(other),
+      format_(other.format_),
+      mipChain_(other.mipChain_),
+      bpp_(other.bpp_),
+      data_(other.data_) {}
+
+Texture2D::~Texture2D() {
+    if (gpu_.valid()) glDeleteTextures(1, &gpu_.id);
+}
+
+void Texture2D::Allocate(int width, int height, TextureFormat format, bool mipChain) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    format_ = format;
+    mipChain_ = mipChain;
+    bpp_ = BytesPerPixel(format);
+    data_.assign(size_t(width_) * height_ * bpp_, 0);
+    if (format == TextureFormat::RGB24)
+        for (size_t i = 3; i < data_.size(); i += 4) data_[i] = 255;
+    gpuDirty_ = true;
+    samplerDirty_ = true;
+}
+
+void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipChain) {
+    Allocate(width, height, format, mipChain);
+    if (gpu_.valid()) glDeleteTextures(1, &gpu_.id);
+    gpu_ = {};
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &data_[(size_t(y) * width_ + x) * bpp_];
+    switch (format_) {
+        case TextureFormat::R8:
+            return {p[0], 0, 0, 255};
+        case TextureFormat::Alpha8:
+            return {255, 255, 255, p[0]};
+        default:
+            return {p[0], p[1], p[2], p[3]};
+    }
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    return Color(GetPixel32(x, y));
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    float fx = std::clamp(u, 0.f, 1.f) * width_ - 0.5f;
+    float fy = std::clamp(v, 0.f, 1.f) * height_ - 0.5f;
+    int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    float tx = fx - x0, ty = fy - y0;
+    Color a = Color::Lerp(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
+    Color b = Color::Lerp(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);
+    return Color::Lerp(a, b, ty);
+}
+
+void Texture2D::SetPixel32(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &data_[(size_t(y) * width_ + x) * bpp_];
+    switch (format_) {
+        case TextureFormat::R8:
+            p[0] = c.r;
+            break;
+        case TextureFormat::Alpha8:
+            p[0] = c.a;
+            break;
+        case TextureFormat::RGB24:
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+            break;
+        case TextureFormat::RGBA32:
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            break;
+    }
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    SetPixel32(x, y, Color32(c));
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    std::vector<Color> out;
+    out.reserve(size_t(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) out.push_back(GetPixel(x, y));
+    return out;
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+    std::vector<Color32> out;
+    out.reserve(size_t(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) out.push_back(GetPixel32(x, y));
+    return out;
+}
+
+bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
+    if (pixels.size() != size_t(width_) * height_) {
+        Log::Error("Texture2D::SetPixels: " + std::to_string(pixels.size()) + " pixels for a " +
+                   std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+        return false;
+    }
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, pixels[size_t(y) * width_ + x]);
+    return true;
+}
+
+bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+    if (pixels.size() != size_t(width_) * height_) {
+        Log::Error("Texture2D::SetPixels32: " + std::to_string(pixels.size()) + " pixels for a " +
+                   std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+        return false;
+    }
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel32(x, y, pixels[size_t(y) * width_ + x]);
+    return true;
+}
+
+void Texture2D::Fill(Color color) {
+    Color32 c(color);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel32(x, y, c);
+}
+
+void Texture2D::Apply(bool) {
+    // The mip chain, when there is one, is rebuilt with every upload.
+    gpuDirty_ = true;
+}
+
+bool Texture2D::Resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    std::vector<uint8_t> out(size_t(width) * height * bpp_);
+    if (!stbir_resize_uint8(data_.data(), width_, height_, 0, out.data(), width, height, 0, bpp_)) {
+        Log::Error("Texture2D::Resize failed");
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    data_ = std::move(out);
+    if (gpu_.valid()) glDeleteTextures(1, &gpu_.id);
+    gpu_ = {};
+    gpuDirty_ = true;
+    samplerDirty_ = true;
+    return true;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) {
+        Log::Error("Texture2D::LoadImage: no data");
+        return false;
+    }
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, 4);
+    if (!pixels) {
+        Log::Error(std::string("Texture2D::LoadImage: cannot decode image (") + stbi_failure_reason() + ")");
+        return false;
+    }
+    Reinitialize(w, h, TextureFormat::RGBA32, mipChain_);
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&data_[size_t(y) * row], pixels + size_t(h - 1 - y) * row, row);
+    stbi_image_free(pixels);
+    Apply();
+    return true;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    // Top row first for the file; one channel formats widen to RGBA so every viewer shows them alike.
+    std::vector<uint8_t> rgba(size_t(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            Color32 c = GetPixel32(x, y);
+            uint8_t* p = &rgba[(size_t(height_ - 1 - y) * width_ + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(AppendBytes, &out, width_, height_, 4, rgba.data(), width_ * 4);
+    return out;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
+    std::vector<uint8_t> rgb(size_t(width_) * height_ * 3);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            Color32 c = GetPixel32(x, y);
+            uint8_t* p = &rgb[(size_t(height_ - 1 - y) * width_ + x) * 3];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b;
+        }
+    std::vector<uint8_t> out;
+    stbi_write_jpg_to_func(AppendBytes, &out, width_, height_, 3, rgb.data(), std::clamp(quality, 1, 100));
+    return out;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& path) {
+    auto text = Files::ReadText(path);
+    if (!text) {
+        Log::Error("Texture file not found or unreadable: " + path.string());
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    tex->name = path.stem().string();
+    auto* bytes = reinterpret_cast<const uint8_t*>(text->data());
+    if (!tex->LoadImage({bytes, text->size()})) {
+        Log::Error("Texture file is not a readable PNG or JPEG: " + path.string());
+        return nullptr;
+    }
+    return tex;
+}
+
+bool Texture2D::SavePNG(const std::filesystem::path& path) const {
+    auto png = EncodeToPNG();
+    if (png.empty()) {
+        Log::Error("PNG encoding failed for " + path.string());
+        return false;
+    }
+    return Files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool) {
+    int sx = int(std::lround(source.x)), sy = int(std::lround(source.y));
+    int w = int(std::lround(source.width)), h = int(std::lround(source.height));
+    if (w <= 0 || h <= 0) return;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4, 0);
+    detail::ReadActiveTarget(sx, sy, w, h, rgba.data());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+            SetPixel32(destX + x, destY + y, {p[0], p[1], p[2], p[3]});
+        }
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::whiteTexture() {
+    static auto t = SolidTexture(Color::white, "white");
+    return t;
+}
+const std::shared_ptr<Texture2D>& Texture2D::blackTexture() {
+    static auto t = SolidTexture(Color::black, "black");
+    return t;
+}
+const std::shared_ptr<Texture2D>& Texture2D::clearTexture() {
+    static auto t = SolidTexture(Color::clear, "clear");
+    return t;
+}
+
+unsigned Texture2D::GetNativeTexture() {
+    if (!detail::GpuAvailable()) return 0;
+    if (!gpu_.valid()) {
+        gpu_ = {};
+        glGenTextures(1, &gpu_.id);
+        gpu_.generation = detail::GpuGeneration();
+        gpuDirty_ = true;
+        samplerDirty_ = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, gpu_.id);
+    if (gpuDirty_) {
+        gpuDirty_ = false;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (bpp_ == 1) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, data_.data());
+            // Shaders then sample what GetPixel returns: (r, 0, 0, 1) or (1, 1, 1, a).
+            const bool alpha = format_ == TextureFormat::Alpha8;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alpha ? GL_ONE : GL_RED);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alpha ? GL_ONE : GL_ZERO);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alpha ? GL_ONE : GL_ZERO);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alpha ? GL_RED : GL_ONE);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         data_.data());
+        }
+        if (mipChain_) glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    ApplySamplerState(mipChain_);
+    return gpu_.id;
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "src/movesets/move_set.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "src/core/generic.h"
+#include "src/core/localization_helpers.h"
+#include "src/core/name_filter.h"
+#include "src/movesets/move_set_json.h"
+
+namespace bw {
+namespace {
+
+bool IsBlank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+const std::string& KeptOrName(const std::string& kept, const std::string& name) {
+    return IsBlank(kept) ? name : kept;
+}
+
+// a sorts before b: earlier time (within the double tolerance counts as equal), then lower joint number.
+int CompareKeyframes(const JointMove* a, const JointMove* b) {
+    if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+    int byTime = Generic::CompareDouble(a->executionTime, b->executionTime);
+    if (byTime != 0) return byTime;
+    int ja = int(a->joint), jb = int(b->joint);
+    return ja < jb ? -1 : ja > jb ? 1 : 0;
+}
+
+void QuickSortKeyframes(std::vector<std::shared_ptr<JointMove>>& list, int left, int right) {
+    // The two halves are independent, so recursing into the smaller one and looping on the larger gives the
+    // same order as the plain recursion while the stack stays logarithmic for hostile lists.
+    while (left < right) {
+        int i = left, j = right;
+        JointMove* pivot = list[size_t(left + (right - left) / 2)].get();
+        while (i <= j) {
+            while (CompareKeyframes(list[size_t(i)].get(), pivot) < 0) ++i;
+            while (CompareKeyframes(list[size_t(j)].get(), pivot) > 0) --j;
+            if (i <= j) {
+                std::swap(list[size_t(i)], list[size_t(j)]);
+                ++i;
+                --j;
+            }
+        }
+        if (j - left < right - i) {
+            if (left < j) QuickSortKeyframes(list, left, j);
+            left = i;
+        } else {
+            if (i < right) QuickSortKeyframes(list, i, right);
+            right = j;
+        }
+    }
+}
+
+}  // namespace
+
+JointMove JointMove::DeepCopy() const {
+    JointMove copy;
+    copy.joint = joint;
+    copy.handState = handState;
+    copy.targetRotation = targetRotation;
+    copy.executionTime = executionTime;
+    copy.lastMoveForJoint = lastMoveForJoint;
+    copy.notSaved = notSaved;
+    return copy;
+}
+
+Move::Move() : guid(Generic::NewGuid()) {}
+
+const std::string& Move::unlocalizedName() const {
+    return KeptOrName(unlocalizedName_, name);
+}
+void Move::CreateNewGuid() {
+    guid = Generic::NewGuid();
+}
+std::string Move::GetJsonCopyString() const {
+    return MoveSetJson::Write(*this, MoveSetJsonForm::Clipboard);
+}
+void Move::FilterNameForProfanity() {
+    name = NameFilter::Apply(name);
+}
+
+void Move::SortSingleMoves() {
+    if (jointMoveList.empty()) return;
+    QuickSortKeyframes(jointMoveList, 0, int(jointMoveList.size()) - 1);
+}
+
+Move Move::DeepCopy() const {
+    Move copy;
+    copy.guid = guid;
+    copy.name = name;
+    copy.layer = layer;
+    copy.jointMoveList.reserve(jointMoveList.size());
+    for (const auto& k : jointMoveList) copy.jointMoveList.push_back(Generic::DeepClone(k));
+    copy.playerInput = playerInput;
+    copy.inputType = inputType;
+    copy.duration = duration;
+    copy.stanceGuid = stanceGuid;
+    copy.stanceChange = stanceChange;
+    copy.stanceChangeType = stanceChangeType;
+    copy.unlocalizedName_ = unlocalizedName_;
+    return copy;
+}
+
+Stance::Stance() : guid(Generic::NewGuid()) {}
+
+const std::string& Stance::unlocalizedName() const {
+    return KeptOrName(unlocalizedName_, name);
+}
+void Stance::CreateNewGuid() {
+    guid = Generic::NewGuid();
+}
+std::string Stance::GetJsonCopyString() const {
+    return MoveSetJson::Write(*this, MoveSetJsonForm::Clipboard);
+}
+void Stance::FilterNameForProfanity() {
+    name = NameFilter::Apply(name);
+}
+
+Stance Stance::DeepCopy() const {
+    Stance copy;
+    copy.guid = guid;
+    copy.name = name;
+    copy.isDefault = isDefault;
+    copy.moveList.reserve(moveList.size());
+    for (const auto& m : moveList) copy.moveList.push_back(Generic::DeepClone(m));
+    copy.unlocalizedName_ = unlocalizedName_;
+    return copy;
+}
+
+MoveSet::MoveSet() : guid(Generic::NewGuid()) {}
+
+const std::string& MoveSet::unlocalizedName() const {
+    return KeptOrName(unlocalizedName_, name);
+}
+void MoveSet::CreateNewGuid() {
+    guid = Generic::NewGuid();
+}
+
+void MoveSet::TurnIntoCopy() {
+    name += LocalizationHelpers::LocalizedText("txt_append_to_copied_name");
+    CreateNewGuid();
+}
+
+std::string MoveSet::GetFileNameFromName() const {
+    return Generic::SafeFileNameComponent(name) + ".json";
+}
+std::string MoveSet::GetJsonString() const {
+    return MoveSetJson::Write(*this, MoveSetJsonForm::Clipboard);
+}
+std::string MoveSet::GetCreatorName() const {
+    return IsBlank(creator) ? "unknown" : creator;
+}
+
+bool MoveSet::Equals(const MoveSet& other) const {
+    if (fileName.empty() && other.fileName.empty()) return name == other.name;
+    return fileName == other.fileName;
+}
+
+void MoveSet::FilterNameForProfanity() {
+    name = NameFilter::Apply(name);
+}
+
+void MoveSet::FilterMoveSetForProfanity() {
+    FilterNameForProfanity();
+    for (const auto& stance : stanceList) {
+        if (!stance) continue;
+        stance->FilterNameForProfanity();
+        for (const auto& move : stance->moveList)
+            if (move) move->FilterNameForProfanity();
+    }
+}
+
+MoveSet MoveSet::DeepCopy() const {
+    MoveSet copy;
+    copy.defaultMoveset = defaultMoveset;
+    copy.communityMoveset = communityMoveset;
+    copy.notUsableByAI = notUsableByAI;
+    copy.loaded = loaded;
+    copy.guid = guid;
+    copy.name = name;
+    copy.creator = creator;
+    copy.unlocalizedName_ = unlocalizedName_;
+    copy.stanceList.reserve(stanceList.size());
+    for (const auto& s : stanceList) copy.stanceList.push_back(Generic::DeepClone(s));
+    copy.defaultEquipment.reserve(defaultEquipment.size());
+    for (const auto& e : defaultEquipment) copy.defaultEquipment.push_back(e.DeepCopy());
+    copy.fileName = fileName;
+    return copy;
+}
+
+}  // namespace bw
