@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/application.h"
+#include "engine/core/resources.h"
 #include "engine/core/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -108,6 +111,8 @@ int main(int argc, char** argv) {
         Application::SetHeadless(true);
     }
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
+    AudioDevice::Initialize(Application::isHeadless());
+    Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
 
     long long ran = 0;
     auto stop = [&] { return frames >= 0 && ran++ >= frames; };
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
                     Time::time());
     Prefs::Save();
     Engine::Reset();
+    AudioDevice::Reset();
     RenderPipeline::Shutdown();
     return screenshot && !RenderPipeline::screenshotTaken() ? 1 : 0;
 }
