@@ -373,7 +373,11 @@ private:
         for (size_t i = 0; i < v.elements.size(); ++i) {
             const JsonNode& e = v.elements[i];
             if (e.isNull()) continue;
-            Scope scope(*this, "[" + std::to_string(i) + "]");
+            // Built piecewise: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + to_string(i) + "]".
+            std::string segment = "[";
+            segment += std::to_string(i);
+            segment += ']';
+            Scope scope(*this, segment);
             if (!ExpectObject(e, "an")) return;
             auto record = std::make_shared<T>();
             readElement(e, *record);
@@ -392,7 +396,11 @@ private:
         for (size_t i = 0; i < v.elements.size(); ++i) {
             const JsonNode& e = v.elements[i];
             if (e.isNull()) continue;
-            Scope scope(*this, "[" + std::to_string(i) + "]");
+            // Built piecewise: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + to_string(i) + "]".
+            std::string segment = "[";
+            segment += std::to_string(i);
+            segment += ']';
+            Scope scope(*this, segment);
             if (!ExpectObject(e, "an equipment")) return;
             EquippedEquipment record;
             EquipmentObject(e, record);
