@@ -299,6 +299,7 @@ void Engine::RunFrame(double realDelta) {
     Time::frameTime_ += scaled;
     Time::time_ = Time::frameTime_;
     Time::delta_ = float(scaled);
+    if (hooks.afterFixedSteps) Guarded([&] { hooks.afterFixedSteps(); });
 
     FlushStarts();
     ForEachStarted([](Component* c) { c->Update(); });

@@ -9,12 +9,14 @@ class GameObject;
 class Object;
 
 /// Slots the other engine modules fill; the loop calls each one that is set, in this order per frame:
-/// input, then per fixed step (FixedUpdate, physicsStep), Update, timers, LateUpdate, render (camera pre-render,
+/// input, then per fixed step (FixedUpdate, physicsStep), afterFixedSteps, Update, timers, LateUpdate, render (camera pre-render,
 /// draw, after-render), gui (the immediate-mode pass), audio, endOfFrame.
 struct EngineHooks {
     std::function<void()> input;
     /// One physics step of Time::fixedDeltaTime, followed by contact and trigger calls.
     std::function<void()> physicsStep;
+    /// Once per frame after the fixed steps, before Update (interpolated poses for frame code).
+    std::function<void()> afterFixedSteps;
     std::function<void()> render;
     std::function<void()> gui;
     std::function<void()> audio;
