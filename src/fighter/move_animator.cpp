@@ -379,7 +379,9 @@ RunningSingleMove* PlayerAnimator::GetNextRunningSingleMove(const RunningSingleM
     const JointType joint = r.singleMove->joint;
     const bool rPassive = IsPassive(*r.move);
     RunningSingleMove* best = nullptr;
-    for (RunningSingleMove* c : RunningSingleMoves) {
+    const size_t bucket = size_t(joint);
+    const auto& candidates = bucket < runningByJoint_.size() ? runningByJoint_[bucket] : RunningSingleMoves;
+    for (RunningSingleMove* c : candidates) {
         if (c->singleMove->joint != joint) continue;
         if (!(c->executeAtTime > r.executeAtTime || (IsPassive(*c->move) && !rPassive))) continue;
         if (!best) {
@@ -614,6 +616,11 @@ void PlayerAnimator::HandleAnimation() {
 
     if (animate) {
         if (!RunningSingleMoves.empty()) RunningSingleMovesQuickSort(0, int(RunningSingleMoves.size()) - 1);
+        for (auto& list : runningByJoint_) list.clear();
+        for (RunningSingleMove* r : RunningSingleMoves) {
+            const size_t j = size_t(r->singleMove->joint);
+            if (j < runningByJoint_.size()) runningByJoint_[j].push_back(r);
+        }
         const double nowD = double(now);
         for (size_t i = 0; i < RunningSingleMoves.size(); ++i) {
             RunningSingleMove& r = *RunningSingleMoves[i];

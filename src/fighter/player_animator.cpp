@@ -48,6 +48,7 @@ void PlayerAnimator::InitContainers() {
     moveList.reserve(64);
     animatedJoints.reserve(kJointTypeCount);
     tempJointMoves.reserve(128);
+    for (auto& list : runningByJoint_) list.reserve(64);
     stanceLog.reserve(32);
     previousPreviewSingleMoves.reserve(kRunningSingleMoveCapacity);
     InitRunningSingleMoves();

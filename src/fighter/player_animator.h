@@ -232,6 +232,9 @@ private:
     std::vector<std::unique_ptr<RunningSingleMove>> ownedRunningSingleMoves_;
     std::vector<RunningSingleMove*> pool_runningSingleMoves;
     std::vector<RunningSingleMove*> tempRunningSingleMoves;
+    /// The running records of each joint in the sorted list's order, rebuilt once per step before records are
+    /// processed, so finding the next keyframe of a joint scans that joint's records only.
+    std::array<std::vector<RunningSingleMove*>, 16> runningByJoint_;
     std::vector<RunningSingleMove*> previousPreviewSingleMoves;
     RunningSingleMove tempRunningSingleMoveForProcessing;
     NullableVector3 newTargetRotation;
