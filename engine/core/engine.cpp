@@ -177,6 +177,14 @@ static void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
     for (Transform* child : g->transform()->children()) CollectSubtree(child->gameObject(), out);
 }
 
+namespace {
+// A component destroyed before its Start leaves the start queue, which holds raw pointers.
+void DropPendingStart(std::vector<Component*>& pending, Component* c) {
+    for (Component*& p : pending)
+        if (p == c) p = nullptr;
+}
+}  // namespace
+
 void Engine::DestroyNow(Object* o) {
     if (!o) return;
     auto& r = R();
@@ -200,6 +208,7 @@ void Engine::DestroyNow(Object* o) {
         RemoveRoot(g);
         for (GameObject* x : tree) {
             for (auto& c : x->components_) {
+                if (c->queuedForStart_) DropPendingStart(r.pendingStart, c.get());
                 if (c.get() != x->transform_) UnregisterComponent(c.get());
                 c->life_->object = nullptr;
             }
@@ -222,6 +231,7 @@ void Engine::DestroyNow(Object* o) {
     RunDisable(c);
     StopRoutinesOf(c);
     if (c->awoken_) Guarded([&] { c->OnDestroy(); });
+    if (c->queuedForStart_) DropPendingStart(r.pendingStart, c);
     UnregisterComponent(c);
     auto& list = c->gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });

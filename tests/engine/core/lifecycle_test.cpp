@@ -259,3 +259,13 @@ TEST_F(Lifecycle, ExceptionInOneComponentDoesNotStopTheFrame) {
     RunFrames(1, 0.01);
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "p:Update"), g_log.end());
 }
+
+TEST_F(Lifecycle, ComponentDestroyedBeforeItsStartNeverStarts) {
+    auto* g = GameObject::Create("a");
+    DestroyImmediate(g->AddComponent<Probe>("gone"));
+    Ref<Probe> late = g->AddComponent<Probe>("late");
+    Destroy(late.get());
+    RunFrames(2, 0.02);  // the start queue must not touch either (the sanitizer build checks)
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "gone:Start"), 0);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "late:Start"), 0);
+}
