@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/combat/combat_content.h"
+#include "content/fighter/fighter_demo_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/application.h"
@@ -45,6 +47,9 @@ void RegisterBuiltinScenes() {
     // Later modules register the real menus and maps; the loop always has a scene to run.
     if (!engine::SceneManager::HasScene("MainMenu")) engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) {});
     engine::RegisterRenderDemoScene();
+    // Layers, equipment templates and fighter hooks must exist before any fighter is built.
+    bw::CombatContent::Register();
+    bw::RegisterFighterDemoScene();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -230,6 +231,9 @@ bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastH
                                : body_->body()->getWorldTransform() * body_->comFrame_.inverse() * relToBody_;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    // Bullet's default convex ray cast misses a surface when the ray starts within the shape's margin of it
+    // (up to 4 cm): a blade tip already touching a bone must still see it ahead.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), CollisionObject(),
                                     shape_.get(), pose, cb);

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+
+namespace engine {
+class GameObject;
+}
+
+namespace bw {
+
+/// The fighter template: the fighter root (PlayerHealth) over the physical body and the animated body, both
+/// on the skeleton of FighterSkeleton.
+///
+///   "Player"                      PlayerHealth
+///     "PlayerModelPhysics"        the physical body
+///       "ActualBoxer"/"Armature"/HIP ...   one rigid body per bone; flesh colliders and meshes on the
+///                                 bone's "Mesh..." children; joints, followers and strengths on the parent
+///       "HipSphere"               the hip ball: no collider, no gravity, turning fixed by RotatePlayer
+///       "RollerBall_Left/Right"   the rolling-feet balls under the feet (BallMovement)
+///     "PlayerModelAnimation"      PlayerAnimator over the animated bones, with the same meshes (lobby)
+///
+/// Hands "Hand_Left"/"Hand_Right" sit on the physical wrists with their grip points "GripPoint"; the camera
+/// points ride on the physical spine and hip. The rig builder (GenerateActiveRigidbody) makes the body from
+/// what is authored here. Every collider of the body is on layer 0 and ignores every other collider of the
+/// same body.
+struct FighterTemplate {
+    static constexpr const char* kTemplate = "Fighter/Player";
+    /// Solver iterations a world with fighters needs: at fewer the drives that carry the body through
+    /// stiff joint rows (above all the hip's ball drive) converge too little, and the fighter sags and falls.
+    static constexpr int kSolverIterations = 40;
+    /// Mass of the hip ball, kg.
+    static constexpr float kHipSphereMass = 1.0f;
+
+    /// Called with the physical body's root after the bones and their flesh exist and before the rig is
+    /// built: the combat library authors the organs, bones, muscles and vessels there.
+    static inline std::function<void(engine::GameObject& physicalRoot)> authorDamageableParts;
+
+    /// A new fighter at the origin, facing +Z.
+    static engine::GameObject* Build();
+    /// Registers "Fighter/Player" (and the skeleton templates); safe to call more than once.
+    static void RegisterTemplates();
+};
+
+}  // namespace bw

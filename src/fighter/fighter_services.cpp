@@ -1,0 +1,36 @@
+#include "src/fighter/fighter_services.h"
+
+#include "engine/core/paths.h"
+
+namespace bw {
+
+bool FighterServices::NetworkActive() {
+    return network && network->IsActive();
+}
+
+bool FighterServices::NetworkClientOnly() {
+    return network && network->IsClientOnly();
+}
+
+bool FighterServices::NetworkClientActive() {
+    return network && network->IsClientActive();
+}
+
+std::filesystem::path FighterServices::UserSavePath() {
+    if (settings) return settings->GetUserSavePath();
+    return engine::Paths::PersistentDataPath() / "MoveSets" / "Player";
+}
+
+std::shared_ptr<engine::Texture2D> FighterServices::CustomPlayerTexture() {
+    return settings ? settings->GetCustomPlayerTexture() : nullptr;
+}
+
+void FighterServices::Reset() {
+    replayRecorder.reset();
+    network.reset();
+    coreManager.reset();
+    settings.reset();
+    cameraFollowFor = nullptr;
+}
+
+}  // namespace bw

@@ -1,0 +1,130 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/core/ref.h"
+#include "src/movesets/move_set_enums.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Texture2D;
+}  // namespace engine
+
+namespace bw {
+
+class PlayerHealth;
+
+// What a fighter asks of the subsystems built after it: the referee and cameras (match flow), the replay
+// recorder, the network, the core manager, the settings hub and the input managers. Each is an interface; a
+// missing implementation behaves as its null object (does nothing, answers "no"), so a fighter works alone in a
+// test or a demo scene.
+
+/// The referee of one fight, a component of the scene object named "GameMaster".
+class IGameMaster {
+public:
+    virtual ~IGameMaster() = default;
+    virtual void RegisterPlayer(PlayerHealth& player) = 0;
+    virtual void InformPlayerDeath(PlayerHealth& player, DeathReason reason, PlayerHealth* killer) = 0;
+};
+
+/// The replay recorder; it exists only when replays are switched on.
+class IReplayRecorder {
+public:
+    virtual ~IReplayRecorder() = default;
+    virtual void AddPlayerHealthToRecording(PlayerHealth& player) = 0;
+    virtual void RecordPlayerDeath(PlayerHealth& player, DeathReason reason) = 0;
+    virtual void UpdatePlayerInfo(PlayerHealth& player) = 0;
+};
+
+/// The networking library as a fighter sees it. The null object is "no network".
+class INetworkSession {
+public:
+    virtual ~INetworkSession() = default;
+    /// A network manager exists and is active (a networked game is running).
+    virtual bool IsActive() const = 0;
+    /// This peer runs only as a client (not as host or server).
+    virtual bool IsClientOnly() const = 0;
+    /// A network client is active on this peer (host included).
+    virtual bool IsClientActive() const = 0;
+    virtual bool IsServer() const = 0;
+    /// The network id of the object's network identity; 0 when it has none.
+    virtual uint32_t NetworkIdOf(const engine::GameObject& object) const = 0;
+    /// Asks every networked player controller of the scene to link itself to the fighter.
+    virtual void InitPlayerHealthOnControllers(PlayerHealth& player) = 0;
+};
+
+/// The cross-scene core manager.
+class ICoreManager {
+public:
+    virtual ~ICoreManager() = default;
+    virtual void RegisterPlayerHealth(PlayerHealth& player) = 0;
+    virtual void SetVignetteValue(float value, bool force) = 0;
+    virtual void UpdateCursorState() = 0;
+};
+
+/// The settings hub's answers a fighter needs.
+class IFighterSettings {
+public:
+    virtual ~IFighterSettings() = default;
+    /// The user save folder (JointStrengthTool.json lives there).
+    virtual std::filesystem::path GetUserSavePath() const = 0;
+    /// The user's custom player texture; null when none is saved.
+    virtual std::shared_ptr<engine::Texture2D> GetCustomPlayerTexture() const = 0;
+};
+
+/// What the fighter root asks of the fighter's input manager (local, AI or networked).
+class IPlayerInputManager {
+public:
+    virtual ~IPlayerInputManager() = default;
+    /// The fighter died: a local manager switches its controls off, a networked one relays the death.
+    virtual void HandlePlayerDeath() = 0;
+};
+
+/// The networked controller of a fighter.
+class IInputManager {
+public:
+    virtual ~IInputManager() = default;
+    /// Switches the user to camera-only controls and a free spectator camera.
+    virtual void SetupBasicCameraControls() = 0;
+};
+
+/// The follow camera aimed at a fighter (the match flow's CameraSmoothFollowControllable).
+class ICameraFollow {
+public:
+    virtual ~ICameraFollow() = default;
+    /// Looks at lookTarget and places itself relative to positionTarget from then on.
+    virtual void SetTarget(engine::GameObject* lookTarget, engine::GameObject* positionTarget) = 0;
+};
+
+/// A hand's network twin: tells clients which item a hand holds.
+class IHandNetworkTwin {
+public:
+    virtual ~IHandNetworkTwin() = default;
+    virtual void SetGrabbedItem(engine::GameObject& grabbedItem) = 0;
+    virtual void ServerRemoveGrabbedItem() = 0;
+};
+
+/// The installed services. Absent ones answer as their null objects.
+struct FighterServices {
+    static inline engine::Ref<IReplayRecorder> replayRecorder;
+    static inline engine::Ref<INetworkSession> network;
+    static inline engine::Ref<ICoreManager> coreManager;
+    static inline engine::Ref<IFighterSettings> settings;
+    /// The follow-camera component on a camera's object: the existing one or a new one. Unset: none.
+    static inline std::function<engine::Ref<ICameraFollow>(engine::GameObject& cameraObject)> cameraFollowFor;
+
+    static bool NetworkActive();
+    static bool NetworkClientOnly();
+    static bool NetworkClientActive();
+    /// The user save folder: the settings hub's, else the persistent data folder + "MoveSets/Player".
+    static std::filesystem::path UserSavePath();
+    static std::shared_ptr<engine::Texture2D> CustomPlayerTexture();
+
+    /// Clears every installed service (tests).
+    static void Reset();
+};
+
+}  // namespace bw
