@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +66,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         : from(f), to(t), length(len), layerMask(mask), triggers(trig), all(every) {
         m_collisionFilterGroup = kQueryRayGroup | btBroadphaseProxy::DefaultFilter;
         m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+        // Bullet's default convex ray test misses a surface the ray starts within the shape's margin of.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_collisionObject;

@@ -41,6 +41,18 @@ TEST_F(QueriesTest, RaycastFindsTheNearestWithPointNormalDistanceAndLayer) {
     EXPECT_EQ(hit.layer, 8);
 }
 
+TEST_F(QueriesTest, RaysStartingJustBeforeASurfaceStillHitIt) {
+    for (float gap : {0.04f, 0.02f, 0.005f}) {
+        SCOPED_TRACE(gap);
+        const Vector3 start(0, 0.5f, 1.5f - gap);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(start, Vector3::forward, hit, 1.f));
+        EXPECT_EQ(hit.collider, near_);
+        EXPECT_NEAR(hit.distance, gap, 1e-3f);
+        EXPECT_TRUE(Physics::Linecast(start, start + Vector3::forward * 0.5f));
+    }
+}
+
 TEST_F(QueriesTest, RaycastAllIsNearestFirstCappedAndHonoursTriggers) {
     auto hits = Physics::RaycastAll(origin_, Vector3::forward);
     ASSERT_EQ(hits.size(), 3u);
