@@ -62,14 +62,18 @@ btVector3 JointConstraint::AnchorB() const {
 }
 
 btScalar JointConstraint::LinearEffectiveMass(const btVector3& n) const {
+    // Frozen axes (linear and angular factors) as the solver applies them, so the row's softness matches.
     btVector3 ca = rA_.cross(n), cb = rB_.cross(n);
-    btScalar k = m_rbA.getInvMass() + m_rbB.getInvMass() + ca.dot(m_rbA.getInvInertiaTensorWorld() * ca) +
-                 cb.dot(m_rbB.getInvInertiaTensorWorld() * cb);
+    btScalar k = m_rbA.getInvMass() * n.dot(m_rbA.getLinearFactor() * n) +
+                 m_rbB.getInvMass() * n.dot(m_rbB.getLinearFactor() * n) +
+                 ca.dot((m_rbA.getInvInertiaTensorWorld() * ca) * m_rbA.getAngularFactor()) +
+                 cb.dot((m_rbB.getInvInertiaTensorWorld() * cb) * m_rbB.getAngularFactor());
     return k > kTiny ? 1 / k : 0;
 }
 
 btScalar JointConstraint::AngularEffectiveMass(const btVector3& w) const {
-    btScalar k = w.dot(m_rbA.getInvInertiaTensorWorld() * w) + w.dot(m_rbB.getInvInertiaTensorWorld() * w);
+    btScalar k = w.dot((m_rbA.getInvInertiaTensorWorld() * w) * m_rbA.getAngularFactor()) +
+                 w.dot((m_rbB.getInvInertiaTensorWorld() * w) * m_rbB.getAngularFactor());
     return k > kTiny ? 1 / k : 0;
 }
 
