@@ -12,6 +12,7 @@
 #include "src/fighter/default_moveset_settings.h"
 #include "src/movesets/fighter_joint.h"
 #include "src/movesets/move_set.h"
+#include "src/movesets/move_set_helpers.h"
 #include "src/movesets/nullable_vector3.h"
 #include "src/movesets/player_action.h"
 #include "src/movesets/running_single_move.h"
@@ -86,9 +87,10 @@ public:
     std::string lastPlayerAction;
     std::string lastPlayerAction1;
 
-    /// Where LoadDefaultMoveSet takes its move set; the built-in move sets install it. Null gives no move
-    /// set.
-    static inline std::function<std::shared_ptr<MoveSet>()> tutorialMoveSetSource;
+    /// Where LoadDefaultMoveSet takes its move set: the built-in tutorial (sword and shield) set. Null gives
+    /// no move set.
+    static inline std::function<std::shared_ptr<MoveSet>()> tutorialMoveSetSource =
+        &MoveSetHelpers::GetTutorialMoveSet;
 
     // --- Engine-driven.
 

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "content/combat/equipment_templates.h"
+#include "content/combat/fighter_combat_parts.h"
+#include "content/fighter/fighter_template.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/templates.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "src/core/enum_descriptor.h"
+#include "src/core/generic.h"
+#include "src/fighter/fighter_services.h"
+#include "src/fighter/hand.h"
+#include "src/fighter/handle.h"
+#include "src/fighter/player_animator.h"
+#include "src/fighter/player_health.h"
+#include "src/movesets/move_set_helpers.h"
+#include "src/movesets/move_set_json.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bw {
+namespace {
+
+constexpr float kStep = 0.005f;
+
+/// A floor, the fighter template with the combat parts and the real weapons, at a fight's physics step.
+class BuiltInOnTheBody : public bwtest::EngineTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Log::SetStderrMinimum(engine::LogType::Exception);
+        FighterServices::Reset();
+        engine::Time::SetFixedDeltaTime(kStep);
+        engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
+        FighterCombatParts::Install();
+        EquipmentTemplates::RegisterTemplates();
+        FighterTemplate::RegisterTemplates();
+        engine::GameObject* floor = engine::GameObject::Create("Floor");
+        floor->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({80.0f, 1.0f, 80.0f});
+        MoveSetReadResult<MoveSet> read =
+            MoveSetJson::ReadMoveSet(MoveSetHelpers::defaultMoveSetStrings[GetParam()]);
+        ASSERT_TRUE(read) << read.error;
+        set = read.value;
+    }
+    void TearDown() override {
+        FighterServices::Reset();
+        EngineTest::TearDown();
+    }
+
+    PlayerHealth* Spawn() {
+        engine::GameObject* f = engine::Templates::Instantiate(FighterTemplate::kTemplate);
+        auto* health = f->GetComponent<PlayerHealth>();
+        health->OnlyPhysical();
+        health->playerAnimator->SetMoveSetCopy(*set, false, true);
+        health->SetEquipment(set->defaultEquipment, false);
+        return health;
+    }
+    void Step(int n) { RunFrames(n, double(kStep)); }
+    static engine::Vector3 Hip(PlayerHealth& f) {
+        return Generic::FindChildObject(f.physicalPlayer->transform(), "HIP")->transform()->position();
+    }
+    /// The blade tips of the items the fighter's hands hold.
+    static std::vector<engine::Transform*> Tips(PlayerHealth& f) {
+        std::vector<engine::Transform*> tips;
+        for (Hand* hand : {f.leftHand.get(), f.rightHand.get()}) {
+            auto* handle = hand ? dynamic_cast<Handle*>(hand->currentlyGrabbedItem.get()) : nullptr;
+            if (!handle) continue;
+            engine::GameObject* item =
+                Generic::GetParentWithComponent<engine::Rigidbody>(handle->gameObject());
+            if (!item) continue;
+            item->VisitHierarchy(true, [&](const engine::GameObject* g) {
+                if (g->name() == "BladeTip") tips.push_back(const_cast<engine::GameObject*>(g)->transform());
+                return true;
+            });
+        }
+        return tips;
+    }
+
+    std::shared_ptr<MoveSet> set;
+};
+
+const Move* MoveNamed(const MoveSet& set, const std::string& name) {
+    for (const auto& stance : set.stanceList)
+        for (const auto& m : stance->moveList)
+            if (m->name == name) return m.get();
+    return nullptr;
+}
+
+// Waits for the fighter body to walk: holding a walk for 5 s must carry the hips at least 1 m its way, the
+// fighter on its feet (hips above 0.6 m).
+TEST_P(BuiltInOnTheBody, DISABLED_WalksCarryTheBodyAndItStaysUp) {
+    const std::pair<const char*, engine::Vector3> walks[] = {{"Move_Forward", {0, 0, 1}},
+                                                             {"Move_Back", {0, 0, -1}},
+                                                             {"Move_Left", {-1, 0, 0}},
+                                                             {"Move_Right", {1, 0, 0}}};
+    for (const auto& [action, dir] : walks) {
+        PlayerHealth* f = Spawn();
+        Step(200);
+        const engine::Vector3 start = Hip(*f);
+        float lowest = start.y;
+        f->playerAnimator->ActivatePlayerAction({action, ActionType::Start, 0.0f});
+        for (int i = 0; i < 1000; ++i) {
+            Step(1);
+            lowest = std::min(lowest, Hip(*f).y);
+        }
+        const engine::Vector3 moved = Hip(*f) - start;
+        std::printf("%-34s %-13s %5.2f m along, %5.2f m across, hip lowest %4.2f m\n", set->name.c_str(),
+                    action, engine::Vector3::Dot(moved, dir),
+                    (moved - dir * engine::Vector3::Dot(moved, dir)).magnitude(), lowest);
+        EXPECT_GE(engine::Vector3::Dot(moved, dir), 1.0f) << action;
+        EXPECT_GE(lowest, 0.6f) << action;
+        engine::DestroyImmediate(f->gameObject());
+    }
+}
+
+// Waits for the hands to hold every weapon (and the supporting hand its handle): each attack takes a tip of a
+// held weapon at least 0.5 m from where it started, the fighter on its feet; prints the peak tip speeds.
+TEST_P(BuiltInOnTheBody, DISABLED_AttacksSwingTheRealWeapons) {
+    for (const char* name :
+         {"moveset_action_attack_left", "moveset_action_stab", "moveset_action_attack_right",
+          "moveset_action_attack_special{1}", "moveset_action_attack_high",
+          "moveset_action_attack_special{2}", "moveset_action_attack_low"}) {
+        const Move* move = MoveNamed(*set, name);
+        ASSERT_NE(move, nullptr);
+        PlayerHealth* f = Spawn();
+        Step(200);
+        std::vector<engine::Transform*> tips = Tips(*f);
+        ASSERT_FALSE(tips.empty()) << name << ": no bladed weapon in hand";
+        std::vector<engine::Vector3> start, last;
+        for (auto* t : tips) start.push_back(t->position());
+        last = start;
+        float travel = 0.0f, peak = 0.0f, lowest = Hip(*f).y;
+        f->playerAnimator->ActivatePlayerAction({move->playerInput, ActionType::Start, 0.0f});
+        for (int i = 0; i < int(std::lround(move->duration / kStep)); ++i) {
+            Step(1);
+            for (size_t t = 0; t < tips.size(); ++t) {
+                const engine::Vector3 p = tips[t]->position();
+                travel = std::max(travel, (p - start[t]).magnitude());
+                peak = std::max(peak, (p - last[t]).magnitude() / kStep);
+                last[t] = p;
+            }
+            lowest = std::min(lowest, Hip(*f).y);
+        }
+        std::printf("%-34s %-34s tip %4.2f m from its start, peak %5.1f m/s, hip lowest %4.2f m\n",
+                    set->name.c_str(), name, travel, peak, lowest);
+        EXPECT_GE(travel, 0.5f) << name;
+        EXPECT_GE(lowest, 0.6f) << name;
+        engine::DestroyImmediate(f->gameObject());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSixteen, BuiltInOnTheBody,
+                         ::testing::Range<size_t>(0, MoveSetHelpers::kBuiltInMoveSetCount),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             const std::string_view text = MoveSetHelpers::defaultMoveSetStrings[info.param];
+                             const size_t at = text.find("\"name\":\"") + 8;
+                             return std::string(text.substr(at, text.find('"', at) - at));
+                         });
+
+}  // namespace
+}  // namespace bw
