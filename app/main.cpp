@@ -28,7 +28,7 @@ void PrintHelp() {
         "  --headless            run without window or sound, on a simulated clock\n"
         "  --frames N            stop after N frames and print frames, fixed steps and game time\n"
         "  --frame-time S        simulated frame time in seconds (default 1/60)\n"
-        "  --scene NAME          load this scene first (default MainMenu)\n"
+        "  --scene NAME          load this scene first (default FighterDemo in a window, MainMenu headless)\n"
         "  --data-dir DIR        persistent data folder (also BLADEWORK_DATA_DIR)\n"
         "  --screenshot FILE     save the screen as a PNG and exit (needs a display)\n"
         "  --after SECONDS       when to take the screenshot (default 0: the first frame)\n"
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     }
 
     RegisterBuiltinScenes();
-    const std::string sceneName = CommandLine::Value("--scene").value_or("MainMenu");
+    // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
+    const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
     if (!SceneManager::LoadScene(sceneName)) {
         std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
         return 2;
