@@ -130,6 +130,10 @@ Handle* AddHandle(GameObject& root, engine::Rigidbody* rb, float length, float r
     RodMesh(*handleObject, 2, length, radius, wooden ? Wood() : Leather());
     if (wooden) Material(*handleObject, SoundMaterialType::Wood);
     GameObject* hold = Child(root, "HoldPosition", Vector3(0.0f, 0.0f, holdZ));
+    // Placement runs the start hold along the grip frame's Y; turned this way the handle (+Z) lies along
+    // the grip frame's -Y. The fighter's grip frames carry the opposite quarter-turn, so the item keeps
+    // its pose in the fist.
+    hold->transform()->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
     auto* handle = handleObject->AddComponent<Handle>();
     handle->weaponRigidbody = rb;
     handle->holdPosition = hold->transform();

@@ -31,6 +31,7 @@ namespace bw {
 namespace {
 
 using engine::GameObject;
+using engine::Quaternion;
 using engine::Vector3;
 using J = JointType;
 
@@ -75,6 +76,9 @@ const std::vector<Flesh>& Pieces() {
 
 /// The hand's box, its grip point and the pick-up trigger, in the wrist's frame (sign: -1 left, +1 right).
 constexpr float kHandReach = 0.07f;
+/// The grip frames are turned so their -Y runs along the wrist's Z: equipment placement moves an item
+/// along the grip frame's Y by its start hold, and the hold points turn items back by the same amount.
+const Vector3 kGripTurn{-90.0f, 0.0f, 0.0f};
 const Vector3 kHandBox{0.1f, 0.045f, 0.085f};
 
 /// The rolling-feet ball under each foot: its bottom is the sole's.
@@ -156,7 +160,9 @@ Hand* AddHand(GameObject& physical, J wrist, bool left, std::vector<engine::Coll
 
     GameObject* grip = GameObject::Create("GripPoint", handObject->transform());
     grip->transform()->SetLocalPosition(Vector3(side * kHandReach, 0.0f, 0.0f));
+    grip->transform()->SetLocalEulerAngles(kGripTurn);
     GameObject* placeholder = GameObject::Create("HandPlaceholder", grip->transform());
+    placeholder->transform()->SetLocalRotation(Quaternion::Inverse(Quaternion::Euler(kGripTurn)));
 
     auto* trigger = handObject->AddComponent<engine::SphereCollider>();
     trigger->SetIsTrigger(true);
@@ -266,6 +272,7 @@ GameObject* FighterTemplate::Build() {
         GameObject* wrist = Bone(*animated, l ? J::WRIST_LEFT : J::WRIST_RIGHT);
         GameObject* grip = GameObject::Create(l ? "GripPosition_Left" : "GripPosition_Right", wrist->transform());
         grip->transform()->SetLocalPosition(Vector3((l ? -1.0f : 1.0f) * kHandReach, 0.0f, 0.0f));
+        grip->transform()->SetLocalEulerAngles(kGripTurn);
     }
     GameObject* hip = Bone(*physical, J::HIP);
     engine::ConfigurableJoint* rollerLeft = AddRollerBall(*physical, *Bone(*physical, J::KNEE_LEFT), true, colliders);

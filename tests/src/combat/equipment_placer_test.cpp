@@ -206,6 +206,68 @@ TEST_F(EquipmentPlacerTest, InvalidStartHoldIsIgnoredForPlacementButHandedToTheH
     }
 }
 
+TEST_F(EquipmentPlacerTest, StartHoldPutsTheFistOnTheHandleItAsksFor) {
+    // The start hold runs along the handle: the place the hand grips sits in the fist from the first
+    // frame, on the physical copy and on the visual one that no joint ever pulls into place.
+    struct Case {
+        EquipmentType type;
+        float startHold;
+        bool reverse;
+    };
+    const Case cases[] = {
+        {EquipmentType::Spear, 0.2f, false},
+        {EquipmentType::Naginata, -0.39f, false},
+        {EquipmentType::Halberd, 0.18f, true},
+        {EquipmentType::Longsword, -0.05f, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << bw::EnumName(c.type) << " start " << c.startHold);
+        bw::PlayerHealth* f = Spawn(Vector3(3.0f * float(n++), 0, 0));
+        f->SetEquipment({Item(c.type, EquipmentPosition::HandRight, c.startHold, c.reverse)}, false);
+        ASSERT_TRUE(f->rightHand->joint);
+        GameObject* physical = Physical(*f, 0);
+        const Vector3 grip = f->rightHand->spawnPosition->position();
+        EXPECT_LT(
+            Vector3::Distance(physical->transform()->TransformPoint(f->rightHand->joint->anchor()), grip),
+            1e-3f);
+
+        GameObject* visual = Visual(*f, 0);
+        auto* handle = visual->GetComponentInChildren<bw::Handle>(true);
+        const Vector3 asked = handle->holdPosition->localPosition() + Vector3(0, 0, c.startHold);
+        GameObject* visualGrip =
+            bw::Generic::FindChildObject(f->playerAnimator->transform(), "GripPosition_Right");
+        ASSERT_TRUE(visualGrip);
+        EXPECT_LT(Vector3::Distance(visual->transform()->TransformPoint(asked),
+                                    visualGrip->transform()->position()),
+                  1e-3f);
+    }
+}
+
+TEST_F(EquipmentPlacerTest, EveryTwoHandedItemLeavesRoomForASecondHandBelowTheFirst) {
+    // The supporting hand comes up from below the fist (towards the pommel or the butt) and must find a
+    // place there, a hand's width or more from the first.
+    using E = EquipmentType;
+    int n = 0;
+    for (E type : {E::Katana, E::Longsword, E::Claymore, E::Zweihander, E::Bardiche, E::DaneAxe, E::Twinblade,
+                   E::Naginata, E::Spear, E::Halberd, E::SteelSlab}) {
+        SCOPED_TRACE(bw::EnumName(type));
+        bw::PlayerHealth* f = Spawn(Vector3(3.0f * float(n++), 0, 0));
+        f->SetEquipment({Item(type, EquipmentPosition::HandRight)}, false);
+        auto* handle = Physical(*f, 0)->GetComponentInChildren<bw::Handle>();
+        ASSERT_TRUE(handle && handle->IsTwoHanded());
+        const float first =
+            handle->transform()->InverseTransformPoint(f->rightHand->spawnPosition->position()).z;
+        const std::optional<Vector3> second =
+            handle->GetClosestPositionOnHandle(first - 0.01f, f->leftHand.get(), false);
+        ASSERT_TRUE(second);
+        const float z = handle->transform()
+                            ->InverseTransformPoint(Physical(*f, 0)->transform()->TransformPoint(*second))
+                            .z;
+        EXPECT_LE(z, first - 0.14f + 1e-4f);
+    }
+}
+
 TEST_F(EquipmentPlacerTest, ArmourSortsIntoTheCollisionGroups) {
     // The groups alone, without the fighter's blanket self-ignoring.
     auto collider = [&](const char* name, float x) {
