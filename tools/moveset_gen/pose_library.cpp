@@ -326,20 +326,39 @@ void SettleNeck(BodyPose& pose) {
 
 std::vector<LegKey> WalkKeys(const std::string& input) {
     using V = Vector3;
-    // One stride per loop; the passing phases lift the swinging foot.
-    const std::vector<LegKey> forward{
-        {0.0, V(-25, 0, -3), V(10, 0, 0), V(20, 0, 3), V(15, 0, 0)},
-        {0.25, V(-5, 0, -3), V(5, 0, 0), V(-10, 0, 3), V(50, 0, 0)},
-        {0.5, V(20, 0, -3), V(15, 0, 0), V(-25, 0, 3), V(10, 0, 0)},
-        {0.75, V(-10, 0, -3), V(50, 0, 0), V(-5, 0, 3), V(5, 0, 0)},
+    // Each leg lands forward on its heel, pushes back to the toe over more than half the loop (both feet down
+    // around the hand-over), then lifts with a bent knee and swings through high with the foot level; the legs
+    // half a loop apart. Walking back plays the same loop backwards.
+    struct LegPhase {
+        double at;
+        float hip, knee;
     };
-    if (input == "Move_Forward") return forward;
-    if (input == "Move_Back") {
-        std::vector<LegKey> back = forward;
-        std::swap(back[1], back[3]);
-        back[1].time = 0.25;
-        back[3].time = 0.75;
-        return back;
+    const LegPhase leg[] = {{0.0, -20, 5}, {0.45, 10, 10}, {0.6, -10, 55}, {0.8, -40, 45}};
+    auto at = [&](double t) {
+        t -= std::floor(t);
+        for (size_t i = 0; i < std::size(leg); ++i) {
+            const LegPhase& a = leg[i];
+            const LegPhase& b = leg[(i + 1) % std::size(leg)];
+            const double end = i + 1 == std::size(leg) ? 1.0 : b.at;
+            if (t < a.at || t > end) continue;
+            const float u = float((t - a.at) / (end - a.at));
+            return std::pair(a.hip + (b.hip - a.hip) * u, a.knee + (b.knee - a.knee) * u);
+        }
+        return std::pair(leg[0].hip, leg[0].knee);
+    };
+    if (input == "Move_Forward" || input == "Move_Back") {
+        const bool back = input == "Move_Back";
+        // Keys where either leg changes phase.
+        const std::vector<double> times = back ? std::vector<double>{0.0, 0.05, 0.2, 0.4, 0.5, 0.55, 0.7, 0.9}
+                                               : std::vector<double>{0.0, 0.1, 0.3, 0.45, 0.5, 0.6, 0.8, 0.95};
+        std::vector<LegKey> keys;
+        for (double t : times) {
+            const double phase = back ? 1.0 - t : t;
+            const auto [hl, kl] = at(phase);
+            const auto [hr, kr] = at(phase + 0.5);
+            keys.push_back({t, V(hl, 0, 0), V(kl, 0, 0), V(hr, 0, 0), V(kr, 0, 0)});
+        }
+        return keys;
     }
     // Side steps in 0.75 s: the leading leg reaches out in the air while the planted one pushes the body
     // over, then the trailing leg closes up in the air while the leading one pushes.

@@ -42,6 +42,7 @@ protected:
         FighterServices::Reset();
         engine::Time::SetFixedDeltaTime(kStep);
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
+        engine::Physics::SetDefaultSolverIterations(FighterTemplate::kSolverIterations);
         FighterCombatParts::Install();
         EquipmentTemplates::RegisterTemplates();
         FighterTemplate::RegisterTemplates();
@@ -97,8 +98,8 @@ const Move* MoveNamed(const MoveSet& set, const std::string& name) {
     return nullptr;
 }
 
-// Waits for the fighter body to walk: holding a walk for 5 s must carry the hips at least 1 m its way, the
-// fighter on its feet (hips above 0.6 m).
+// Waits for the side steps (and the heaviest two-handed sets' walks) to carry the body: holding a walk for 5 s
+// must carry the hips at least 1 m its way, the fighter on its feet (hips above 0.6 m).
 TEST_P(BuiltInOnTheBody, DISABLED_WalksCarryTheBodyAndItStaysUp) {
     const std::pair<const char*, engine::Vector3> walks[] = {{"Move_Forward", {0, 0, 1}},
                                                              {"Move_Back", {0, 0, -1}},
