@@ -403,13 +403,15 @@ TEST_F(Actions, PutTheMoveSetsEquipmentOnTheFighter) {
 }
 
 TEST_F(Actions, LoadDefaultMoveSetTakesTheTutorialSet) {
+    // The hook is process-wide: put back whatever the game installed.
+    const auto installed = bw::PlayerAnimator::tutorialMoveSetSource;
     bw::PlayerAnimator::tutorialMoveSetSource = nullptr;
     animator->LoadDefaultMoveSet();
     EXPECT_EQ(animator->moveSet, nullptr);
     auto tutorial = OneStance({Elbow("Action1", OnClick)});
     bw::PlayerAnimator::tutorialMoveSetSource = [&] { return tutorial; };
     animator->LoadDefaultMoveSet();
-    bw::PlayerAnimator::tutorialMoveSetSource = nullptr;
+    bw::PlayerAnimator::tutorialMoveSetSource = installed;
     EXPECT_EQ(animator->moveSet, tutorial);
     EXPECT_EQ(animator->currentStance, tutorial->stanceList[0]);
 }
