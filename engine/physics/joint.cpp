@@ -187,6 +187,7 @@ void Joint::Connect(bool takeRest) {
     if (takeRest) {
         restRelative_ = Quaternion::Inverse(qB) * qA;
         startRotationA_ = qA;
+        startRotationB_ = qB;
     }
     if (autoConnectedAnchor_) {
         const Vector3 world = a->position() + qA * Vector3::Scale(anchor_, a->transform()->lossyScale());
@@ -269,6 +270,7 @@ void Joint::Fill(JointConstraint::Settings& s) const {
     FillSettings(s);
     // A world target is given for A's transform; the constraint wants it for A's centre-of-mass frame.
     if (s.targetInWorld && bodyA_) s.target = s.target * bodyA_->comFrame_.getRotation();
+    if (s.targetInWorld && bodyB_) s.connectedStart = ToBt(startRotationB_) * bodyB_->comFrame_.getRotation();
 }
 
 void Joint::SettingsChanged() {

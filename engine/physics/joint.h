@@ -100,6 +100,7 @@ private:
     bool connectedLost_ = false;  // the connected body was destroyed
     Quaternion restRelative_;     // qB^-1 qA at rest (qB = identity for the world)
     Quaternion startRotationA_;
+    Quaternion startRotationB_;  // B's rotation at rest, which carries a world-space target
 };
 
 }  // namespace engine

@@ -148,8 +148,9 @@ void JointConstraint::Prepare() {
     }
     if (s.angularDrive.active()) {
         // The world rotation that would bring A to its target, as a rotation vector.
-        btQuaternion delta =
-            s.targetInWorld ? s.target * ta.getRotation().inverse() : qb * s.target.inverse() * qa.inverse();
+        btQuaternion delta = s.targetInWorld ? tb.getRotation() * s.connectedStart.inverse() * s.target *
+                                                   ta.getRotation().inverse()
+                                             : qb * s.target.inverse() * qa.inverse();
         btVector3 error = RotationVector(delta.normalized());
         static const btVector3 world[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
         for (int i = 0; i < 3; ++i) {

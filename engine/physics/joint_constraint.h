@@ -51,6 +51,9 @@ public:
         /// (centre-of-mass frame) when targetInWorld.
         btQuaternion target = btQuaternion::getIdentity();
         bool targetInWorld = false;
+        /// With targetInWorld and a connected body: B's centre-of-mass rotation at the rest. The world target
+        /// turns with B from there, so a joint between two moving bodies holds them relative to each other.
+        btQuaternion connectedStart = btQuaternion::getIdentity();
     };
 
     /// bodyB may be btTypedConstraint::getFixedBody() for a joint to the world.

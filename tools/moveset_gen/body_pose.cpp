@@ -172,13 +172,14 @@ private:
     }
 
     struct FistState {
-        Vector3 grip, axis;
+        Vector3 grip, axis, up;
     };
     static FistState Hand(const SkeletonFrames& f, const HeldWeapon& w) {
         const BoneFrame& wrist = f[size_t(Wrist(w.rightHand))];
         return {
             HandFrame::GripPoint(w.rightHand, wrist.position, wrist.rotation),
-            HandFrame::HandleAxis(w.rightHand, w.reverse, w.shape && w.shape->alongForearm, wrist.rotation)};
+            HandFrame::HandleAxis(w.rightHand, w.reverse, w.shape && w.shape->alongForearm, wrist.rotation),
+            wrist.rotation * Vector3::up};
     }
 
     std::vector<double> Residuals(const std::vector<double>& v) const {
@@ -200,7 +201,10 @@ private:
             off.rightHand = !goal_.offHand->primary.rightHand;
             const FistState o = Hand(f, off);
             push(o.grip - (p.grip + p.axis * goal_.offHand->along), 1.0);
+            // The second hand's grip holds the item turned like its own wrist, so both wrists' frames have to
+            // agree (not just the handle direction) or the item ends up twisted in the first fist.
             push(o.axis - p.axis, kOffAxisWeight);
+            push(o.up - p.up, kOffAxisWeight);
         }
         for (size_t i = 0; i < v.size(); ++i) r.push_back((v[i] - vars_[i].target) * vars_[i].weight);
         return r;

@@ -70,7 +70,8 @@ std::vector<BuiltInSpec> MakeSpecs() {
         s->emptyStanceChangeList = true;
     }
     add("moveset_basic_halberd", "b068bf01-0141-4ea8-8003-dc7a43c6e85f",
-        Equipment({{E::Halberd, P::HandRight, false, 0.182558f}}), Family::Polearm);
+        Equipment({{E::Halberd, P::HandRight, false, 0.182558f}}), Family::Polearm)
+        ->offAlong = -0.35f;
     {
         BuiltInSpec* s = add("moveset_basic_katana", "f364662b-896f-4d1e-b50f-c76414ad3b9c",
                              Equipment({{E::Katana, P::HandRight, false, 0.0f}}), Family::TwoHandedSword);

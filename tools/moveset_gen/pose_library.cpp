@@ -68,6 +68,24 @@ Swings OneHandSwings(float c) {
     return s;
 }
 
+/// Short blades of a pair: their tips are hardly past the fists, so the fists themselves wind up further and
+/// follow through further across the body.
+Swings WideSwings(Swings s) {
+    auto set = [](Key& k, Vector3 grip, float twist) {
+        k.right->grip = grip;
+        k.torso.twist = twist;
+    };
+    set(s.right[0], {0.6f, 1.5f, -0.2f}, 45);
+    set(s.right[2], {-0.45f, 1.02f, 0.12f}, -45);
+    set(s.high[0], {0.25f, 1.85f, -0.12f}, 10);
+    set(s.low[0], {0.55f, 0.95f, -0.15f}, 30);
+    set(s.low[2], {-0.32f, 1.0f, 0.35f}, -30);
+    set(s.stab[0], {0.3f, 1.32f, -0.3f}, 30);
+    set(s.stab[1], {0.08f, 1.32f, 0.68f}, -20);
+    s.stab[1].torso.lean = 15;
+    return s;
+}
+
 /// Swings of a pole held with the first fist forward and the other hand behind it: the shaft runs from the
 /// left hip forward to the right, so the rear hand stays in reach.
 Swings PolearmSwings() {
@@ -84,8 +102,10 @@ Swings PolearmSwings() {
     s.low = {K(0.22, {15, 30}, {0.35f, 1.05f, 0.0f}, {0.5f, -0.55f, -0.65f}),
              K(0.32, {30, 0}, {0.12f, 0.95f, 0.45f}, {-0.05f, -0.4f, 0.9f}),
              K(0.42, {20, -30}, {-0.15f, 1.0f, 0.4f}, {-0.8f, -0.2f, 0.55f})};
-    s.stab = {K(0.20, {0, 30}, {0.15f, 1.2f, 0.0f}, {0.2f, 0.05f, 0.98f}),
-              K(0.32, {10, -10}, {0.12f, 1.25f, 0.58f}, {0.15f, 0.0f, 0.99f})};
+    // The pole is drawn back with the body leaning away, then driven out past the stance with a lunge of the
+    // upper body.
+    s.stab = {K(0.30, {-10, 30}, {0.2f, 1.15f, -0.1f}, {0.2f, 0.05f, 0.98f}),
+              K(0.44, {28, -10}, {0.1f, 1.2f, 0.8f}, {0.12f, -0.05f, 0.99f})};
     s.diagonal = {K(0.22, {-5, 35}, {0.35f, 1.7f, 0.05f}, {0.5f, 0.6f, -0.6f}),
                   K(0.34, {10, 0}, {0.1f, 1.45f, 0.45f}, {-0.3f, 0.3f, 0.9f}),
                   K(0.46, {25, -30}, {-0.2f, 1.0f, 0.35f}, {-0.6f, -0.5f, 0.6f})};
@@ -123,7 +143,7 @@ Blocks TwoHandBlocks() {
 Blocks PolearmBlocks() {
     Blocks b;
     b.high = K(0.12, {0, 0}, {-0.1f, 1.8f, 0.35f}, {0.95f, 0.1f, 0.2f});
-    b.left = K(0.12, {5, -15}, {-0.12f, 1.35f, 0.42f}, {-0.3f, 0.95f, 0.1f});
+    b.left = K(0.12, {5, -15}, {-0.15f, 1.35f, 0.45f}, {-0.3f, 0.95f, 0.1f});
     b.right = K(0.12, {5, 10}, {0.32f, 1.35f, 0.42f}, {0.2f, 0.97f, 0.1f});
     b.low = K(0.12, {15, 0}, {0.15f, 1.1f, 0.45f}, {-0.1f, -0.95f, 0.25f});
     return b;
@@ -204,7 +224,8 @@ std::vector<MovePlan> RightHandedPlans(const FamilyInput& in) {
                 stance.left = ArmGoal{{-0.2f, 1.2f, 0.35f}, Vector3::zero};
             else
                 stance.left = ArmGoal{{-0.28f, 1.0f, 0.12f}, Vector3::zero};
-            const Swings s = OneHandSwings(1.0f);
+            const Swings s =
+                in.family == Family::DualWield ? WideSwings(OneHandSwings(1.0f)) : OneHandSwings(1.0f);
             if (in.family == Family::DualWield) {
                 // Each side's blade cuts from its own side; the pair crosses for the specials.
                 plans.push_back(Plan("moveset_action_attack_right", s.right));
@@ -242,7 +263,7 @@ std::vector<MovePlan> RightHandedPlans(const FamilyInput& in) {
         case Family::TwoHandedSword:
         case Family::Polearm: {
             const bool pole = in.family == Family::Polearm;
-            stance = pole ? K(0.0, {5, 20}, {0.25f, 1.15f, 0.35f}, {0.35f, 0.35f, 0.87f})
+            stance = pole ? K(0.0, {5, 20}, {0.25f, 1.12f, 0.18f}, {0.35f, 0.35f, 0.87f})
                           : K(0.0, {5, 15}, {0.12f, 1.08f, 0.33f}, {0.0f, 0.6f, 0.8f});
             stance.offAlong = in.offAlong;
             const Swings s = pole ? PolearmSwings() : OneHandSwings(0.6f);

@@ -103,6 +103,16 @@ TEST_F(JointsTest, WorldSpaceTargetTurnsTheJointBodyInTheWorld) {
     j->SetTargetRotation(target);
     Step(200);
     EXPECT_LT(AngleDeg(hand_->transform()->rotation(), Quaternion::Inverse(target) * start), 1.f);
+
+    // The connected body turning takes the world target with it: a grip between two moving bodies must
+    // hold them relative to each other, not hold the item's world rotation still.
+    const Quaternion turn = Quaternion::AngleAxis(60, Vector3::up);
+    for (int i = 1; i <= 100; ++i) {
+        arm_->GetComponent<Rigidbody>()->MoveRotation(Quaternion::AngleAxis(0.6f * float(i), Vector3::up));
+        Step(1);
+    }
+    Step(200);
+    EXPECT_LT(AngleDeg(hand_->transform()->rotation(), turn * Quaternion::Inverse(target) * start), 1.f);
 }
 
 struct LimitCase {

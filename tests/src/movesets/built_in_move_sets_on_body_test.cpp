@@ -98,8 +98,7 @@ const Move* MoveNamed(const MoveSet& set, const std::string& name) {
     return nullptr;
 }
 
-// Waits for the side steps (and the heaviest two-handed sets' walks) to carry the body: holding a walk for 5 s
-// must carry the hips at least 1 m its way, the fighter on its feet (hips above 0.6 m).
+// Holding a walk for 5 s must carry the hips at least 1 m its way, the fighter on its feet (hips above 0.6 m).
 TEST_P(BuiltInOnTheBody, DISABLED_WalksCarryTheBodyAndItStaysUp) {
     const std::pair<const char*, engine::Vector3> walks[] = {{"Move_Forward", {0, 0, 1}},
                                                              {"Move_Back", {0, 0, -1}},
@@ -125,9 +124,21 @@ TEST_P(BuiltInOnTheBody, DISABLED_WalksCarryTheBodyAndItStaysUp) {
     }
 }
 
-// Waits for the hands to hold every weapon (and the supporting hand its handle): each attack takes a tip of a
-// held weapon at least 0.5 m from where it started, the fighter on its feet; prints the peak tip speeds.
-TEST_P(BuiltInOnTheBody, DISABLED_AttacksSwingTheRealWeapons) {
+// The stance brings the other hand onto a two-handed item, and it takes hold of it.
+TEST_P(BuiltInOnTheBody, DISABLED_BothHandsHoldATwoHandedItem) {
+    PlayerHealth* f = Spawn();
+    Step(200);
+    for (Hand* hand : {f->leftHand.get(), f->rightHand.get()}) {
+        IGrabbable* item = hand->currentlyGrabbedItem.get();
+        if (!item || !item->IsTwoHanded()) continue;
+        EXPECT_EQ(item->GetGrabbingHands().size(), 2u) << set->name;
+        return;
+    }
+}
+
+// Each attack takes a tip of a held weapon at least 0.5 m from where it started, the fighter on its feet;
+// prints the peak tip speeds.
+TEST_P(BuiltInOnTheBody, AttacksSwingTheRealWeapons) {
     for (const char* name :
          {"moveset_action_attack_left", "moveset_action_stab", "moveset_action_attack_right",
           "moveset_action_attack_special{1}", "moveset_action_attack_high",
