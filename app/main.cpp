@@ -32,6 +32,9 @@ void PrintHelp() {
         "  --data-dir DIR        persistent data folder (also BLADEWORK_DATA_DIR)\n"
         "  --screenshot FILE     save the screen as a PNG and exit (needs a display)\n"
         "  --after SECONDS       when to take the screenshot (default 0: the first frame)\n"
+        "  --moveset NAME        the fighter demo with this built-in move set and its weapons\n"
+        "  --action NAME         ... pressing this action from the first second (e.g. Action3, "
+        "Move_Forward)\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");

@@ -292,7 +292,8 @@ GameObject* BuildBladed(const BladedSpec& s) {
 }
 
 // Reach (max/min) is what the AI keeps to: arm's length plus the blade, in metres. The multipliers, when
-// given, are stab, slash, stab-bone and slash-bone (defaults 2, 1, 2, 2).
+// given, are stab, slash, stab-bone and slash-bone (defaults 2, 1, 2, 2). The twin blade's hold point lies
+// past the top of its short handle: its built-in set starts the fist 0.49 m below it, in the handle's middle.
 const std::vector<BladedSpec>& BladedSpecs() {
     // clang-format off
     static const std::vector<BladedSpec> specs = {
@@ -310,7 +311,7 @@ const std::vector<BladedSpec>& BladedSpecs() {
         {T::BeardedAxe,    1.0f, 0.55f, 0.018f, false, -0.15f, true,        0.16f, 0.12f,  0.01f,  0.07f, -0.16f, 0.0f,  1,      1.3f, 0.9f, 1.5f, 1.0f, 2.0f, 2.5f},
         {T::Bardiche,      2.8f, 1.4f,  0.02f,  true,  -0.2f, true,         0.55f, 0.12f,  0.01f,  0.08f, -0.5f,  0.0f,  1,      1.8f, 1.4f, 1.5f, 1.0f, 2.0f, 2.5f},
         {T::DaneAxe,       2.0f, 1.1f,  0.02f,  true,  -0.2f, true,         0.25f, 0.2f,   0.01f,  0.1f,  -0.25f, 0.0f,  1,      1.9f, 1.4f, 1.5f, 1.0f, 2.0f, 3.0f},
-        {T::Twinblade,     2.0f, 0.5f,  0.02f,  true,  0.1f,  false,        0.6f,  0.04f,  0.008f, 0.0f,  0.02f,  0.0f,  1,      1.6f, 1.1f, 2.0f, 1.0f, 2.0f, 2.0f, true},
+        {T::Twinblade,     2.0f, 0.5f,  0.02f,  true,  0.5f,  false,        0.6f,  0.04f,  0.008f, 0.0f,  0.02f,  0.0f,  1,      1.6f, 1.1f, 2.0f, 1.0f, 2.0f, 2.0f, true},
         {T::Naginata,      2.2f, 1.5f,  0.02f,  true,  0.2f,  true,         0.55f, 0.035f, 0.008f, 0.0f,  0.02f,  0.06f, 1,      2.1f, 1.5f},
         {T::Spear,         2.0f, 1.8f,  0.02f,  true,  0.2f,  true,         0.3f,  0.05f,  0.01f,  0.0f,  0.0f,   0.0f,  2,      2.2f, 1.6f, 2.5f, 1.0f, 2.5f, 2.0f},
         {T::Halberd,       3.0f, 1.6f,  0.021f, true,  0.2f,  true,         0.24f, 0.18f,  0.01f,  0.1f,  -0.3f,  0.0f,  1,      2.1f, 1.5f, 2.0f, 1.0f, 2.5f, 3.0f},

@@ -8,7 +8,10 @@
 #include "content/fighter/fighter_demo_move_set.h"
 #include "content/fighter/fighter_template.h"
 #include "content/weapons/test_sword.h"
+#include "engine/core/command_line.h"
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
@@ -23,6 +26,7 @@
 #include "engine/render/render_pipeline.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
+#include "src/movesets/move_set_helpers.h"
 
 namespace bw {
 
@@ -30,6 +34,50 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector3;
+
+/// Presses one action of the demo fighter from the first second on: a walk is held, anything else is held
+/// for 1.2 s (attacks play while held) and pressed again every 2 s.
+class DemoActionPresser : public engine::Cloneable<DemoActionPresser> {
+public:
+    engine::Ref<PlayerAnimator> animator;
+    std::string action;
+
+    void Start() override {
+        const bool held = action.rfind("Move_", 0) == 0;
+        timers().After(1.0, [this, held] { Press(held); });
+    }
+
+private:
+    void Press(bool held) {
+        if (!animator) return;
+        animator->ActivatePlayerAction({action, ActionType::Start, 0.0f});
+        if (held) return;
+        timers().After(1.2, [this] {
+            if (animator) animator->ActivatePlayerAction({action, ActionType::End, 0.0f});
+        });
+        timers().After(2.0, [this] { Press(false); });
+    }
+};
+
+/// "--moveset NAME": the built-in move set of that name with its own weapons instead of the demo set and the
+/// test sword; "--action NAME" then presses one of its actions. False when no such set exists.
+bool UseBuiltInMoveSet(PlayerHealth& fighter) {
+    const std::optional<std::string> name = engine::CommandLine::Value("--moveset");
+    if (!name) return false;
+    std::shared_ptr<const MoveSet> set = MoveSetHelpers::GetMovesetByName(*name);
+    if (!set) {
+        engine::Log::Warning("No built-in move set named '" + *name + "'; the demo set is used");
+        return false;
+    }
+    fighter.playerAnimator->SetMoveSetCopy(*set, false, true);
+    fighter.SetEquipment(set->defaultEquipment, false);
+    if (const std::optional<std::string> action = engine::CommandLine::Value("--action")) {
+        auto* presser = fighter.gameObject()->AddComponent<DemoActionPresser>();
+        presser->animator = fighter.playerAnimator;
+        presser->action = *action;
+    }
+    return true;
+}
 
 void Build(engine::Scene) {
     engine::Time::SetFixedDeltaTime(0.005f);
@@ -67,6 +115,7 @@ void Build(engine::Scene) {
     GameObject* f = engine::Templates::Instantiate(FighterTemplate::kTemplate);
     auto* fighter = f->GetComponent<PlayerHealth>();
     fighter->OnlyPhysical();
+    if (UseBuiltInMoveSet(*fighter)) return;
     fighter->playerAnimator->SetMoveSet(FighterDemoMoveSet::Build(), false, true);
     GameObject* sword = engine::Templates::Instantiate(TestSword::kTemplate);
     TestSword::PutInHand(*sword, *fighter->rightHand, *fighter);

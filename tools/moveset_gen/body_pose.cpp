@@ -98,6 +98,12 @@ constexpr double kTorsoWeight = 0.004;  // per degree: 10 degrees weigh like 4 c
 constexpr double kArmWeight = 0.0008;
 constexpr double kWristWeight = 0.0015;
 constexpr double kOffAxisWeight = 0.3;
+/// How far a half-turned supporting wrist leans off the handle, degrees: the margin by which the grip's
+/// half-turn test is passed, and all the grip's drive has to turn when the hand takes the handle.
+constexpr float kOffHandLean = 25.0f;
+/// The same margin on the plain side, where the grip does not turn: smaller, as it is also the twist the item
+/// gets against the first fist.
+constexpr float kOffHandPlainLean = 15.0f;
 
 class Solver {
 public:
@@ -174,6 +180,14 @@ private:
     struct FistState {
         Vector3 grip, axis, up;
     };
+    /// The supporting wrist's wanted rotation: the item's frame, leaning off the handle to the plain side of
+    /// the grip's half-turn test, or half round and leaning to its other side (see OffHandGoal::halfTurn).
+    Quaternion SupportingGrip(const SkeletonFrames& f) const {
+        const HeldWeapon& p = goal_.offHand->primary;
+        const float turn = goal_.offHand->halfTurn ? 180.0f - kOffHandLean : -kOffHandPlainLean;
+        return HandFrame::ItemRotation(p.reverse, f[size_t(Wrist(p.rightHand))].rotation) *
+               Quaternion::Euler(0.0f, turn, 0.0f);
+    }
     static FistState Hand(const SkeletonFrames& f, const HeldWeapon& w) {
         const BoneFrame& wrist = f[size_t(Wrist(w.rightHand))];
         return {
@@ -201,10 +215,12 @@ private:
             off.rightHand = !goal_.offHand->primary.rightHand;
             const FistState o = Hand(f, off);
             push(o.grip - (p.grip + p.axis * goal_.offHand->along), 1.0);
-            // The second hand's grip holds the item turned like its own wrist, so both wrists' frames have to
-            // agree (not just the handle direction) or the item ends up twisted in the first fist.
-            push(o.axis - p.axis, kOffAxisWeight);
-            push(o.up - p.up, kOffAxisWeight);
+            // The grip holds the item turned like the supporting wrist (or half round from it), so that
+            // wrist's whole frame is solved, not just the handle direction, or the item ends up twisted in
+            // the first fist.
+            const Quaternion wrist = f[size_t(Wrist(off.rightHand))].rotation, want = SupportingGrip(f);
+            push(wrist * Vector3::forward - want * Vector3::forward, kOffAxisWeight);
+            push(wrist * Vector3::right - want * Vector3::right, kOffAxisWeight);
         }
         for (size_t i = 0; i < v.size(); ++i) r.push_back((v[i] - vars_[i].target) * vars_[i].weight);
         return r;
@@ -315,6 +331,9 @@ private:
             const FistState o = Hand(f, off);
             out.positionError =
                 std::max(out.positionError, (o.grip - (p.grip + p.axis * goal_.offHand->along)).magnitude());
+            out.axisErrorDegrees =
+                std::max(out.axisErrorDegrees,
+                         Quaternion::Angle(f[size_t(Wrist(off.rightHand))].rotation, SupportingGrip(f)));
         }
     }
 

@@ -50,6 +50,13 @@ struct HandGoal {
 struct OffHandGoal {
     HeldWeapon primary;
     float along = -0.2f;
+    /// Solve the whole wrist to the grip a hand takes with its half-turn: the item's frame turned half round
+    /// about its up axis, so the hand's forward runs back down the handle, leaning towards the item's right
+    /// axis. A grip turns half round when the hand's forward and the hold point's right axis point the same
+    /// way; a wrist whose forward runs along the handle leaves that test on its edge, and the grip that comes
+    /// out of it may be 180 degrees from the hand, which its drive cannot settle. Without this the wrist is
+    /// solved to the item's frame leaning a little to the test's plain side.
+    bool halfTurn = false;
 };
 
 /// A pose to find: start gives the torso, legs and any free arm; the solver moves the arms of the goals and,

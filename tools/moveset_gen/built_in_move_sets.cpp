@@ -56,9 +56,11 @@ std::vector<BuiltInSpec> MakeSpecs() {
         Equipment({{E::BeardedAxe, P::HandLeft, false, 0.0f}, {E::BeardedAxe, P::HandRight, false, 0.0f}}),
         Family::DualWield)
         ->special2Layer = 3;
+    // The bardiche's and the dane axe's hold points sit low on the shaft, with no room behind the fist for
+    // the other hand; it holds ahead of the fist, towards the head, which also carries the head's weight.
     add("moveset_basic_bardiche", "b91698dd-e1ce-4027-8e2e-cfce848941d2",
         Equipment({{E::Bardiche, P::HandLeft, false, 0.0f}}), Family::Polearm)
-        ->offAlong = -0.27f;
+        ->offAlong = 0.45f;
     add("moveset_basic_sword_and_shield", "ff29b3b2-111a-418a-8e33-5aba2e042704",
         Equipment({{E::Shield, P::HandLeft, false, 0.0f}, {E::ShortSword, P::HandRight, false, 0.0f}}),
         Family::SwordAndShield);
@@ -71,7 +73,7 @@ std::vector<BuiltInSpec> MakeSpecs() {
     }
     add("moveset_basic_halberd", "b068bf01-0141-4ea8-8003-dc7a43c6e85f",
         Equipment({{E::Halberd, P::HandRight, false, 0.182558f}}), Family::Polearm)
-        ->offAlong = -0.35f;
+        ->offAlong = -0.4f;
     {
         BuiltInSpec* s = add("moveset_basic_katana", "f364662b-896f-4d1e-b50f-c76414ad3b9c",
                              Equipment({{E::Katana, P::HandRight, false, 0.0f}}), Family::TwoHandedSword);
@@ -97,7 +99,7 @@ std::vector<BuiltInSpec> MakeSpecs() {
     }
     add("moveset_basic_daneaxe", "f5d792a4-3a29-4fc6-bd63-8a6683816a6f",
         Equipment({{E::DaneAxe, P::HandLeft, false, 0.0f}}), Family::Polearm)
-        ->offAlong = -0.26f;
+        ->offAlong = 0.45f;
     add("moveset_basic_daggers", "39dc6223-5964-4fbd-abcb-638ae13ed196",
         Equipment({{E::Dagger, P::HandLeft, false, 0.0f},
                    {E::Dagger, P::HandRight, true, 0.0f},
@@ -127,9 +129,13 @@ std::vector<BuiltInSpec> MakeSpecs() {
         s->emptyStanceChangeList = true;
         s->offAlong = -0.17f;
     }
-    add("moveset_basic_naginata", "81a2db19-41fb-4d5e-8bbc-74523d76ec55",
-        Equipment({{E::Naginata, P::HandLeft, false, -0.395293981f}}), Family::Polearm)
-        ->emptyStanceChangeList = true;
+    {
+        // Half a metre behind the fist the other hand would be in the belly; it holds ahead instead.
+        BuiltInSpec* s = add("moveset_basic_naginata", "81a2db19-41fb-4d5e-8bbc-74523d76ec55",
+                             Equipment({{E::Naginata, P::HandLeft, false, -0.395293981f}}), Family::Polearm);
+        s->emptyStanceChangeList = true;
+        s->offAlong = 0.45f;
+    }
     return v;
 }
 
@@ -225,7 +231,12 @@ public:
         goal.start = start;
         if (k.right) goal.hands.push_back({right_, k.right->grip, k.right->axis});
         if (k.left) goal.hands.push_back({left_, k.left->grip, k.left->axis});
-        if (k.offAlong) goal.offHand = OffHandGoal{main_, *k.offAlong};
+        // The grip's half-turn test is not mirror-symmetric: the item takes the first wrist's frame, and a
+        // left wrist's right axis is the mirror image of a right wrist's, reversed. So mirrored poses put the
+        // supporting right hand on the half-turn's side of the test, with a free roll about 170 degrees from
+        // the grip it gets, and the grip's drive flings the item. The right-handed poses land on the plain
+        // side; with the main weapon in the left hand the wrist is solved to the half-turned grip.
+        if (k.offAlong) goal.offHand = OffHandGoal{main_, *k.offAlong, leftMain_};
         SolvedPose s = SolvePose(goal);
         SettleNeck(s.pose);
         if (notes_ && (s.positionError > 0.04f || s.axisErrorDegrees > 10.0f))
@@ -347,7 +358,10 @@ std::shared_ptr<MoveSet> BuildBuiltInMoveSet(const BuiltInSpec& spec, std::vecto
         const bool forwardBack = std::string(action) == "Move_Forward" || std::string(action) == "Move_Back";
         auto m = NewMove(spec.name, name, action, inputType::Continuous, forwardBack ? 5 : 4,
                          forwardBack ? 1.0f : 0.75f);
-        for (const LegKey& k : WalkKeys(action)) {
+        // A pole held out ahead in both hands puts the weight in front of the hips; the side steps plant the
+        // feet further forward under it, or the fighter runs forward while stepping aside.
+        const float flexion = spec.offAlong > 0.0f ? -8.0f : 0.0f;
+        for (const LegKey& k : WalkKeys(action, flexion)) {
             m->jointMoveList.push_back(Keyframe(J::HIP_JOINT_LEFT, k.time, k.hipLeft));
             m->jointMoveList.push_back(Keyframe(J::KNEE_LEFT, k.time, k.kneeLeft));
             m->jointMoveList.push_back(Keyframe(J::HIP_JOINT_RIGHT, k.time, k.hipRight));

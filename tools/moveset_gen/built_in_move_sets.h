@@ -16,7 +16,8 @@ struct BuiltInSpec {
     std::string guid;
     std::vector<EquippedEquipment> defaultEquipment;
     Family family = Family::OneHanded;
-    /// Where the other hand holds a two-handed item, metres along the handle from the first fist.
+    /// Where the other hand holds a two-handed item, metres along the handle from the first fist (negative:
+    /// behind it).
     float offAlong = -0.2f;
     int special1Layer = 1;
     int special2Layer = 1;

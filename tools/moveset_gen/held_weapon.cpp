@@ -42,7 +42,7 @@ std::vector<WeaponShape> MakeShapes() {
     };
     for (WeaponShape& s : v) {
         if (s.type == E::Katar) s.alongForearm = true;
-        if (s.type == E::Twinblade) s.tipBack = -1.18f;  // its second blade
+        if (s.type == E::Twinblade) s.tipBack = -1.37f;  // its second blade
     }
     return v;
 }
@@ -64,6 +64,10 @@ Vector3 HandFrame::HandleAxis(bool rightHand, bool reverse, bool alongForearm,
                               const Quaternion& wristRotation) {
     if (alongForearm) return wristRotation * Vector3(rightHand ? 1.0f : -1.0f, 0.0f, 0.0f);
     return wristRotation * Vector3(0.0f, 0.0f, reverse ? -1.0f : 1.0f);
+}
+
+Quaternion HandFrame::ItemRotation(bool reverse, const Quaternion& wristRotation) {
+    return reverse ? wristRotation * Quaternion::Euler(0.0f, 180.0f, 0.0f) : wristRotation;
 }
 
 std::vector<HeldWeapon> HeldWeapon::FromEquipment(const std::vector<EquippedEquipment>& equipment) {

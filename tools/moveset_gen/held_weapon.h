@@ -43,6 +43,10 @@ struct HandFrame {
                                      const engine::Quaternion& wristRotation);
     static engine::Vector3 HandleAxis(bool rightHand, bool reverse, bool alongForearm,
                                       const engine::Quaternion& wristRotation);
+    /// The held item's rotation: the wrist's own (the grip frame's quarter-turn and the hold point's cancel),
+    /// turned half round about its up axis for a reverse hold. Its right axis is the hold point's, which
+    /// decides the half-turn of a grip (see OffHandGoal).
+    static engine::Quaternion ItemRotation(bool reverse, const engine::Quaternion& wristRotation);
 };
 
 /// One item in one hand, placed from its equipment entry.

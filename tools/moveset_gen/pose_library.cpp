@@ -87,8 +87,10 @@ Swings WideSwings(Swings s) {
 }
 
 /// Swings of a pole held with the first fist forward and the other hand behind it: the shaft runs from the
-/// left hip forward to the right, so the rear hand stays in reach.
-Swings PolearmSwings() {
+/// left hip forward to the right, so the rear hand stays in reach. With the other hand ahead of the first
+/// fist the front hand cannot follow the thrust as far, so the stab winds back lower and thrusts down and
+/// leaning in instead.
+Swings PolearmSwings(bool otherHandAhead) {
     Swings s;
     s.right = {K(0.22, {0, 40}, {0.4f, 1.45f, 0.05f}, {0.75f, 0.35f, -0.55f}),
                K(0.32, {5, 0}, {0.15f, 1.3f, 0.4f}, {0.05f, 0.1f, 1.0f}),
@@ -99,13 +101,16 @@ Swings PolearmSwings() {
     s.high = {K(0.22, {-10, 10}, {0.15f, 1.75f, 0.1f}, {0.1f, 0.6f, -0.75f}),
               K(0.32, {10, 0}, {0.1f, 1.6f, 0.4f}, {0.0f, 0.6f, 0.8f}),
               K(0.42, {25, 0}, {0.08f, 1.1f, 0.5f}, {0.0f, -0.5f, 0.85f})};
-    s.low = {K(0.22, {15, 30}, {0.35f, 1.05f, 0.0f}, {0.5f, -0.55f, -0.65f}),
+    s.low = {K(0.22, {15, 35}, {0.45f, 1.02f, -0.05f}, {0.5f, -0.55f, -0.65f}),
              K(0.32, {30, 0}, {0.12f, 0.95f, 0.45f}, {-0.05f, -0.4f, 0.9f}),
-             K(0.42, {20, -30}, {-0.15f, 1.0f, 0.4f}, {-0.8f, -0.2f, 0.55f})};
-    // The pole is drawn back with the body leaning away, then driven out past the stance with a lunge of the
-    // upper body.
-    s.stab = {K(0.30, {-10, 30}, {0.2f, 1.15f, -0.1f}, {0.2f, 0.05f, 0.98f}),
-              K(0.44, {28, -10}, {0.1f, 1.2f, 0.8f}, {0.12f, -0.05f, 0.99f})};
+             K(0.42, {20, -35}, {-0.22f, 1.0f, 0.38f}, {-0.8f, -0.2f, 0.55f})};
+    // With the other hand behind: drawn back with the body leaning away, then driven out past the stance with
+    // a lunge of the upper body.
+    s.stab = otherHandAhead
+                 ? std::vector<Key>{K(0.20, {5, 35}, {0.25f, 0.95f, -0.05f}, {0.3f, 0.4f, 0.86f}),
+                                    K(0.32, {25, -15}, {0.1f, 1.2f, 0.65f}, {0.05f, -0.25f, 0.97f})}
+                 : std::vector<Key>{K(0.30, {-10, 30}, {0.2f, 1.15f, -0.1f}, {0.2f, 0.05f, 0.98f}),
+                                    K(0.44, {28, -10}, {0.1f, 1.2f, 0.8f}, {0.12f, -0.05f, 0.99f})};
     s.diagonal = {K(0.22, {-5, 35}, {0.35f, 1.7f, 0.05f}, {0.5f, 0.6f, -0.6f}),
                   K(0.34, {10, 0}, {0.1f, 1.45f, 0.45f}, {-0.3f, 0.3f, 0.9f}),
                   K(0.46, {25, -30}, {-0.2f, 1.0f, 0.35f}, {-0.6f, -0.5f, 0.6f})};
@@ -263,10 +268,11 @@ std::vector<MovePlan> RightHandedPlans(const FamilyInput& in) {
         case Family::TwoHandedSword:
         case Family::Polearm: {
             const bool pole = in.family == Family::Polearm;
-            stance = pole ? K(0.0, {5, 20}, {0.25f, 1.12f, 0.18f}, {0.35f, 0.35f, 0.87f})
+            // The pole points nearly straight ahead: a heavy head held out to the side tips the fighter.
+            stance = pole ? K(0.0, {5, 20}, {0.12f, 1.1f, 0.3f}, {0.1f, 0.35f, 0.93f})
                           : K(0.0, {5, 15}, {0.12f, 1.08f, 0.33f}, {0.0f, 0.6f, 0.8f});
             stance.offAlong = in.offAlong;
-            const Swings s = pole ? PolearmSwings() : OneHandSwings(0.6f);
+            const Swings s = pole ? PolearmSwings(in.offAlong > 0.0f) : OneHandSwings(0.6f);
             const float a = in.offAlong;
             plans.push_back(Plan("moveset_action_attack_right", WithOffHand(s.right, a)));
             plans.push_back(Plan("moveset_action_attack_left", WithOffHand(s.left, a)));
@@ -345,8 +351,19 @@ void SettleNeck(BodyPose& pose) {
     pose[J::NECK] = {std::clamp(-0.4f * lean, -20.0f, 45.0f), std::clamp(-0.8f * twist, -45.0f, 45.0f), 0.0f};
 }
 
-std::vector<LegKey> WalkKeys(const std::string& input) {
+std::vector<LegKey> WalkKeys(const std::string& input, float sideStepFlexion) {
     using V = Vector3;
+    // The key pair a phase of a loop lies between and how far along it; the last key runs back to the first.
+    auto between = [](const auto& table, double t) {
+        t -= std::floor(t);
+        const size_t n = std::size(table);
+        for (size_t i = 0; i < n; ++i) {
+            const double end = i + 1 == n ? 1.0 : table[i + 1].at;
+            if (t >= table[i].at && t <= end)
+                return std::pair(i, float((t - table[i].at) / (end - table[i].at)));
+        }
+        return std::pair(size_t(0), 0.0f);
+    };
     // Each leg lands forward on its heel, pushes back to the toe over more than half the loop (both feet down
     // around the hand-over), then lifts with a bent knee and swings through high with the foot level; the legs
     // half a loop apart. Walking back plays the same loop backwards.
@@ -356,16 +373,10 @@ std::vector<LegKey> WalkKeys(const std::string& input) {
     };
     const LegPhase leg[] = {{0.0, -20, 5}, {0.45, 10, 10}, {0.6, -10, 55}, {0.8, -40, 45}};
     auto at = [&](double t) {
-        t -= std::floor(t);
-        for (size_t i = 0; i < std::size(leg); ++i) {
-            const LegPhase& a = leg[i];
-            const LegPhase& b = leg[(i + 1) % std::size(leg)];
-            const double end = i + 1 == std::size(leg) ? 1.0 : b.at;
-            if (t < a.at || t > end) continue;
-            const float u = float((t - a.at) / (end - a.at));
-            return std::pair(a.hip + (b.hip - a.hip) * u, a.knee + (b.knee - a.knee) * u);
-        }
-        return std::pair(leg[0].hip, leg[0].knee);
+        const auto [i, u] = between(leg, t);
+        const LegPhase& a = leg[i];
+        const LegPhase& b = leg[(i + 1) % std::size(leg)];
+        return std::pair(a.hip + (b.hip - a.hip) * u, a.knee + (b.knee - a.knee) * u);
     };
     if (input == "Move_Forward" || input == "Move_Back") {
         const bool back = input == "Move_Back";
@@ -381,14 +392,42 @@ std::vector<LegKey> WalkKeys(const std::string& input) {
         }
         return keys;
     }
-    // Side steps in 0.75 s: the leading leg reaches out in the air while the planted one pushes the body
-    // over, then the trailing leg closes up in the air while the leading one pushes.
-    const std::vector<LegKey> left{
-        {0.0, V(-12, 0, -4), V(18, 0, 0), V(8, 0, -2), V(14, 0, 0)},
-        {0.1875, V(-15, 0, -18), V(40, 0, 0), V(8, 0, 8), V(14, 0, 0)},
-        {0.375, V(-12, 0, -16), V(18, 0, 0), V(8, 0, 10), V(14, 0, 0)},
-        {0.5625, V(-12, 0, -6), V(18, 0, 0), V(4, 0, -4), V(40, 0, 0)},
+    // Side steps to the left, a loop of 0.75 s. A leg lands out to the left, sweeps 24 degrees in under the
+    // body while planted (carrying the body over it), then lifts with the knee high and the thigh forward so
+    // the whole foot clears the floor, and reaches out again. The right leg plays the same loop half a loop
+    // later and 20 degrees further right: it lands beside the left foot and sweeps out. Pushing sideways
+    // rolls the hips about 7 degrees away from the step, so the loop sits 8 degrees towards the trailing side
+    // to keep the feet even under them. The planted knees stay bent with the thighs upright: straighter legs
+    // let the heavy two-handers sit back, feet further behind make them run forward.
+    struct SidePhase {
+        double at;
+        float hip, side, knee;
     };
+    const SidePhase step[] = {{0.0, 0, -14, 15}, {0.55, 0, 10, 13}, {0.7, -38, 5, 65}, {0.9, -34, -12, 58}};
+    constexpr float kRightLegSide = 20.0f;
+    constexpr double kSideLoop = 0.75;
+    auto stepAt = [&](double t) {
+        const auto [i, u] = between(step, t);
+        const SidePhase& a = step[i];
+        const SidePhase& b = step[(i + 1) % std::size(step)];
+        auto lerp = [u = u](float from, float to) { return from + (to - from) * u; };
+        return SidePhase{t, lerp(a.hip, b.hip), lerp(a.side, b.side), lerp(a.knee, b.knee)};
+    };
+    // Keys where either leg changes phase.
+    std::vector<double> phases;
+    for (const SidePhase& p : step) {
+        phases.push_back(p.at);
+        phases.push_back(std::fmod(p.at + 0.5, 1.0));
+    }
+    std::sort(phases.begin(), phases.end());
+    std::vector<LegKey> left;
+    for (double phase : phases) {
+        const SidePhase l = stepAt(phase), r = stepAt(phase + 0.5);
+        // Whole tenths of a millisecond, so the stored times read as meant.
+        const double time = std::round(phase * kSideLoop * 1e4) / 1e4;
+        left.push_back({time, V(l.hip + sideStepFlexion, 0, l.side), V(l.knee, 0, 0),
+                        V(r.hip + sideStepFlexion, 0, r.side + kRightLegSide), V(r.knee, 0, 0)});
+    }
     if (input == "Move_Left") return left;
     std::vector<LegKey> right;
     for (const LegKey& k : left) {

@@ -43,7 +43,8 @@ struct FamilyInput {
     Family family = Family::OneHanded;
     /// The main tip's distance from the fist, metres.
     float reach = 0.7f;
-    /// Where the other hand holds a two-handed item, along the handle from the first fist.
+    /// Where the other hand holds a two-handed item, along the handle from the first fist (negative: behind
+    /// it, towards the pommel or the butt; positive: ahead of it, towards the head).
     float offAlong = -0.2f;
     /// The Action6 move loops (Continuous) instead of running once.
     bool loopingSpecial = false;
@@ -67,7 +68,9 @@ struct LegKey {
     double time;
     engine::Vector3 hipLeft, kneeLeft, hipRight, kneeRight;
 };
-/// The looping leg keys of "Move_Forward", "Move_Back", "Move_Left" and "Move_Right".
-std::vector<LegKey> WalkKeys(const std::string& input);
+/// The looping leg keys of "Move_Forward", "Move_Back", "Move_Left" and "Move_Right". The side steps' hips
+/// flex by sideStepFlexion degrees more (negative: the feet further forward), for a fighter whose weight
+/// sits ahead of its hips.
+std::vector<LegKey> WalkKeys(const std::string& input, float sideStepFlexion = 0.0f);
 
 }  // namespace bw::authoring

@@ -19,11 +19,13 @@
 #include "engine/physics/rigidbody.h"
 #include "src/core/enum_descriptor.h"
 #include "src/core/generic.h"
+#include "src/core/validation_helpers.h"
 #include "src/fighter/fighter_services.h"
 #include "src/fighter/hand.h"
 #include "src/fighter/handle.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
+#include "src/movesets/equipped_equipment.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/move_set_json.h"
 #include "tests/support/engine_fixture.h"
@@ -98,8 +100,40 @@ const Move* MoveNamed(const MoveSet& set, const std::string& name) {
     return nullptr;
 }
 
+// Standing 2 s with its default equipment: every hand holds what it was given, from a start hold on the
+// handle and pointing within 45 degrees of where the stance points it (a grip that flings the item leaves
+// it far off), the free hand of a two-handed item has taken the handle, and the fighter is still up.
+TEST_P(BuiltInOnTheBody, StandingFighterHoldsItsWeaponsAsPosed) {
+    PlayerHealth* f = Spawn();
+    Step(400);
+    for (const EquippedEquipment& e : set->defaultEquipment) {
+        const bool left = e.position() == EquipmentPosition::HandLeft;
+        if (!left && e.position() != EquipmentPosition::HandRight) continue;
+        SCOPED_TRACE(left ? "left hand" : "right hand");
+        Hand* hand = left ? f->leftHand.get() : f->rightHand.get();
+        Hand* other = left ? f->rightHand.get() : f->leftHand.get();
+        auto* handle = dynamic_cast<Handle*>(hand->currentlyGrabbedItem.get());
+        ASSERT_NE(handle, nullptr) << "lost its item";
+        EXPECT_TRUE(ValidationHelpers::ValidateEquipmentStartHoldPosition(
+            e.equipmentStartHoldPosition, handle->StartHoldPositionLimit(true),
+            handle->StartHoldPositionLimit(false)))
+            << "the start hold " << e.equipmentStartHoldPosition << " is off the handle";
+        // The item lies along the animated grip frame's -Y when it sits in the fist as placed.
+        engine::Transform* grip = Generic::FindChildObject(f->playerAnimator->transform(),
+                                                           left ? "GripPosition_Left" : "GripPosition_Right")
+                                      ->transform();
+        EXPECT_LT(engine::Vector3::Angle(handle->transform()->TransformDirection(engine::Vector3::forward),
+                                         grip->TransformDirection(engine::Vector3::down)),
+                  45.0f);
+        if (handle->IsTwoHanded()) {
+            EXPECT_EQ(other->currentlyGrabbedItem.get(), handle) << "the other hand has not taken the handle";
+        }
+    }
+    EXPECT_GE(Hip(*f).y, 0.9f);
+}
+
 // Holding a walk for 5 s must carry the hips at least 1 m its way, the fighter on its feet (hips above 0.6 m).
-TEST_P(BuiltInOnTheBody, DISABLED_WalksCarryTheBodyAndItStaysUp) {
+TEST_P(BuiltInOnTheBody, WalksCarryTheBodyAndItStaysUp) {
     const std::pair<const char*, engine::Vector3> walks[] = {{"Move_Forward", {0, 0, 1}},
                                                              {"Move_Back", {0, 0, -1}},
                                                              {"Move_Left", {-1, 0, 0}},
@@ -121,18 +155,6 @@ TEST_P(BuiltInOnTheBody, DISABLED_WalksCarryTheBodyAndItStaysUp) {
         EXPECT_GE(engine::Vector3::Dot(moved, dir), 1.0f) << action;
         EXPECT_GE(lowest, 0.6f) << action;
         engine::DestroyImmediate(f->gameObject());
-    }
-}
-
-// The stance brings the other hand onto a two-handed item, and it takes hold of it.
-TEST_P(BuiltInOnTheBody, DISABLED_BothHandsHoldATwoHandedItem) {
-    PlayerHealth* f = Spawn();
-    Step(200);
-    for (Hand* hand : {f->leftHand.get(), f->rightHand.get()}) {
-        IGrabbable* item = hand->currentlyGrabbedItem.get();
-        if (!item || !item->IsTwoHanded()) continue;
-        EXPECT_EQ(item->GetGrabbingHands().size(), 2u) << set->name;
-        return;
     }
 }
 
