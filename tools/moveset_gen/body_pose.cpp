@@ -178,7 +178,7 @@ private:
     }
 
     struct FistState {
-        Vector3 grip, axis, up;
+        Vector3 grip, axis;
     };
     /// The supporting wrist's wanted rotation: the item's frame, leaning off the handle to the plain side of
     /// the grip's half-turn test, or half round and leaning to its other side (see OffHandGoal::halfTurn).
@@ -192,8 +192,7 @@ private:
         const BoneFrame& wrist = f[size_t(Wrist(w.rightHand))];
         return {
             HandFrame::GripPoint(w.rightHand, wrist.position, wrist.rotation),
-            HandFrame::HandleAxis(w.rightHand, w.reverse, w.shape && w.shape->alongForearm, wrist.rotation),
-            wrist.rotation * Vector3::up};
+            HandFrame::HandleAxis(w.rightHand, w.reverse, w.shape && w.shape->alongForearm, wrist.rotation)};
     }
 
     std::vector<double> Residuals(const std::vector<double>& v) const {

@@ -233,9 +233,9 @@ public:
         if (k.left) goal.hands.push_back({left_, k.left->grip, k.left->axis});
         // The grip's half-turn test is not mirror-symmetric: the item takes the first wrist's frame, and a
         // left wrist's right axis is the mirror image of a right wrist's, reversed. So mirrored poses put the
-        // supporting right hand on the half-turn's side of the test, with a free roll about 170 degrees from
-        // the grip it gets, and the grip's drive flings the item. The right-handed poses land on the plain
-        // side; with the main weapon in the left hand the wrist is solved to the half-turned grip.
+        // supporting right hand on the half-turn's side of the test; posed like a right-handed grip it would
+        // get a target about 170 degrees away and the grip's drive would fling the item. So with the main
+        // weapon in the left hand the wrist is solved to the half-turned grip.
         if (k.offAlong) goal.offHand = OffHandGoal{main_, *k.offAlong, leftMain_};
         SolvedPose s = SolvePose(goal);
         SettleNeck(s.pose);
