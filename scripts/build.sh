@@ -5,4 +5,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$1"; shift
 export CCACHE_DIR="${CCACHE_DIR:-$root/.ccache}"
 cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"${BLADEWORK_JOBS:-$(nproc)}"
