@@ -410,6 +410,16 @@ TEST_F(PassiveMoves, StandStillPastTheirNextKeyframeWhileARunLasts) {
     }
 }
 
+TEST_F(PassiveMoves, PlayedAgainWhileRunningGoOnWithoutARestart) {
+    Load();
+    Step(100);
+    const size_t running = animator->RunningSingleMoves.size();
+    animator->PlayMove(passive, false, false, 0.0f, false);  // as the editor may
+    EXPECT_EQ(animator->RunningSingleMoves.size(), running);
+    Step(50);
+    ExpectAngles(J::SHOULDER_RIGHT, 30.f, 0.f, 0.f);
+}
+
 TEST_F(PassiveMoves, LoopBackToTheirStartWhileNoActiveMoveRuns) {
     Load();
     Step(
