@@ -27,7 +27,7 @@ struct FighterTemplate {
     /// Solver iterations a world with fighters needs, with warm-started joint rows: at fewer the drives that
     /// carry the body through stiff joint rows (above all the hip's ball drive) converge too little, and the
     /// fighter sags and falls.
-    static constexpr int kSolverIterations = 10;
+    static constexpr int kSolverIterations = 12;
     /// Share of the last step's impulse each joint row starts with (Physics::SetJointWarmStarting).
     static constexpr float kJointWarmStarting = 0.85f;
     /// Mass of the hip ball, kg.
