@@ -193,14 +193,21 @@ struct Arena {
     }
 };
 
-void BM_FourFightersStep(benchmark::State& state) {
-    Arena arena(kFighter);
-    const double p0 = arena.physicsSeconds;
+// The frames a profile looks at, without the settling ones: valgrind --tool=callgrind
+// --toggle-collect='*MeasuredFrames*'.
+[[gnu::noinline]] long long MeasuredFrames(Arena& arena, benchmark::State& state) {
     long long frames = 0;
     for (auto _ : state) {
         arena.Frame();
         ++frames;
     }
+    return frames;
+}
+
+void BM_FourFightersStep(benchmark::State& state) {
+    Arena arena(kFighter);
+    const double p0 = arena.physicsSeconds;
+    const long long frames = MeasuredFrames(arena, state);
     state.counters["physics_us"] = benchmark::Counter((arena.physicsSeconds - p0) * 1e6 / double(frames));
     state.counters["armed_fighters"] = arena.ArmedFighters();
 }
@@ -279,13 +286,14 @@ int main(int argc, char** argv) {
     btAlignedAllocSetCustom(BulletAlloc, BulletFree);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    // FIGHTER_BENCH_ROUNDS: rounds of the comparison; FIGHTER_BENCH_ITERATIONS: try another count for the
+    // FIGHTER_BENCH_ROUNDS: rounds of the comparison (0: none, for a profile of the fighter's configuration
+    // alone); FIGHTER_BENCH_ITERATIONS: try another count for the
     // fighter's configuration.
     int rounds = 12;
-    if (const char* r = std::getenv("FIGHTER_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(r));
+    if (const char* r = std::getenv("FIGHTER_BENCH_ROUNDS")) rounds = std::max(0, std::atoi(r));
     if (const char* n = std::getenv("FIGHTER_BENCH_ITERATIONS"))
         kFighter.iterations = std::max(1, std::atoi(n));
-    Interleaved(rounds);
+    if (rounds > 0) Interleaved(rounds);
     benchmark::Shutdown();
     return 0;
 }
