@@ -127,6 +127,7 @@ struct Arena {
     long long steps = 0;
     double physicsSeconds = 0;
     long long physicsAllocations = 0;
+    std::function<void()> physics;  // the engine's physics slot, timed by the one installed here
 
     explicit Arena(const SolverConfig& config) {
         engine::Engine::Reset();
@@ -152,8 +153,8 @@ struct Arena {
         }
         // The physics slot, timed and its allocations counted: the same bodies in the same states as the
         // step.
-        std::function<void()> physics = engine::Engine::Hooks().physicsStep;
-        engine::Engine::Hooks().physicsStep = [this, physics] {
+        physics = engine::Engine::Hooks().physicsStep;
+        engine::Engine::Hooks().physicsStep = [this] {
             const long long a0 = g_allocations.load();
             const auto t0 = std::chrono::steady_clock::now();
             physics();
@@ -165,7 +166,10 @@ struct Arena {
             for (auto* j : f->GetComponentsInChildren<engine::ConfigurableJoint>())
                 if (j->angularXDrive().positionSpring > 0) driven.push_back(j);
     }
-    ~Arena() { engine::Engine::Reset(); }
+    ~Arena() {
+        engine::Engine::Hooks().physicsStep = physics;
+        engine::Engine::Reset();
+    }
 
     /// One frame of one physics step; every kSwingSteps the next fighter swings.
     void Frame() {

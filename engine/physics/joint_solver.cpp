@@ -146,10 +146,10 @@ void JointSolver::FillRows(JointConstraint& c, btSolverConstraint* rows, int sol
         if (s.m_upperLimit >= breaking) s.m_upperLimit = breaking;
         if (s.m_lowerLimit <= -breaking) s.m_lowerLimit = -breaking;
 
-        s.m_angularComponentA = invIA * s.m_relpos1CrossNormal * rbA.getAngularFactor();
-        s.m_angularComponentB = invIB * s.m_relpos2CrossNormal * rbB.getAngularFactor();
         const btVector3 iMJaA = invIA * s.m_relpos1CrossNormal;
         const btVector3 iMJaB = invIB * s.m_relpos2CrossNormal;
+        s.m_angularComponentA = iMJaA * rbA.getAngularFactor();
+        s.m_angularComponentB = iMJaB * rbB.getAngularFactor();
         btScalar sum = (s.m_contactNormal1 * rbA.getInvMass()).dot(s.m_contactNormal1);
         sum += iMJaA.dot(s.m_relpos1CrossNormal);
         sum += (s.m_contactNormal2 * rbB.getInvMass()).dot(s.m_contactNormal2);
