@@ -291,12 +291,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // FIGHTER_BENCH_ROUNDS: rounds of the comparison (0: none, for a profile of the fighter's configuration
-    // alone); FIGHTER_BENCH_ITERATIONS: try another count for the
-    // fighter's configuration.
+    // alone); FIGHTER_BENCH_ITERATIONS and FIGHTER_BENCH_WARM_STARTING: try other settings for the fighter's.
     int rounds = 12;
     if (const char* r = std::getenv("FIGHTER_BENCH_ROUNDS")) rounds = std::max(0, std::atoi(r));
     if (const char* n = std::getenv("FIGHTER_BENCH_ITERATIONS"))
         kFighter.iterations = std::max(1, std::atoi(n));
+    if (const char* w = std::getenv("FIGHTER_BENCH_WARM_STARTING")) kFighter.warmStarting = float(std::atof(w));
     if (rounds > 0) Interleaved(rounds);
     benchmark::Shutdown();
     return 0;

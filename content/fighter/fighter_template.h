@@ -24,12 +24,15 @@ namespace bw {
 /// same body.
 struct FighterTemplate {
     static constexpr const char* kTemplate = "Fighter/Player";
-    /// Solver iterations a world with fighters needs, with warm-started joint rows: at fewer the drives that
-    /// carry the body through stiff joint rows (above all the hip's ball drive) converge too little, and the
-    /// fighter sags and falls.
-    static constexpr int kSolverIterations = 12;
-    /// Share of the last step's impulse each joint row starts with (Physics::SetJointWarmStarting).
-    static constexpr float kJointWarmStarting = 0.85f;
+    /// Solver iterations a world with fighters needs, with warm-started joint rows: the fewest at which the
+    /// drives track their targets as closely as 40 iterations did with every joint row started from zero
+    /// (bench/fighter_bench), and the fighter stands, walks and swings (the on-body checks). From zero the
+    /// drives that carry the body (above all the hip's ball drive) converge too little, and it sags and falls.
+    static constexpr int kSolverIterations = 6;
+    /// Share of the last step's impulse each joint row starts with (Physics::SetJointWarmStarting): more than
+    /// Bullet's 0.85 for contacts, since the fighter's drives hold much the same load from step to step and
+    /// track better with it at every iteration count.
+    static constexpr float kJointWarmStarting = 0.95f;
     /// Mass of the hip ball, kg.
     static constexpr float kHipSphereMass = 1.0f;
 
