@@ -112,7 +112,7 @@ struct SolverConfig {
     int iterations;
     float warmStarting;
 };
-constexpr SolverConfig kToday{"today (40 iterations, joint rows from zero)", 40, 0.0f};
+constexpr SolverConfig kToday{"today", 40, 0.0f};  // every joint row started from zero
 SolverConfig kFighter{"fighter", bw::FighterTemplate::kSolverIterations,
                       bw::FighterTemplate::kJointWarmStarting};
 
@@ -296,7 +296,8 @@ int main(int argc, char** argv) {
     if (const char* r = std::getenv("FIGHTER_BENCH_ROUNDS")) rounds = std::max(0, std::atoi(r));
     if (const char* n = std::getenv("FIGHTER_BENCH_ITERATIONS"))
         kFighter.iterations = std::max(1, std::atoi(n));
-    if (const char* w = std::getenv("FIGHTER_BENCH_WARM_STARTING")) kFighter.warmStarting = float(std::atof(w));
+    if (const char* w = std::getenv("FIGHTER_BENCH_WARM_STARTING"))
+        kFighter.warmStarting = float(std::atof(w));
     if (rounds > 0) Interleaved(rounds);
     benchmark::Shutdown();
     return 0;

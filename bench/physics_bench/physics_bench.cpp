@@ -495,7 +495,8 @@ double Tracking(Scene& scene) {
 }
 
 /// Our layer as fighters use it against raw Bullet, whose joint rows start from zero every step, at the
-/// fewest iterations that track the targets as well as the layer does.
+/// fewest iterations that track the targets as well as the layer does (to within 1 %: from zero, even many
+/// iterations only approach the converged error, which the warm-started rows reach at a few).
 void Matched() {
     double layerError;
     {
@@ -505,17 +506,17 @@ void Matched() {
     std::printf("layer, 4 fighters: tracking error %.3f deg at %d iterations, warm starting %.2f\n",
                 layerError, kIterations, double(kWarmStarting));
     int needed = 0;
-    for (int n : {10, 12, 15, 20, 25, 30, 40, 50, 60, 80}) {
+    for (int n : {10, 15, 20, 25, 30, 40, 50, 60, 80, 100, 120}) {
         RawScene raw(4, n, 0);
         const double e = Tracking(raw);
         std::printf("raw Bullet, 4 fighters: tracking error %.3f deg at %d iterations\n", e, n);
-        if (e <= layerError) {
+        if (e <= layerError * 1.01) {
             needed = n;
             break;
         }
     }
     if (needed == 0) {
-        std::printf("matched: raw Bullet does not track as well at up to 80 iterations\n");
+        std::printf("matched: raw Bullet does not track as well at up to 120 iterations\n");
         return;
     }
     const double ratio = InterleavedRatio(4, "matched tracking", needed, 0);
