@@ -1,5 +1,6 @@
 #include "src/combat/mesh_container.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/transform.h"
@@ -331,42 +332,68 @@ const Vector3& MeshContainer::WorldPosition(int index) const {
 
 MeshContainer::Border MeshContainer::FindBorder() const {
     Border border;
+    border.weld.assign(size_t(vertexCount) + verticesNew.size(), -1);
     std::vector<Vector3> points;
     std::vector<int> indices;
     for (int i : trisUp)
-        if (InPlane(i) && border.weld.try_emplace(i, 0).second) {
+        if (InPlane(i) && border.weld[size_t(i)] == -1) {
+            border.weld[size_t(i)] = -2;
             indices.push_back(i);
             points.push_back(Position(i));
         }
-    const std::vector<int> ids = MeshSolid::Weld(points);
-    for (size_t k = 0; k < indices.size(); ++k) border.weld[indices[k]] = ids[k];
+    int idCount = 0;
+    const std::vector<int> ids = MeshSolid::Weld(points, &idCount);
+    for (size_t k = 0; k < indices.size(); ++k) border.weld[size_t(indices[k])] = ids[k];
 
     auto key = [](int a, int b) { return (uint64_t(uint32_t(a)) << 32) | uint32_t(b); };
-    std::unordered_map<uint64_t, int> count;
+    std::vector<uint64_t> keys;
     std::vector<std::pair<int, int>> candidates;
     for (size_t t = 0; t + 2 < trisUp.size(); t += 3)
         for (int k = 0; k < 3; ++k) {
             const int a = trisUp[t + size_t(k)], b = trisUp[t + size_t((k + 1) % 3)];
             if (!InPlane(a) || !InPlane(b)) continue;
-            const int wa = border.weld.at(a), wb = border.weld.at(b);
+            const int wa = border.weld[size_t(a)], wb = border.weld[size_t(b)];
             if (wa == wb) continue;
-            ++count[key(wa, wb)];
+            keys.push_back(key(wa, wb));
             candidates.emplace_back(a, b);
         }
+    std::vector<uint64_t> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    auto count = [&](uint64_t k) {
+        const auto range = std::equal_range(sorted.begin(), sorted.end(), k);
+        return int(range.second - range.first);
+    };
     // In-plane edges matched by one going the other way are inside the half; the rest are its border.
     std::unordered_map<uint64_t, int> open;
-    for (const auto& [a, b] : candidates) {
-        const int wa = border.weld.at(a), wb = border.weld.at(b);
-        auto [it, fresh] = open.try_emplace(key(wa, wb), 0);
-        if (fresh) {
-            auto back = count.find(key(wb, wa));
-            it->second = count[key(wa, wb)] - (back == count.end() ? 0 : back->second);
-        }
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        const uint64_t k = keys[c];
+        const uint64_t back = (k << 32) | (k >> 32);
+        const int surplus = count(k) - count(back);
+        if (surplus <= 0) continue;
+        auto [it, fresh] = open.try_emplace(k, surplus);
         if (it->second > 0) {
             --it->second;
-            border.edges.emplace_back(a, b);
+            border.edges.push_back(candidates[c]);
         }
     }
+    // In loop order where the loops allow it, so that linking finds each next edge at once.
+    std::vector<std::vector<size_t>> from(static_cast<size_t>(idCount));
+    for (size_t k = border.edges.size(); k-- > 0;) from[size_t(border.weld[size_t(border.edges[k].first)])].push_back(k);
+    std::vector<char> used(border.edges.size(), 0);
+    std::vector<std::pair<int, int>> ordered;
+    ordered.reserve(border.edges.size());
+    for (size_t start = 0; start < border.edges.size(); ++start) {
+        size_t k = start;
+        while (!used[k]) {
+            used[k] = 1;
+            ordered.push_back(border.edges[k]);
+            auto& next = from[size_t(border.weld[size_t(border.edges[k].second)])];
+            while (!next.empty() && used[next.back()]) next.pop_back();
+            if (next.empty()) break;
+            k = next.back();
+        }
+    }
+    border.edges = std::move(ordered);
     return border;
 }
 

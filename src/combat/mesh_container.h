@@ -120,10 +120,11 @@ public:
     bool InPlane(int index) const { return index >= vertexCount || sides.Side(index) == PlaneSide::On; }
 
     /// The section's border: the open edges of the upper half that lie in the plane, as they run in its
-    /// triangles (a, b), with vertices welded by mesh-space position; weld maps each border vertex to its id.
+    /// triangles (a, b) and in loop order where the loops allow it, with vertices welded by mesh-space
+    /// position: weld holds each index's id (-1 off the border).
     struct Border {
         std::vector<std::pair<int, int>> edges;
-        std::unordered_map<int, int> weld;
+        std::vector<int> weld;
     };
     Border FindBorder() const;
     /// The source closed and manifold (caps need it); computed once.

@@ -11,10 +11,10 @@ using engine::Vector3;
 
 namespace {
 
-// Cells of twice the tolerance: a position within the tolerance of another lies in its cell or in the one
-// neighbour per axis on the side it is nearer to.
+// Cells of 64 tolerances: a position within the tolerance of another lies in its cell or, near a cell's side, in
+// the one neighbour per axis beyond it; most positions need one look-up.
 struct WeldGrid {
-    static constexpr double Cell = 2.0 * MeshSolid::WeldTolerance;
+    static constexpr double Cell = 64.0 * MeshSolid::WeldTolerance;
     struct Key {
         int64_t x, y, z;
         bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
@@ -27,8 +27,16 @@ struct WeldGrid {
             return size_t(h);
         }
     };
-    std::unordered_map<Key, std::vector<int>, KeyHash> cells;
+    // Each cell's ids as a chain: head of the cell, then next per id.
+    std::unordered_map<Key, int, KeyHash> head;
+    std::vector<int> next;
     std::vector<Vector3> reps;
+
+    explicit WeldGrid(size_t expected) {
+        head.reserve(expected);
+        next.reserve(expected);
+        reps.reserve(expected);
+    }
 
     static bool Near(const Vector3& a, const Vector3& b) {
         const float t = MeshSolid::WeldTolerance;
@@ -39,36 +47,28 @@ struct WeldGrid {
         return true;
     }
 
-    int Find(const Vector3& p) const {
-        double c[3];
+    int Add(const Vector3& p) {
         int64_t base[3], alt[3];
         for (int i = 0; i < 3; ++i) {
-            c[i] = double(p[i]) / Cell;
-            base[i] = int64_t(std::floor(c[i]));
-            const double frac = c[i] - double(base[i]);
+            const double c = double(p[i]) / Cell;
+            base[i] = int64_t(std::floor(c));
+            const double frac = c - double(base[i]);
             const double reach = MeshSolid::WeldTolerance / Cell;
             alt[i] = frac < reach ? base[i] - 1 : (frac > 1 - reach ? base[i] + 1 : base[i]);
         }
         for (int m = 0; m < 8; ++m) {
-            Key k{(m & 1) ? alt[0] : base[0], (m & 2) ? alt[1] : base[1], (m & 4) ? alt[2] : base[2]};
             if (((m & 1) && alt[0] == base[0]) || ((m & 2) && alt[1] == base[1]) || ((m & 4) && alt[2] == base[2]))
                 continue;
-            auto it = cells.find(k);
-            if (it == cells.end()) continue;
-            for (int id : it->second)
+            auto it = head.find(Key{(m & 1) ? alt[0] : base[0], (m & 2) ? alt[1] : base[1], (m & 4) ? alt[2] : base[2]});
+            if (it == head.end()) continue;
+            for (int id = it->second; id >= 0; id = next[size_t(id)])
                 if (Near(reps[size_t(id)], p)) return id;
         }
-        return -1;
-    }
-
-    int Add(const Vector3& p) {
-        int id = Find(p);
-        if (id >= 0) return id;
-        id = int(reps.size());
+        const int id = int(reps.size());
         reps.push_back(p);
-        cells[Key{int64_t(std::floor(double(p.x) / Cell)), int64_t(std::floor(double(p.y) / Cell)),
-                  int64_t(std::floor(double(p.z) / Cell))}]
-            .push_back(id);
+        auto [it, fresh] = head.try_emplace(Key{base[0], base[1], base[2]}, id);
+        next.push_back(fresh ? -1 : it->second);
+        it->second = id;
         return id;
     }
 };
@@ -93,7 +93,7 @@ bool OnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
 }  // namespace
 
 std::vector<int> MeshSolid::Weld(const std::vector<Vector3>& positions, int* idCount) {
-    WeldGrid grid;
+    WeldGrid grid(positions.size());
     std::vector<int> ids(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) ids[i] = grid.Add(positions[i]);
     if (idCount) *idCount = int(grid.reps.size());
@@ -114,28 +114,43 @@ bool MeshSolid::IsWatertight(const std::vector<Vector3>& positions, const std::v
     std::vector<Vector3> rep(static_cast<size_t>(idCount));
     for (size_t i = positions.size(); i-- > 0;) rep[size_t(id[i])] = positions[i];
 
-    std::unordered_map<uint64_t, int> count;
-    count.reserve(triangles.size());
-    int faces = 0;
+    // Each edge under its undirected key with its direction in the lowest bit: sorted, a closed surface shows
+    // every key exactly twice, once each way.
+    std::vector<uint64_t> edges;
+    edges.reserve(triangles.size());
+    auto undirected = [](int a, int b) {
+        return a < b ? (EdgeKey(a, b) << 1) : ((EdgeKey(b, a) << 1) | 1u);
+    };
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const int a = id[size_t(triangles[t])], b = id[size_t(triangles[t + 1])], c = id[size_t(triangles[t + 2])];
         if (a == b || b == c || c == a) continue;
-        ++faces;
-        ++count[EdgeKey(a, b)];
-        ++count[EdgeKey(b, c)];
-        ++count[EdgeKey(c, a)];
+        edges.insert(edges.end(), {undirected(a, b), undirected(b, c), undirected(c, a)});
     }
-    if (faces == 0) return fail("no triangle with area");
-
+    if (edges.empty()) return fail("no triangle with area");
+    std::sort(edges.begin(), edges.end());
+    std::vector<uint64_t> matched;
     std::vector<std::pair<int, int>> open;
-    for (const auto& [key, n] : count) {
-        const int a = int(key >> 32), b = int(uint32_t(key));
-        auto back = count.find(EdgeKey(b, a));
-        const int m = back == count.end() ? 0 : back->second;
-        if (n > 1 || m > 1) return fail("an edge is shared by more than two triangles or folded");
-        if (m == 0) open.emplace_back(a, b);
+    for (size_t k = 0; k < edges.size();) {
+        size_t end = k + 1;
+        while (end < edges.size() && (edges[end] >> 1) == (edges[k] >> 1)) ++end;
+        const uint64_t pair = edges[k] >> 1;
+        const int lo = int(pair >> 32), hi = int(uint32_t(pair));
+        if (end - k == 1) {
+            if (edges[k] & 1u)
+                open.emplace_back(hi, lo);
+            else
+                open.emplace_back(lo, hi);
+        } else if (end - k != 2 || edges[k] == edges[k + 1]) {
+            return fail("an edge is shared by more than two triangles or folded");
+        } else {
+            matched.push_back(pair);
+        }
+        k = end;
     }
     if (open.empty()) return true;
+    auto isMatched = [&](int a, int b) {
+        return std::binary_search(matched.begin(), matched.end(), a < b ? EdgeKey(a, b) : EdgeKey(b, a));
+    };
 
     // Unmatched edges may be T-junctions: split them at the welded vertices lying on them and match the
     // pieces among themselves.
@@ -162,7 +177,7 @@ bool MeshSolid::IsWatertight(const std::vector<Vector3>& positions, const std::v
         const int a = int(key >> 32), b = int(uint32_t(key));
         auto back = pieces.find(EdgeKey(b, a));
         if (back == pieces.end() || n != 1 || back->second != 1) {
-            if (count.count(EdgeKey(b, a)))
+            if (isMatched(a, b))
                 return fail("an edge is shared by more than two triangles or folded");
             return fail("open edge near (" + std::to_string(rep[size_t(a)].x) + ", " +
                         std::to_string(rep[size_t(a)].y) + ", " + std::to_string(rep[size_t(a)].z) + ")");

@@ -368,8 +368,7 @@ bool MeshSplitterConcave::MeshCreateCaps() {
     if (!_mesh.SourceIsClosed()) return false;
     const MeshContainer::Border border = _mesh.FindBorder();
     _edges.clear();
-    weldOf_.assign(size_t(_mesh.vertexCount) + _mesh.verticesNew.size(), -1);
-    for (const auto& [index, id] : border.weld) weldOf_[size_t(index)] = id;
+    weldOf_ = border.weld;
     // The upper half's border runs a -> b; chains run from an edge's Right end to its Left end.
     for (const auto& [a, b] : border.edges) AddEdge(b, a);
     if (_edges.empty()) return true;
