@@ -100,7 +100,12 @@ struct CapCase {
     PlaneMath plane;
     std::function<Vector2(Vector3)> project;
     std::vector<Outline> section;
+    double area;
 };
+
+double Area(const Outline& o) {
+    return std::fabs(SignedArea(o));
+}
 
 TEST_F(MeshSplitterTest, ConcaveCapsCoverTheSectionOnceFacingOut) {
     auto xz = [](Vector3 p) { return Vector2{p.x, p.z}; };
@@ -108,31 +113,25 @@ TEST_F(MeshSplitterTest, ConcaveCapsCoverTheSectionOnceFacingOut) {
     const Outline rectA = {{0.6f, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0.6f, 0.5f}};
     const Outline rectB = {{-1, -0.5f}, {-0.6f, -0.5f}, {-0.6f, 0.5f}, {-1, 0.5f}};
     const std::vector<CapCase> cases = {
-        {"L across", [] { return Prism(LOutline(), 1); }, PlaneMath({0, 0, 0}, {0, 1, 0}), xz, {LOutline()}},
+        {"L across", [] { return Prism(LOutline(), 1); }, PlaneMath({0, 0, 0}, {0, 1, 0}), xz, {LOutline()}, 3},
         {"pipe across, hole open", [] { return Pipe(1, 0.6f, 1, 64); }, PlaneMath({0, 0.1f, 0}, {0, 1, 0}), xz,
-         {Circle(1, 64), Circle(0.6f, 64)}},
+         {Circle(1, 64), Circle(0.6f, 64)}, Area(Circle(1, 64)) - Area(Circle(0.6f, 64))},
         {"pipe along, two caps per half", [] { return Pipe(1, 0.6f, 1, 64); }, PlaneMath({0, 0, 0}, {1, 0, 0}), zy,
-         {rectA, rectB}},
+         {rectA, rectB}, 0.8},
         {"ten-pointed star", [] { return Prism(StarOutline(), 1, true); }, PlaneMath({0, 0.1f, 0}, {0, 1, 0}), xz,
-         {StarOutline()}},
+         {StarOutline()}, Area(StarOutline())},
         {"ring with an island", [] { return RingWithIsland(48); }, PlaneMath({0, -0.2f, 0}, {0, 1, 0}), xz,
-         {Circle(1, 48), Circle(0.6f, 48), Circle(0.3f, 48)}},
+         {Circle(1, 48), Circle(0.6f, 48), Circle(0.3f, 48)},
+         Area(Circle(1, 48)) - Area(Circle(0.6f, 48)) + Area(Circle(0.3f, 48))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        double area = 0;
-        for (const auto& loop : c.section) area += std::fabs(SignedArea(loop));
-        if (c.section.size() >= 2 && std::string(c.name).find("pipe across") != std::string::npos)
-            area = std::fabs(SignedArea(c.section[0])) - std::fabs(SignedArea(c.section[1]));
-        if (c.section.size() == 3)
-            area = std::fabs(SignedArea(c.section[0])) - std::fabs(SignedArea(c.section[1])) +
-                   std::fabs(SignedArea(c.section[2]));
         const auto mesh = c.mesh();
         const CutOutcome cut = CutMesh(mesh, c.plane);
         ExpectClosedHalves(cut, Volume(*mesh));
         if (!cut.up || !cut.down) continue;
-        ExpectCapCovers(CapTriangles(*cut.up, c.plane, c.project), c.section, area, -1);
-        ExpectCapCovers(CapTriangles(*cut.down, c.plane, c.project), c.section, area, +1);
+        ExpectCapCovers(CapTriangles(*cut.up, c.plane, c.project), c.section, c.area, -1);
+        ExpectCapCovers(CapTriangles(*cut.down, c.plane, c.project), c.section, c.area, +1);
     }
 }
 
@@ -314,7 +313,7 @@ TEST_F(MeshSplitterTest, SkinnedMeshWithoutWhatSkinningNeedsIsRefused) {
     }
 }
 
-// --- The Parts' edge cases -----------------------------------------------------------------------------------
+// --- Edge cases of the cut rules ----------------------------------------------------------------------------
 
 TEST_F(MeshSplitterTest, MissingAttributesStayMissingInTheHalves) {
     const auto bare = Prism({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, 1);
