@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,11 +86,6 @@ public:
     std::string lastPlayerAction;
     std::string lastPlayerAction1;
 
-    /// Where LoadDefaultMoveSet takes its move set: the built-in tutorial (sword and shield) set. Null gives
-    /// no move set.
-    static inline std::function<std::shared_ptr<MoveSet>()> tutorialMoveSetSource =
-        &MoveSetHelpers::GetTutorialMoveSet;
-
     // --- Engine-driven.
 
     void Awake() override;
@@ -159,6 +153,7 @@ public:
     /// Puts the move set's default equipment on the fighter.
     void SetEquipment();
     void LoadEquipment();
+    /// Plays the tutorial move set (FighterServices::tutorialMoveSets).
     void LoadDefaultMoveSet();
     void PlayerDied();
     /// Drops the held actions after position index.

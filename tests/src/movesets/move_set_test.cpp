@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "src/core/core_services.h"
 #include "src/core/generic.h"
-#include "src/core/name_filter.h"
 #include "src/movesets/move_class_helpers.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_helpers.h"
@@ -216,14 +216,17 @@ TEST(MoveSetRecords, ProfanityFilterWhileTheCoreManagerProvidesOne) {
     m->FilterMoveSetForProfanity();
     EXPECT_EQ(m->name, "bad sword");  // no filter installed: names stay
 
-    NameFilter::Install([](std::string_view name) {
-        std::string s(name);
-        for (size_t p; (p = s.find("bad")) != std::string::npos;) s.replace(p, 3, "----");
-        return s;
-    });
+    struct BadWords : INameFilter {
+        std::string Filter(std::string_view name) const override {
+            std::string s(name);
+            for (size_t p; (p = s.find("bad")) != std::string::npos;) s.replace(p, 3, "----");
+            return s;
+        }
+    };
+    CoreServices::nameFilter.Install(std::make_shared<BadWords>());
     m->stanceList.push_back(nullptr);
     m->FilterMoveSetForProfanity();
-    NameFilter::Remove();
+    CoreServices::nameFilter.Reset();
     EXPECT_EQ(m->name, "---- sword");
     EXPECT_EQ(m->stanceList[0]->name, "---- stance");
     EXPECT_EQ(m->stanceList[0]->moveList[0]->name, "very ----");
