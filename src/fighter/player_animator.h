@@ -27,6 +27,9 @@ class PlayerHealth;
 /// never touches bodies.
 ///
 /// Times: the clock is the engine's game time narrowed to single precision ("now"), records keep doubles.
+///
+/// Its code: player_animator.cpp (lifecycle, joints), player_animator_actions.cpp (actions, stances, move
+/// sets), player_animator_stepping.cpp (scheduling moves and stepping the joints).
 class PlayerAnimator : public engine::Component {
 public:
     /// Running records a fighter may hold at most; a move that would pass it is refused whole (logged once).
