@@ -67,12 +67,23 @@ namespace RecordMembers {
 template <class T>
 T Copy(const T& from);
 
-namespace detail {
+/// The member kinds the derived forms tell apart.
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+/// An owned child (a shared_ptr list element).
+template <class T>
+concept Owned = requires(const T& t) {
+    typename T::element_type;
+    t.get();
+};
 
+namespace detail {
 template <class V>
 void CopyValue(const V& from, V& to) {
     if constexpr (IsVector<V>::value) {
@@ -95,7 +106,7 @@ bool SameValue(const V& a, const V& b);
 
 template <class E>
 bool SameElement(const E& a, const E& b) {
-    if constexpr (requires { typename E::element_type; a.get(); }) {
+    if constexpr (Owned<E>) {
         if (!a || !b) return !a && !b;
         return SameValue(*a, *b);
     } else {

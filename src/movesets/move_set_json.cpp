@@ -10,26 +10,24 @@
 
 #include "src/core/json_node.h"
 #include "src/core/json_writer.h"
+#include "src/core/record_members.h"
 
 namespace bw::MoveSetJson {
 namespace {
 
 // ---------------------------------------------------------------- writing
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using RecordMembers::IsOptional;
+using RecordMembers::IsVector;
+using RecordMembers::Owned;
 
 /// A list element as a record: an owned child or the record itself.
 template <class E>
 const auto& ElementRecord(const E& e) {
-    if constexpr (requires { typename E::element_type; }) return *e;
-    else return e;
+    if constexpr (Owned<E>)
+        return *e;
+    else
+        return e;
 }
 
 // Writes any record by its member list, in list order. Lists and rotations are always written; in the file
@@ -82,7 +80,7 @@ private:
             static_assert(IsVector<V>::value, "a member type the JSON form does not know");
             w_.Key(key).BeginArray();
             for (const auto& e : v) {
-                if constexpr (requires { typename V::value_type::element_type; }) {
+                if constexpr (Owned<typename V::value_type>) {
                     if (!e) continue;
                 }
                 Object(ElementRecord(e));
@@ -114,7 +112,9 @@ public:
     /// Reads the members the text holds into a record; unknown members are skipped.
     template <DescribedRecord T>
     void Object(const JsonNode& node, T& record) {
-        for (const auto& [key, v] : node.members) {
+        for (const auto& entry : node.members) {
+            const std::string& key = entry.key;
+            const JsonNode& v = entry.value;
             Scope scope(*this, key);
             bool matched = false;
             T::Members([&](const Member& m, auto member) {
@@ -310,7 +310,7 @@ private:
             segment += ']';
             Scope scope(*this, segment);
             if (!ExpectObject(e, elementNoun)) return;
-            if constexpr (requires { typename E::element_type; }) {
+            if constexpr (Owned<E>) {
                 auto record = std::make_shared<typename E::element_type>();
                 Object(e, *record);
                 if (failed()) return;
