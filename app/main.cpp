@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/combat/combat_content.h"
+#include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    bw::CompositionRoot::Install();
     RegisterBuiltinScenes();
     // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
     const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
