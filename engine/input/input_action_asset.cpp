@@ -500,7 +500,7 @@ bool InputActionAsset::EvaluateAction(InputAction& a, bool force, uint64_t seria
                 if (!a.enabled()) return true;
                 if (!Emit(a, InputActionPhase::Performed, best.control, best.value)) return false;
             } else if (inProgress && best.magnitude < InputControl::kReleasePoint) {
-                if (!Emit(a, InputActionPhase::Canceled, best.control ? best.control : a.activeControl_, Vector2())) return false;
+                if (!Emit(a, InputActionPhase::Canceled, a.activeControl(), Vector2())) return false;
             } else if (inProgress) {
                 a.value_ = best.value;
             }
@@ -515,7 +515,7 @@ bool InputActionAsset::EvaluateAction(InputAction& a, bool force, uint64_t seria
                     if (!Emit(a, InputActionPhase::Performed, best.control, best.value)) return false;
                 }
             } else if (inProgress) {
-                if (!Emit(a, InputActionPhase::Canceled, a.activeControl_, Vector2())) return false;
+                if (!Emit(a, InputActionPhase::Canceled, a.activeControl(), Vector2())) return false;
             }
             break;
         case InputActionType::PassThrough:
