@@ -40,9 +40,12 @@ std::string Describe(const InputAction::CallbackContext& c) {
 
 const char* ChangeName(engine::InputDeviceChange change) {
     switch (change) {
-        case engine::InputDeviceChange::Added: return "added";
-        case engine::InputDeviceChange::Removed: return "removed";
-        case engine::InputDeviceChange::Reconnected: return "reconnected";
+        case engine::InputDeviceChange::Added:
+            return "added";
+        case engine::InputDeviceChange::Removed:
+            return "removed";
+        case engine::InputDeviceChange::Reconnected:
+            return "reconnected";
     }
     return "changed";
 }
@@ -51,22 +54,54 @@ const char* ChangeName(engine::InputDeviceChange change) {
 void PlayScriptStep(int frame, engine::Gamepad*& pad) {
     using engine::Vector2;
     switch (frame) {
-        case 1: pad = &InputSystem::AddVirtualGamepad("probe-pad"); break;
-        case 2: InputSystem::QueueKey("w", true); break;
-        case 3: InputSystem::QueueKey("w", false); break;
-        case 4: InputSystem::QueueValue(*pad, "leftStick", Vector2(0.1f, 0.05f)); break;  // inside the dead zone
-        case 5: InputSystem::QueueValue(*pad, "leftStick", Vector2(-0.8f, 0.0f)); break;
-        case 6: InputSystem::QueueValue(*pad, "leftStick", Vector2()); break;
-        case 7: InputSystem::QueueButton(*pad, "dpad/left", true); break;
-        case 8: InputSystem::QueueButton(*pad, "dpad/left", false); break;
-        case 9: InputSystem::QueueValue(*pad, "rightTrigger", 0.6f); break;
-        case 10: InputSystem::RemoveDevice(*pad); break;  // unplugged mid-press
-        case 11: pad = &InputSystem::AddVirtualGamepad("probe-pad"); break;
-        case 12: InputSystem::QueueMouseMove({640, 360}, {20, -10}); break;
-        case 14: InputSystem::QueueButton(*engine::Mouse::current(), "leftButton", true); break;
-        case 15: InputSystem::QueueButton(*engine::Mouse::current(), "leftButton", false); break;
-        case 16: InputSystem::QueueKey("leftCtrl", true); break;
-        case 17: InputSystem::QueueKey("s", true); break;
+        case 1:
+            pad = &InputSystem::AddVirtualGamepad("probe-pad");
+            break;
+        case 2:
+            InputSystem::QueueKey("w", true);
+            break;
+        case 3:
+            InputSystem::QueueKey("w", false);
+            break;
+        case 4:
+            InputSystem::QueueValue(*pad, "leftStick", Vector2(0.1f, 0.05f));
+            break;  // inside the dead zone
+        case 5:
+            InputSystem::QueueValue(*pad, "leftStick", Vector2(-0.8f, 0.0f));
+            break;
+        case 6:
+            InputSystem::QueueValue(*pad, "leftStick", Vector2());
+            break;
+        case 7:
+            InputSystem::QueueButton(*pad, "dpad/left", true);
+            break;
+        case 8:
+            InputSystem::QueueButton(*pad, "dpad/left", false);
+            break;
+        case 9:
+            InputSystem::QueueValue(*pad, "rightTrigger", 0.6f);
+            break;
+        case 10:
+            InputSystem::RemoveDevice(*pad);
+            break;  // unplugged mid-press
+        case 11:
+            pad = &InputSystem::AddVirtualGamepad("probe-pad");
+            break;
+        case 12:
+            InputSystem::QueueMouseMove({640, 360}, {20, -10});
+            break;
+        case 14:
+            InputSystem::QueueButton(*engine::Mouse::current(), "leftButton", true);
+            break;
+        case 15:
+            InputSystem::QueueButton(*engine::Mouse::current(), "leftButton", false);
+            break;
+        case 16:
+            InputSystem::QueueKey("leftCtrl", true);
+            break;
+        case 17:
+            InputSystem::QueueKey("s", true);
+            break;
         case 18:
             InputSystem::QueueKey("s", false);
             InputSystem::QueueKey("leftCtrl", false);
@@ -75,7 +110,8 @@ void PlayScriptStep(int frame, engine::Gamepad*& pad) {
             InputSystem::QueueKey("escape", true);
             InputSystem::QueueFocus(false);  // focus lost while held
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -88,7 +124,8 @@ std::optional<int> RunInputListings() {
         auto wrapper = MakeWrapper(name);
         if (!wrapper) {
             std::fprintf(stderr,
-                         "--dump-controls needs UserControls, MenuInputActions or MenuInputActionsMoveEditor, got '%s'\n",
+                         "--dump-controls needs UserControls, MenuInputActions or "
+                         "MenuInputActionsMoveEditor, got '%s'\n",
                          name.c_str());
             return 2;
         }
@@ -139,7 +176,8 @@ std::optional<int> RunInputProbe(bool headless) {
         }
         std::printf("probe script done\n");
     } else {
-        std::printf("probe running: press keys and buttons, plug pads in and out; close the window to stop\n");
+        std::printf(
+            "probe running: press keys and buttons, plug pads in and out; close the window to stop\n");
         std::fflush(stdout);
         auto last = std::chrono::steady_clock::now();
         while (!engine::Engine::quitRequested()) {

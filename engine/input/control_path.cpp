@@ -36,14 +36,16 @@ std::vector<std::string> Split(std::string_view s, char sep) {
     size_t start = 0;
     while (true) {
         const size_t end = s.find(sep, start);
-        out.emplace_back(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        out.emplace_back(
+            s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
     return out;
 }
 
-// One unconnected device of each layout: what a path is checked and displayed against when none is plugged in.
+// One unconnected device of each layout: what a path is checked and displayed against when none is plugged
+// in.
 const std::vector<const InputDevice*>& Prototypes() {
     static const Keyboard keyboard;
     static const Mouse mouse;
@@ -60,7 +62,8 @@ std::string Trim(std::string_view s) {
 }
 
 // "Name(a=1,b=2)" items separated by commas outside parentheses (or by ';').
-std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> ParseCalls(std::string_view text) {
+std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> ParseCalls(
+    std::string_view text) {
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> out;
     int depth = 0;
     size_t start = 0;
@@ -72,7 +75,8 @@ std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::strin
         std::vector<std::pair<std::string, std::string>> params;
         if (open != std::string::npos) {
             const auto close = item.rfind(')');
-            const std::string inner = item.substr(open + 1, (close == std::string::npos ? item.size() : close) - open - 1);
+            const std::string inner =
+                item.substr(open + 1, (close == std::string::npos ? item.size() : close) - open - 1);
             for (auto& p : Split(inner, ',')) {
                 const auto eq = p.find('=');
                 if (eq == std::string::npos) continue;
@@ -106,7 +110,8 @@ void LogOnce(const std::string& message) {
 }  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 ControlPath ControlPath::Parse(std::string_view path) {
@@ -142,7 +147,8 @@ ControlPath ControlPath::Parse(std::string_view path) {
 }
 
 bool ControlPath::AbsentLayout() const {
-    return EqualsNoCase(layout, "Joystick") || EqualsNoCase(layout, "Pen") || EqualsNoCase(layout, "XRController");
+    return EqualsNoCase(layout, "Joystick") || EqualsNoCase(layout, "Pen") ||
+           EqualsNoCase(layout, "XRController");
 }
 
 bool ControlPath::MatchesDevice(const InputDevice& device) const {

@@ -17,7 +17,8 @@ namespace {
 std::string NewId() {
     static uint64_t counter = 0;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "00000000-0000-4000-8000-%012llx", static_cast<unsigned long long>(++counter));
+    std::snprintf(buf, sizeof buf, "00000000-0000-4000-8000-%012llx",
+                  static_cast<unsigned long long>(++counter));
     return buf;
 }
 
@@ -43,20 +44,28 @@ bool GroupsOverlap(std::string_view maskGroups, std::string_view groups) {
 
 const char* InputActionTypeName(InputActionType type) {
     switch (type) {
-        case InputActionType::Value: return "Value";
-        case InputActionType::Button: return "Button";
-        case InputActionType::PassThrough: return "PassThrough";
+        case InputActionType::Value:
+            return "Value";
+        case InputActionType::Button:
+            return "Button";
+        case InputActionType::PassThrough:
+            return "PassThrough";
     }
     return "Value";
 }
 
 const char* InputActionPhaseName(InputActionPhase phase) {
     switch (phase) {
-        case InputActionPhase::Disabled: return "Disabled";
-        case InputActionPhase::Waiting: return "Waiting";
-        case InputActionPhase::Started: return "Started";
-        case InputActionPhase::Performed: return "Performed";
-        case InputActionPhase::Canceled: return "Canceled";
+        case InputActionPhase::Disabled:
+            return "Disabled";
+        case InputActionPhase::Waiting:
+            return "Waiting";
+        case InputActionPhase::Started:
+            return "Started";
+        case InputActionPhase::Performed:
+            return "Performed";
+        case InputActionPhase::Canceled:
+            return "Canceled";
     }
     return "Waiting";
 }
@@ -164,7 +173,8 @@ std::vector<InputBinding> InputAction::bindings() const {
     return out;
 }
 
-int InputAction::AddBinding(std::string path, std::string interactions, std::string processors, std::string groups) {
+int InputAction::AddBinding(std::string path, std::string interactions, std::string processors,
+                            std::string groups) {
     InputBinding b;
     b.id = NewId();
     b.path = std::move(path);
@@ -241,10 +251,12 @@ std::string InputAction::GetBindingDisplayString(int index) const {
     if (i < 0) return {};
     const auto& list = map_->bindings_;
     const InputBinding& b = list[size_t(i)];
-    if (!b.isComposite) return b.effectivePath().empty() ? std::string() : detail::PathDisplayString(b.effectivePath());
+    if (!b.isComposite)
+        return b.effectivePath().empty() ? std::string() : detail::PathDisplayString(b.effectivePath());
     std::vector<std::string> parts;
     for (size_t j = size_t(i) + 1; j < list.size() && list[j].isPartOfComposite; ++j)
-        if (!list[j].effectivePath().empty()) parts.push_back(detail::PathDisplayString(list[j].effectivePath()));
+        if (!list[j].effectivePath().empty())
+            parts.push_back(detail::PathDisplayString(list[j].effectivePath()));
     const bool modifiers = EqualsNoCase(b.path, "OneModifier") || EqualsNoCase(b.path, "TwoModifiers");
     std::string out;
     for (auto& p : parts) out += (out.empty() ? "" : (modifiers ? " + " : "/")) + p;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -40,10 +41,10 @@ bool Live(const InputControl* c) {
 struct Source {
     InputAction* action = nullptr;
     CompositeKind composite = CompositeKind::None;
-    std::vector<InputControl*> controls;                  // single binding: every matched control
-    std::vector<std::vector<InputControl*>> modifiers;   // modifier composites: one list per modifier role
-    std::vector<InputControl*> bindingParts;             // modifier composites: the "binding" part
-    std::vector<InputControl*> up, down, left, right;     // vector composites
+    std::vector<InputControl*> controls;                // single binding: every matched control
+    std::vector<std::vector<InputControl*>> modifiers;  // modifier composites: one list per modifier role
+    std::vector<InputControl*> bindingParts;            // modifier composites: the "binding" part
+    std::vector<InputControl*> up, down, left, right;   // vector composites
     std::vector<detail::Processor> processors;
     bool tap = false;
     double tapDuration = 0.2;
@@ -52,8 +53,11 @@ struct Source {
     bool armed = false;
     bool tapActive = false;
     double tapStart = 0.0;
+    const InputControl* tapControl = nullptr;
 
-    bool IsConsumed(const InputControl* c) const { return std::find(consumed.begin(), consumed.end(), c) != consumed.end(); }
+    bool IsConsumed(const InputControl* c) const {
+        return std::find(consumed.begin(), consumed.end(), c) != consumed.end();
+    }
     int ModifierCount() const { return int(modifiers.size()); }
     bool ModifiersHeld() const {
         for (auto& role : modifiers) {
@@ -77,7 +81,8 @@ struct Source {
     }
     bool Changed(uint64_t serial) const {
         bool changed = false;
-        ForEachControl([&](InputControl* c) { changed = changed || (c->changedSerial_ == serial && Live(c)); });
+        ForEachControl(
+            [&](InputControl* c) { changed = changed || (c->changedSerial_ == serial && Live(c)); });
         return changed;
     }
     Vector2 Process(Vector2 v, bool vector) const {
@@ -143,7 +148,10 @@ struct Source {
 struct InputActionAsset::Runtime {
     uint64_t epoch = 0;
     bool dirty = true;
+    /// Counts rebuilds: a handler that changes bindings or devices mid-evaluation makes the sources stale.
+    uint64_t generation = 0;
     std::vector<Source> sources;
+    std::unordered_map<const InputAction*, std::vector<size_t>> byAction;
 };
 
 // ---- construction ----
@@ -178,7 +186,8 @@ InputActionMap* InputActionAsset::FindActionMap(std::string_view nameOrId, bool 
     for (auto& m : maps_)
         if (EqualsNoCase(m->name(), nameOrId) || m->id() == nameOrId) return m.get();
     if (throwIfNotFound)
-        throw std::out_of_range("Input definition '" + name_ + "' has no action map '" + std::string(nameOrId) + "'");
+        throw std::out_of_range("Input definition '" + name_ + "' has no action map '" +
+                                std::string(nameOrId) + "'");
     return nullptr;
 }
 
@@ -192,7 +201,8 @@ InputAction* InputActionAsset::FindAction(std::string_view nameOrId, bool throwI
             if (InputAction* a = m->FindAction(nameOrId)) return a;
     }
     if (throwIfNotFound)
-        throw std::out_of_range("Input definition '" + name_ + "' has no action '" + std::string(nameOrId) + "'");
+        throw std::out_of_range("Input definition '" + name_ + "' has no action '" + std::string(nameOrId) +
+                                "'");
     return nullptr;
 }
 
@@ -264,7 +274,8 @@ bool InputActionAsset::HearsDevice(const InputDevice& device) const {
     if (userId_ != 0) {
         auto it = detail::S().users.find(userId_);
         if (it == detail::S().users.end()) return false;
-        return std::find(it->second.paired.begin(), it->second.paired.end(), &device) != it->second.paired.end();
+        return std::find(it->second.paired.begin(), it->second.paired.end(), &device) !=
+               it->second.paired.end();
     }
     if (devices_) return std::find(devices_->begin(), devices_->end(), &device) != devices_->end();
     return true;
@@ -276,6 +287,8 @@ void InputActionAsset::EnsureResolved() {
     rt.dirty = false;
     rt.epoch = InputSystem::resolveEpoch();
     rt.sources.clear();
+    rt.byAction.clear();
+    ++rt.generation;
     std::vector<InputDevice*> heard;
     for (InputDevice* d : InputSystem::devices())
         if (HearsDevice(*d)) heard.push_back(d);
@@ -308,7 +321,8 @@ void InputActionAsset::EnsureResolved() {
                 }
             }
             std::string interactions = b.interactions;
-            if (a && !a->interactions().empty()) interactions += (interactions.empty() ? "" : ",") + a->interactions();
+            if (a && !a->interactions().empty())
+                interactions += (interactions.empty() ? "" : ",") + a->interactions();
             for (auto& in : detail::ParseInteractions(interactions)) {
                 src.tap = true;
                 src.tapDuration = in.duration;
@@ -326,12 +340,18 @@ void InputActionAsset::EnsureResolved() {
                     std::vector<InputControl*>* role = nullptr;
                     const std::string& r = part.name;
                     if (src.composite == CompositeKind::Vector2) {
-                        role = EqualsNoCase(r, "up") ? &src.up : EqualsNoCase(r, "down") ? &src.down
-                               : EqualsNoCase(r, "left") ? &src.left : EqualsNoCase(r, "right") ? &src.right : nullptr;
+                        role = EqualsNoCase(r, "up")      ? &src.up
+                               : EqualsNoCase(r, "down")  ? &src.down
+                               : EqualsNoCase(r, "left")  ? &src.left
+                               : EqualsNoCase(r, "right") ? &src.right
+                                                          : nullptr;
                     } else if (src.composite != CompositeKind::None) {
-                        if (EqualsNoCase(r, "binding")) role = &src.bindingParts;
-                        else if (EqualsNoCase(r, "modifier") || EqualsNoCase(r, "modifier1")) role = &src.modifiers[0];
-                        else if (EqualsNoCase(r, "modifier2") && src.modifiers.size() > 1) role = &src.modifiers[1];
+                        if (EqualsNoCase(r, "binding"))
+                            role = &src.bindingParts;
+                        else if (EqualsNoCase(r, "modifier") || EqualsNoCase(r, "modifier1"))
+                            role = &src.modifiers[0];
+                        else if (EqualsNoCase(r, "modifier2") && src.modifiers.size() > 1)
+                            role = &src.modifiers[1];
                     }
                     if (role) resolve(part, *a, *role);
                 }
@@ -339,7 +359,10 @@ void InputActionAsset::EnsureResolved() {
                 if (masked(b) || !a) continue;
                 resolve(b, *a, src.controls);
             }
-            if (a) rt.sources.push_back(std::move(src));
+            if (a) {
+                rt.byAction[a].push_back(rt.sources.size());
+                rt.sources.push_back(std::move(src));
+            }
         }
     }
 }
@@ -379,7 +402,8 @@ void InputActionAsset::ActionEnabledChanged(InputAction& action) {
 
 // ---- evaluating ----
 
-bool InputActionAsset::Emit(InputAction& a, InputActionPhase phase, const InputControl* control, Vector2 value) {
+bool InputActionAsset::Emit(InputAction& a, InputActionPhase phase, const InputControl* control,
+                            Vector2 value) {
     std::weak_ptr<bool> alive = alive_;
     a.phase_ = phase == InputActionPhase::Canceled ? InputActionPhase::Waiting : phase;
     a.value_ = phase == InputActionPhase::Canceled ? Vector2() : value;
@@ -406,7 +430,8 @@ bool InputActionAsset::Emit(InputAction& a, InputActionPhase phase, const InputC
 void InputActionAsset::UpdateConsumption(uint64_t serial) {
     auto& sources = runtime_->sources;
     for (auto& s : sources)
-        std::erase_if(s.consumed, [&](const InputControl* c) { return c->releasedSerial_ == serial || !c->isPressed(); });
+        std::erase_if(s.consumed,
+                      [&](const InputControl* c) { return c->releasedSerial_ == serial || !c->isPressed(); });
     // Among the enabled bindings on a freshly pressed control, the one with the most modifiers held takes it.
     for (auto& s : sources) {
         if (!s.action->enabled()) continue;
@@ -434,16 +459,27 @@ void InputActionAsset::UpdateConsumption(uint64_t serial) {
 }
 
 bool InputActionAsset::EvaluateAction(InputAction& a, bool force, uint64_t serial, double now) {
-    auto& sources = runtime_->sources;
+    Runtime& rt = *runtime_;
+    const auto found = rt.byAction.find(&a);
+    if (found == rt.byAction.end()) return true;
+    const std::vector<size_t> mine = found->second;
+    const uint64_t generation = rt.generation;
     bool changed = force;
-    for (auto& s : sources)
-        if (s.action == &a && s.Changed(serial)) changed = true;
+    for (size_t i : mine) changed = changed || rt.sources[i].Changed(serial);
     if (!changed) return true;
 
+    // After a handler ran: false when the asset died; `stale` when the handler rebuilt the sources.
+    bool stale = false;
+    auto emit = [&](InputActionPhase phase, const InputControl* control, Vector2 value) {
+        if (!Emit(a, phase, control, value)) return false;
+        stale = rt.generation != generation || !a.enabled();
+        return true;
+    };
     Reading best;
     float actuation = 0.0f;
-    for (auto& s : sources) {
-        if (s.action != &a) continue;
+    bool hasDefault = false;
+    for (size_t i : mine) {
+        Source& s = rt.sources[i];
         const Reading r = s.Read();
         actuation = std::max(actuation, r.magnitude);
         if (s.tap) {
@@ -451,16 +487,20 @@ bool InputActionAsset::EvaluateAction(InputAction& a, bool force, uint64_t seria
             if (!s.tapActive && r.magnitude >= InputControl::kPressPoint) {
                 s.tapActive = true;
                 s.tapStart = now;
-                if (!Emit(a, InputActionPhase::Started, r.control, r.value)) return false;
+                s.tapControl = r.control;
+                if (!emit(InputActionPhase::Started, r.control, r.value)) return false;
             } else if (s.tapActive && r.magnitude < InputControl::kReleasePoint) {
                 s.tapActive = false;
                 const bool quick = now - s.tapStart <= s.tapDuration;
-                if (!Emit(a, quick ? InputActionPhase::Performed : InputActionPhase::Canceled, s.bindingParts.empty() && !s.controls.empty() ? s.controls.front() : r.control, quick ? Vector2(1, 0) : Vector2()))
+                if (!emit(quick ? InputActionPhase::Performed : InputActionPhase::Canceled, s.tapControl,
+                          quick ? Vector2(1, 0) : Vector2()))
                     return false;
-                a.phase_ = InputActionPhase::Waiting;
+                if (!stale) a.phase_ = InputActionPhase::Waiting;
             }
+            if (stale) return true;
             continue;
         }
+        hasDefault = true;
         if (a.type() == InputActionType::PassThrough) {
             // Every changed control performs with its own value.
             if (s.composite == CompositeKind::None) {
@@ -468,11 +508,12 @@ bool InputActionAsset::EvaluateAction(InputAction& a, bool force, uint64_t seria
                     if (!(force || c->changedSerial_ == serial) || !Live(c) || s.IsConsumed(c)) continue;
                     const Reading rc = s.ReadControl(c);
                     if (force && rc.magnitude == 0.0f) continue;
-                    if (!Emit(a, InputActionPhase::Performed, c, rc.value)) return false;
-                    if (!a.enabled()) return true;
+                    if (!emit(InputActionPhase::Performed, c, rc.value)) return false;
+                    if (stale) return true;
                 }
             } else if (force ? r.magnitude > 0.0f : s.Changed(serial)) {
-                if (!Emit(a, InputActionPhase::Performed, r.control, r.value)) return false;
+                if (!emit(InputActionPhase::Performed, r.control, r.value)) return false;
+                if (stale) return true;
             }
             continue;
         }
@@ -490,15 +531,13 @@ bool InputActionAsset::EvaluateAction(InputAction& a, bool force, uint64_t seria
     }
 
     const bool inProgress = a.phase_ == InputActionPhase::Started || a.phase_ == InputActionPhase::Performed;
-    bool hasDefault = false;
-    for (auto& s : sources) hasDefault = hasDefault || (s.action == &a && !s.tap);
     if (!hasDefault) return true;
     switch (a.type()) {
         case InputActionType::Button:
             if (!inProgress && best.magnitude >= InputControl::kPressPoint) {
-                if (!Emit(a, InputActionPhase::Started, best.control, best.value)) return false;
-                if (!a.enabled()) return true;
-                if (!Emit(a, InputActionPhase::Performed, best.control, best.value)) return false;
+                if (!emit(InputActionPhase::Started, best.control, best.value)) return false;
+                if (stale) return true;
+                if (!emit(InputActionPhase::Performed, best.control, best.value)) return false;
             } else if (inProgress && best.magnitude < InputControl::kReleasePoint) {
                 if (!Emit(a, InputActionPhase::Canceled, a.activeControl(), Vector2())) return false;
             } else if (inProgress) {
@@ -508,9 +547,9 @@ bool InputActionAsset::EvaluateAction(InputAction& a, bool force, uint64_t seria
         case InputActionType::Value:
             if (best.magnitude > 0.0f) {
                 if (!inProgress) {
-                    if (!Emit(a, InputActionPhase::Started, best.control, best.value)) return false;
-                    if (!a.enabled()) return true;
-                    if (!Emit(a, InputActionPhase::Performed, best.control, best.value)) return false;
+                    if (!emit(InputActionPhase::Started, best.control, best.value)) return false;
+                    if (stale) return true;
+                    if (!emit(InputActionPhase::Performed, best.control, best.value)) return false;
                 } else if (best.value.x != a.value_.x || best.value.y != a.value_.y) {
                     if (!Emit(a, InputActionPhase::Performed, best.control, best.value)) return false;
                 }
@@ -551,10 +590,13 @@ void InputActionAsset::Evaluate(bool initialStateOnly) {
 }
 
 void InputActionAsset::Tick(double now) {
-    for (auto& s : runtime_->sources) {
+    Runtime& rt = *runtime_;
+    const uint64_t generation = rt.generation;
+    for (size_t i = 0; i < rt.sources.size() && rt.generation == generation; ++i) {
+        Source& s = rt.sources[i];
         if (!s.tapActive || now - s.tapStart <= s.tapDuration) continue;
         s.tapActive = false;
-        if (!Emit(*s.action, InputActionPhase::Canceled, nullptr, Vector2())) return;
+        if (!Emit(*s.action, InputActionPhase::Canceled, s.tapControl, Vector2())) return;
     }
 }
 
@@ -569,9 +611,12 @@ bool TooDeep(std::string_view text, int limit) {
     bool inString = false, escape = false;
     for (char c : text) {
         if (inString) {
-            if (escape) escape = false;
-            else if (c == '\\') escape = true;
-            else if (c == '"') inString = false;
+            if (escape)
+                escape = false;
+            else if (c == '\\')
+                escape = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') inString = true;
@@ -635,7 +680,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
             const std::string where = "maps[" + std::to_string(mi) + "]";
             if (!mj.is_object()) return fail(where + ": expected an object");
             std::string mapName, mapId;
-            if (!r.String(mj, "name", where, mapName) || !r.String(mj, "id", where, mapId)) return fail(r.error);
+            if (!r.String(mj, "name", where, mapName) || !r.String(mj, "id", where, mapId))
+                return fail(r.error);
             if (mapName.empty()) return fail(where + ".name: a map needs a name");
             InputActionMap& map = asset->AddActionMap(mapName, mapId);
             if (const Json* actions = r.Array(mj, "actions", where)) {
@@ -644,17 +690,23 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
                     const std::string aw = where + ".actions[" + std::to_string(ai) + "]";
                     if (!aj.is_object()) return fail(aw + ": expected an object");
                     std::string an, type = "Value", id;
-                    if (!r.String(aj, "name", aw, an) || !r.String(aj, "type", aw, type) || !r.String(aj, "id", aw, id))
+                    if (!r.String(aj, "name", aw, an) || !r.String(aj, "type", aw, type) ||
+                        !r.String(aj, "id", aw, id))
                         return fail(r.error);
                     if (an.empty()) return fail(aw + ".name: an action needs a name");
                     InputActionType t;
-                    if (type == "Value") t = InputActionType::Value;
-                    else if (type == "Button") t = InputActionType::Button;
-                    else if (type == "PassThrough") t = InputActionType::PassThrough;
-                    else return fail(aw + ".type: '" + type + "' is not Button, Value or PassThrough");
+                    if (type == "Value")
+                        t = InputActionType::Value;
+                    else if (type == "Button")
+                        t = InputActionType::Button;
+                    else if (type == "PassThrough")
+                        t = InputActionType::PassThrough;
+                    else
+                        return fail(aw + ".type: '" + type + "' is not Button, Value or PassThrough");
                     InputAction& a = map.AddAction(an, t, id);
                     if (!r.String(aj, "expectedControlType", aw, a.expectedControlType_) ||
-                        !r.String(aj, "processors", aw, a.processors_) || !r.String(aj, "interactions", aw, a.interactions_) ||
+                        !r.String(aj, "processors", aw, a.processors_) ||
+                        !r.String(aj, "interactions", aw, a.interactions_) ||
                         !r.Bool(aj, "initialStateCheck", aw, a.initialStateCheck_))
                         return fail(r.error);
                 }
@@ -667,13 +719,16 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
                     if (!bj.is_object()) return fail(bw + ": expected an object");
                     InputBinding b;
                     if (!r.String(bj, "name", bw, b.name) || !r.String(bj, "id", bw, b.id) ||
-                        !r.String(bj, "path", bw, b.path) || !r.String(bj, "interactions", bw, b.interactions) ||
-                        !r.String(bj, "processors", bw, b.processors) || !r.String(bj, "groups", bw, b.groups) ||
-                        !r.String(bj, "action", bw, b.action) || !r.Bool(bj, "isComposite", bw, b.isComposite) ||
+                        !r.String(bj, "path", bw, b.path) ||
+                        !r.String(bj, "interactions", bw, b.interactions) ||
+                        !r.String(bj, "processors", bw, b.processors) ||
+                        !r.String(bj, "groups", bw, b.groups) || !r.String(bj, "action", bw, b.action) ||
+                        !r.Bool(bj, "isComposite", bw, b.isComposite) ||
                         !r.Bool(bj, "isPartOfComposite", bw, b.isPartOfComposite))
                         return fail(r.error);
-                    if (b.isPartOfComposite && (map.bindings_.empty() ||
-                                                !(map.bindings_.back().isComposite || map.bindings_.back().isPartOfComposite)))
+                    if (b.isPartOfComposite &&
+                        (map.bindings_.empty() ||
+                         !(map.bindings_.back().isComposite || map.bindings_.back().isPartOfComposite)))
                         return fail(bw + ": a composite part must follow its composite");
                     map.bindings_.push_back(std::move(b));
                 }
@@ -688,7 +743,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
             const std::string sw = "controlSchemes[" + std::to_string(si) + "]";
             if (!sj.is_object()) return fail(sw + ": expected an object");
             InputControlScheme scheme;
-            if (!r.String(sj, "name", sw, scheme.name) || !r.String(sj, "bindingGroup", sw, scheme.bindingGroup))
+            if (!r.String(sj, "name", sw, scheme.name) ||
+                !r.String(sj, "bindingGroup", sw, scheme.bindingGroup))
                 return fail(r.error);
             if (const Json* devices = r.Array(sj, "devices", sw)) {
                 for (size_t di = 0; di < devices->size(); ++di) {
@@ -696,8 +752,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
                     const std::string dw = sw + ".devices[" + std::to_string(di) + "]";
                     if (!dj.is_object()) return fail(dw + ": expected an object");
                     InputControlScheme::DeviceRequirement d;
-                    if (!r.String(dj, "devicePath", dw, d.devicePath) || !r.Bool(dj, "isOptional", dw, d.isOptional) ||
-                        !r.Bool(dj, "isOR", dw, d.isOR))
+                    if (!r.String(dj, "devicePath", dw, d.devicePath) ||
+                        !r.Bool(dj, "isOptional", dw, d.isOptional) || !r.Bool(dj, "isOR", dw, d.isOR))
                         return fail(r.error);
                     scheme.devices.push_back(std::move(d));
                 }

@@ -57,7 +57,8 @@ public:
     InputActionMap* FindActionMap(std::string_view nameOrId, bool throwIfNotFound = false) const;
     /// By "Map/Action", action name (first map that has it) or id.
     InputAction* FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const;
-    /// Index (within its action) of the first binding matching the mask, with its action; -1 and null when none.
+    /// Index (within its action) of the first binding matching the mask, with its action; -1 and null when
+    /// none.
     int FindBinding(const InputBinding& mask, InputAction*& action) const;
     bool Contains(const InputAction& action) const;
     /// Every action of every map, in order.

@@ -8,9 +8,13 @@
 namespace engine {
 
 class InputDevice;
+namespace detail {
+struct InputAccess;
+}
 
-/// What a control reads: a button (0 or 1, or a press-like axis such as a trigger or a stick direction, 0..1),
-/// a signed axis (-1..1, or pixels for pointer axes), a two-axis vector, or a whole number (touch ids, phases).
+/// What a control reads: a button (0 or 1, or a press-like axis such as a trigger or a stick direction,
+/// 0..1), a signed axis (-1..1, or pixels for pointer axes), a two-axis vector, or a whole number (touch ids,
+/// phases).
 enum class InputControlKind { Button, Axis, Vector2, Integer };
 
 /// One readable control of a device ("leftStick/up", "w", "position"). Devices own their controls; a control
@@ -62,6 +66,7 @@ private:
     friend class InputActionAsset;
     friend class RebindingOperation;
     friend struct Source;
+    friend struct detail::InputAccess;
 
     InputDevice* device_;
     std::string path_;
@@ -70,13 +75,12 @@ private:
     std::vector<std::string> usages_;
     bool synthetic_ = false;
     bool pointer_ = false;
-public:
-    // The input system's bookkeeping (engine/input only).
+
     bool delta_ = false;  // resets to zero in a frame without motion
     Vector2 value_;
     bool pressed_ = false;
-    uint64_t changedSerial_ = 0;   // event serial of the last change
-    uint64_t pressedSerial_ = 0;   // ... of the last press and release transitions
+    uint64_t changedSerial_ = 0;  // event serial of the last change
+    uint64_t pressedSerial_ = 0;  // ... of the last press and release transitions
     uint64_t releasedSerial_ = 0;
     int pressedUpdate_ = -1;
     int releasedUpdate_ = -1;

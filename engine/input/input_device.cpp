@@ -17,7 +17,8 @@ namespace {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -29,59 +30,118 @@ struct KeyName {
 
 // Control names by physical key; displays are the US layout's.
 const KeyName kKeys[] = {
-    {SDL_SCANCODE_A, "a", "A"}, {SDL_SCANCODE_B, "b", "B"}, {SDL_SCANCODE_C, "c", "C"},
-    {SDL_SCANCODE_D, "d", "D"}, {SDL_SCANCODE_E, "e", "E"}, {SDL_SCANCODE_F, "f", "F"},
-    {SDL_SCANCODE_G, "g", "G"}, {SDL_SCANCODE_H, "h", "H"}, {SDL_SCANCODE_I, "i", "I"},
-    {SDL_SCANCODE_J, "j", "J"}, {SDL_SCANCODE_K, "k", "K"}, {SDL_SCANCODE_L, "l", "L"},
-    {SDL_SCANCODE_M, "m", "M"}, {SDL_SCANCODE_N, "n", "N"}, {SDL_SCANCODE_O, "o", "O"},
-    {SDL_SCANCODE_P, "p", "P"}, {SDL_SCANCODE_Q, "q", "Q"}, {SDL_SCANCODE_R, "r", "R"},
-    {SDL_SCANCODE_S, "s", "S"}, {SDL_SCANCODE_T, "t", "T"}, {SDL_SCANCODE_U, "u", "U"},
-    {SDL_SCANCODE_V, "v", "V"}, {SDL_SCANCODE_W, "w", "W"}, {SDL_SCANCODE_X, "x", "X"},
-    {SDL_SCANCODE_Y, "y", "Y"}, {SDL_SCANCODE_Z, "z", "Z"},
-    {SDL_SCANCODE_1, "1", "1"}, {SDL_SCANCODE_2, "2", "2"}, {SDL_SCANCODE_3, "3", "3"},
-    {SDL_SCANCODE_4, "4", "4"}, {SDL_SCANCODE_5, "5", "5"}, {SDL_SCANCODE_6, "6", "6"},
-    {SDL_SCANCODE_7, "7", "7"}, {SDL_SCANCODE_8, "8", "8"}, {SDL_SCANCODE_9, "9", "9"},
+    {SDL_SCANCODE_A, "a", "A"},
+    {SDL_SCANCODE_B, "b", "B"},
+    {SDL_SCANCODE_C, "c", "C"},
+    {SDL_SCANCODE_D, "d", "D"},
+    {SDL_SCANCODE_E, "e", "E"},
+    {SDL_SCANCODE_F, "f", "F"},
+    {SDL_SCANCODE_G, "g", "G"},
+    {SDL_SCANCODE_H, "h", "H"},
+    {SDL_SCANCODE_I, "i", "I"},
+    {SDL_SCANCODE_J, "j", "J"},
+    {SDL_SCANCODE_K, "k", "K"},
+    {SDL_SCANCODE_L, "l", "L"},
+    {SDL_SCANCODE_M, "m", "M"},
+    {SDL_SCANCODE_N, "n", "N"},
+    {SDL_SCANCODE_O, "o", "O"},
+    {SDL_SCANCODE_P, "p", "P"},
+    {SDL_SCANCODE_Q, "q", "Q"},
+    {SDL_SCANCODE_R, "r", "R"},
+    {SDL_SCANCODE_S, "s", "S"},
+    {SDL_SCANCODE_T, "t", "T"},
+    {SDL_SCANCODE_U, "u", "U"},
+    {SDL_SCANCODE_V, "v", "V"},
+    {SDL_SCANCODE_W, "w", "W"},
+    {SDL_SCANCODE_X, "x", "X"},
+    {SDL_SCANCODE_Y, "y", "Y"},
+    {SDL_SCANCODE_Z, "z", "Z"},
+    {SDL_SCANCODE_1, "1", "1"},
+    {SDL_SCANCODE_2, "2", "2"},
+    {SDL_SCANCODE_3, "3", "3"},
+    {SDL_SCANCODE_4, "4", "4"},
+    {SDL_SCANCODE_5, "5", "5"},
+    {SDL_SCANCODE_6, "6", "6"},
+    {SDL_SCANCODE_7, "7", "7"},
+    {SDL_SCANCODE_8, "8", "8"},
+    {SDL_SCANCODE_9, "9", "9"},
     {SDL_SCANCODE_0, "0", "0"},
-    {SDL_SCANCODE_RETURN, "enter", "Enter"}, {SDL_SCANCODE_ESCAPE, "escape", "Escape"},
-    {SDL_SCANCODE_BACKSPACE, "backspace", "Backspace"}, {SDL_SCANCODE_TAB, "tab", "Tab"},
-    {SDL_SCANCODE_SPACE, "space", "Space"}, {SDL_SCANCODE_MINUS, "minus", "-"},
-    {SDL_SCANCODE_EQUALS, "equals", "="}, {SDL_SCANCODE_LEFTBRACKET, "leftBracket", "["},
-    {SDL_SCANCODE_RIGHTBRACKET, "rightBracket", "]"}, {SDL_SCANCODE_BACKSLASH, "backslash", "\\"},
-    {SDL_SCANCODE_SEMICOLON, "semicolon", ";"}, {SDL_SCANCODE_APOSTROPHE, "quote", "'"},
-    {SDL_SCANCODE_GRAVE, "backquote", "`"}, {SDL_SCANCODE_COMMA, "comma", ","},
-    {SDL_SCANCODE_PERIOD, "period", "."}, {SDL_SCANCODE_SLASH, "slash", "/"},
+    {SDL_SCANCODE_RETURN, "enter", "Enter"},
+    {SDL_SCANCODE_ESCAPE, "escape", "Escape"},
+    {SDL_SCANCODE_BACKSPACE, "backspace", "Backspace"},
+    {SDL_SCANCODE_TAB, "tab", "Tab"},
+    {SDL_SCANCODE_SPACE, "space", "Space"},
+    {SDL_SCANCODE_MINUS, "minus", "-"},
+    {SDL_SCANCODE_EQUALS, "equals", "="},
+    {SDL_SCANCODE_LEFTBRACKET, "leftBracket", "["},
+    {SDL_SCANCODE_RIGHTBRACKET, "rightBracket", "]"},
+    {SDL_SCANCODE_BACKSLASH, "backslash", "\\"},
+    {SDL_SCANCODE_SEMICOLON, "semicolon", ";"},
+    {SDL_SCANCODE_APOSTROPHE, "quote", "'"},
+    {SDL_SCANCODE_GRAVE, "backquote", "`"},
+    {SDL_SCANCODE_COMMA, "comma", ","},
+    {SDL_SCANCODE_PERIOD, "period", "."},
+    {SDL_SCANCODE_SLASH, "slash", "/"},
     {SDL_SCANCODE_CAPSLOCK, "capsLock", "Caps Lock"},
-    {SDL_SCANCODE_F1, "f1", "F1"}, {SDL_SCANCODE_F2, "f2", "F2"}, {SDL_SCANCODE_F3, "f3", "F3"},
-    {SDL_SCANCODE_F4, "f4", "F4"}, {SDL_SCANCODE_F5, "f5", "F5"}, {SDL_SCANCODE_F6, "f6", "F6"},
-    {SDL_SCANCODE_F7, "f7", "F7"}, {SDL_SCANCODE_F8, "f8", "F8"}, {SDL_SCANCODE_F9, "f9", "F9"},
-    {SDL_SCANCODE_F10, "f10", "F10"}, {SDL_SCANCODE_F11, "f11", "F11"}, {SDL_SCANCODE_F12, "f12", "F12"},
-    {SDL_SCANCODE_PRINTSCREEN, "printScreen", "Print Screen"}, {SDL_SCANCODE_SCROLLLOCK, "scrollLock", "Scroll Lock"},
-    {SDL_SCANCODE_PAUSE, "pause", "Pause"}, {SDL_SCANCODE_INSERT, "insert", "Insert"},
-    {SDL_SCANCODE_HOME, "home", "Home"}, {SDL_SCANCODE_PAGEUP, "pageUp", "Page Up"},
-    {SDL_SCANCODE_DELETE, "delete", "Delete"}, {SDL_SCANCODE_END, "end", "End"},
-    {SDL_SCANCODE_PAGEDOWN, "pageDown", "Page Down"}, {SDL_SCANCODE_RIGHT, "rightArrow", "Right Arrow"},
-    {SDL_SCANCODE_LEFT, "leftArrow", "Left Arrow"}, {SDL_SCANCODE_DOWN, "downArrow", "Down Arrow"},
-    {SDL_SCANCODE_UP, "upArrow", "Up Arrow"}, {SDL_SCANCODE_NUMLOCKCLEAR, "numLock", "Num Lock"},
-    {SDL_SCANCODE_KP_DIVIDE, "numpadDivide", "Numpad /"}, {SDL_SCANCODE_KP_MULTIPLY, "numpadMultiply", "Numpad *"},
-    {SDL_SCANCODE_KP_MINUS, "numpadMinus", "Numpad -"}, {SDL_SCANCODE_KP_PLUS, "numpadPlus", "Numpad +"},
-    {SDL_SCANCODE_KP_ENTER, "numpadEnter", "Numpad Enter"}, {SDL_SCANCODE_KP_1, "numpad1", "Numpad 1"},
-    {SDL_SCANCODE_KP_2, "numpad2", "Numpad 2"}, {SDL_SCANCODE_KP_3, "numpad3", "Numpad 3"},
-    {SDL_SCANCODE_KP_4, "numpad4", "Numpad 4"}, {SDL_SCANCODE_KP_5, "numpad5", "Numpad 5"},
-    {SDL_SCANCODE_KP_6, "numpad6", "Numpad 6"}, {SDL_SCANCODE_KP_7, "numpad7", "Numpad 7"},
-    {SDL_SCANCODE_KP_8, "numpad8", "Numpad 8"}, {SDL_SCANCODE_KP_9, "numpad9", "Numpad 9"},
-    {SDL_SCANCODE_KP_0, "numpad0", "Numpad 0"}, {SDL_SCANCODE_KP_PERIOD, "numpadPeriod", "Numpad ."},
+    {SDL_SCANCODE_F1, "f1", "F1"},
+    {SDL_SCANCODE_F2, "f2", "F2"},
+    {SDL_SCANCODE_F3, "f3", "F3"},
+    {SDL_SCANCODE_F4, "f4", "F4"},
+    {SDL_SCANCODE_F5, "f5", "F5"},
+    {SDL_SCANCODE_F6, "f6", "F6"},
+    {SDL_SCANCODE_F7, "f7", "F7"},
+    {SDL_SCANCODE_F8, "f8", "F8"},
+    {SDL_SCANCODE_F9, "f9", "F9"},
+    {SDL_SCANCODE_F10, "f10", "F10"},
+    {SDL_SCANCODE_F11, "f11", "F11"},
+    {SDL_SCANCODE_F12, "f12", "F12"},
+    {SDL_SCANCODE_PRINTSCREEN, "printScreen", "Print Screen"},
+    {SDL_SCANCODE_SCROLLLOCK, "scrollLock", "Scroll Lock"},
+    {SDL_SCANCODE_PAUSE, "pause", "Pause"},
+    {SDL_SCANCODE_INSERT, "insert", "Insert"},
+    {SDL_SCANCODE_HOME, "home", "Home"},
+    {SDL_SCANCODE_PAGEUP, "pageUp", "Page Up"},
+    {SDL_SCANCODE_DELETE, "delete", "Delete"},
+    {SDL_SCANCODE_END, "end", "End"},
+    {SDL_SCANCODE_PAGEDOWN, "pageDown", "Page Down"},
+    {SDL_SCANCODE_RIGHT, "rightArrow", "Right Arrow"},
+    {SDL_SCANCODE_LEFT, "leftArrow", "Left Arrow"},
+    {SDL_SCANCODE_DOWN, "downArrow", "Down Arrow"},
+    {SDL_SCANCODE_UP, "upArrow", "Up Arrow"},
+    {SDL_SCANCODE_NUMLOCKCLEAR, "numLock", "Num Lock"},
+    {SDL_SCANCODE_KP_DIVIDE, "numpadDivide", "Numpad /"},
+    {SDL_SCANCODE_KP_MULTIPLY, "numpadMultiply", "Numpad *"},
+    {SDL_SCANCODE_KP_MINUS, "numpadMinus", "Numpad -"},
+    {SDL_SCANCODE_KP_PLUS, "numpadPlus", "Numpad +"},
+    {SDL_SCANCODE_KP_ENTER, "numpadEnter", "Numpad Enter"},
+    {SDL_SCANCODE_KP_1, "numpad1", "Numpad 1"},
+    {SDL_SCANCODE_KP_2, "numpad2", "Numpad 2"},
+    {SDL_SCANCODE_KP_3, "numpad3", "Numpad 3"},
+    {SDL_SCANCODE_KP_4, "numpad4", "Numpad 4"},
+    {SDL_SCANCODE_KP_5, "numpad5", "Numpad 5"},
+    {SDL_SCANCODE_KP_6, "numpad6", "Numpad 6"},
+    {SDL_SCANCODE_KP_7, "numpad7", "Numpad 7"},
+    {SDL_SCANCODE_KP_8, "numpad8", "Numpad 8"},
+    {SDL_SCANCODE_KP_9, "numpad9", "Numpad 9"},
+    {SDL_SCANCODE_KP_0, "numpad0", "Numpad 0"},
+    {SDL_SCANCODE_KP_PERIOD, "numpadPeriod", "Numpad ."},
     {SDL_SCANCODE_APPLICATION, "contextMenu", "Menu"},
-    {SDL_SCANCODE_LCTRL, "leftCtrl", "Left Ctrl"}, {SDL_SCANCODE_LSHIFT, "leftShift", "Left Shift"},
-    {SDL_SCANCODE_LALT, "leftAlt", "Left Alt"}, {SDL_SCANCODE_LGUI, "leftMeta", "Left Meta"},
-    {SDL_SCANCODE_RCTRL, "rightCtrl", "Right Ctrl"}, {SDL_SCANCODE_RSHIFT, "rightShift", "Right Shift"},
-    {SDL_SCANCODE_RALT, "rightAlt", "Right Alt"}, {SDL_SCANCODE_RGUI, "rightMeta", "Right Meta"},
+    {SDL_SCANCODE_LCTRL, "leftCtrl", "Left Ctrl"},
+    {SDL_SCANCODE_LSHIFT, "leftShift", "Left Shift"},
+    {SDL_SCANCODE_LALT, "leftAlt", "Left Alt"},
+    {SDL_SCANCODE_LGUI, "leftMeta", "Left Meta"},
+    {SDL_SCANCODE_RCTRL, "rightCtrl", "Right Ctrl"},
+    {SDL_SCANCODE_RSHIFT, "rightShift", "Right Shift"},
+    {SDL_SCANCODE_RALT, "rightAlt", "Right Alt"},
+    {SDL_SCANCODE_RGUI, "rightMeta", "Right Meta"},
 };
 
 }  // namespace
 
 // ---- InputControl ----
 
-InputControl::InputControl(InputDevice& device, std::string path, InputControlKind kind, std::string displayName)
+InputControl::InputControl(InputDevice& device, std::string path, InputControlKind kind,
+                           std::string displayName)
     : device_(&device), path_(std::move(path)), kind_(kind), displayName_(std::move(displayName)) {}
 
 std::string InputControl::name() const {
@@ -124,8 +184,8 @@ void InputDevice::WriteDerived(InputControl& control, Vector2 value) {
     InputSystem::WriteControl(control, value);
 }
 
-InputControl& InputDevice::AddVectorControl(const std::string& path, const std::string& display, bool directions,
-                                            bool pointer, bool delta) {
+InputControl& InputDevice::AddVectorControl(const std::string& path, const std::string& display,
+                                            bool directions, bool pointer, bool delta) {
     InputControl& v = AddControl(path, InputControlKind::Vector2, display);
     InputControl& x = AddControl(path + "/x", InputControlKind::Axis, display + " X");
     InputControl& y = AddControl(path + "/y", InputControlKind::Axis, display + " Y");
@@ -296,7 +356,8 @@ Touchscreen::Touchscreen() : InputDevice("Touchscreen", "Touchscreen") {
     AddVectorControl("position", "Position", false, true, false);
     AddVectorControl("delta", "Delta", false, true, true);
     AddControl("press", InputControlKind::Button, "Press");
-    for (int i = 0; i < kMaxTouches; ++i) addTouch("touch" + std::to_string(i), "Touch #" + std::to_string(i));
+    for (int i = 0; i < kMaxTouches; ++i)
+        addTouch("touch" + std::to_string(i), "Touch #" + std::to_string(i));
     for (auto& c : allControls())
         if (c->path().rfind("touch", 0) != 0) c->synthetic_ = true;
 }
@@ -312,7 +373,8 @@ const TouchState& Touchscreen::touch(int index) const {
 
 void Touchscreen::Derive(InputControl& changed) {
     const std::string& p = changed.path();
-    if (p.size() > 2 && (p.ends_with("/position") || p.ends_with("/delta")) && changed.kind() == InputControlKind::Vector2)
+    if (p.size() > 2 && (p.ends_with("/position") || p.ends_with("/delta")) &&
+        changed.kind() == InputControlKind::Vector2)
         DeriveVectorParts(changed);
     if (p.rfind("touch0/", 0) != 0) return;
     const std::string part = p.substr(7);

@@ -9,11 +9,15 @@
 
 namespace engine {
 
+namespace detail {
+struct InputAccess;
+}
+
 enum class InputDeviceChange { Added, Removed, Reconnected };
 
-/// A keyboard, mouse, gamepad or touchscreen, real (SDL) or virtual (tests, headless scripts). The input system
-/// owns every device; ids are never reused, and a removed device is kept (disconnected) so that a pad plugged
-/// in again comes back as the same device with its user.
+/// A keyboard, mouse, gamepad or touchscreen, real (SDL) or virtual (tests, headless scripts). The input
+/// system owns every device; ids are never reused, and a removed device is kept (disconnected) so that a pad
+/// plugged in again comes back as the same device with its user.
 class InputDevice {
 public:
     using Id = uint32_t;
@@ -53,8 +57,9 @@ protected:
     /// Writes x, y and the directions from the vector's value.
     void DeriveVectorParts(InputControl& vector);
 
-public:
-    // The input system's bookkeeping (engine/input only).
+private:
+    friend class InputSystem;
+    friend struct detail::InputAccess;
     Id id_ = 0;
     std::string name_;
     std::string layout_;

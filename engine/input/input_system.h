@@ -36,15 +36,16 @@ struct InputSettings {
 /// while disconnected and gets them back when the same pad returns.
 class InputSystem {
 public:
-    /// Starts the device layer and installs Update in the engine's input slot (once). Headless, or where SDL's
-    /// game-controller subsystem fails to start, only virtual devices exist.
+    /// Starts the device layer and installs Update in the engine's input slot (once). Headless, or where
+    /// SDL's game-controller subsystem fails to start, only virtual devices exist.
     static void Initialize(const InputSettings& settings = {});
     /// Closes every device and forgets devices, users, queued events and rebinding operations. Assets that
     /// outlive it resolve their bindings again against the new devices.
     static void Reset();
     static bool headless();
 
-    /// Applies the queued events, resets deltas of a frame without motion, and runs timeouts (Tap, rebinding).
+    /// Applies the queued events, resets deltas of a frame without motion, and runs timeouts (Tap,
+    /// rebinding).
     static void Update();
     /// Input updates run so far (the frame counter of "this frame" queries).
     static int updateCount();

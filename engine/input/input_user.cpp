@@ -40,8 +40,10 @@ InputUser InputUser::PerformPairingWithDevice(InputDevice& device, InputUser use
     }
     if (std::find(u->paired.begin(), u->paired.end(), &device) == u->paired.end()) {
         std::erase(u->lost, &device);
-        if (device.added()) u->paired.push_back(&device);
-        else u->lost.push_back(&device);
+        if (device.added())
+            u->paired.push_back(&device);
+        else
+            u->lost.push_back(&device);
         InputSystem::BumpResolveEpoch();
         s.userChange.Invoke(user, InputUserChange::DevicePaired, &device);
     }

@@ -5,6 +5,10 @@
 namespace engine {
 
 class InputAction;
+namespace detail {
+struct InputAccess;
+}
+
 class InputControl;
 
 /// Waits for the control one binding should take: the first button pressed, or an axis part moved past
@@ -37,13 +41,13 @@ public:
     const InputControl* selectedControl() const { return candidate_; }
     int bindingIndex() const { return bindingIndex_; }
 
-    // Called by the input system.
+private:
+    friend class InputSystem;
+    friend struct detail::InputAccess;
     /// A control changed while listening; true when it is a candidate (and so kept from the actions).
     bool OnControlChanged(const InputControl& control, double now);
     void Tick(double now);
     void Stop();
-
-private:
 
     InputAction* action_;
     int bindingIndex_;

@@ -34,8 +34,9 @@ public:
 
     void Derive(InputControl& changed) override;
 
-public:
-    // Written by the input system (engine/input only).
+private:
+    friend class InputSystem;
+    friend struct detail::InputAccess;
     TouchState touches_[kMaxTouches];
 };
 

@@ -2,8 +2,8 @@
 
 namespace bw {
 
-/// An input reader that the core manager switches off while a menu is open, chat is typed or the scene is not a
-/// gameplay scene (local and networked player input, replay cameras).
+/// An input reader that the core manager switches off while a menu is open, chat is typed or the scene is not
+/// a gameplay scene (local and networked player input, replay cameras).
 class IDisableableInputManager {
 public:
     virtual ~IDisableableInputManager() = default;

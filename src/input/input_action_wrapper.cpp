@@ -25,7 +25,8 @@ InputActionMap& InputActionWrapper::Map(std::string_view name) const {
 
 InputAction& InputActionWrapper::Action(InputActionMap& map, std::string_view name) const {
     InputAction* a = map.FindAction(name);
-    if (!a) throw std::out_of_range("Input map '" + map.name() + "' has no action '" + std::string(name) + "'");
+    if (!a)
+        throw std::out_of_range("Input map '" + map.name() + "' has no action '" + std::string(name) + "'");
     return *a;
 }
 

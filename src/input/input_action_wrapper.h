@@ -22,7 +22,8 @@ public:
     engine::InputActionAsset* asset() const { return asset_.get(); }
 
     virtual std::vector<engine::InputBinding> bindings() const;
-    virtual engine::InputAction* FindAction(std::string_view actionNameOrId, bool throwIfNotFound = false) const;
+    virtual engine::InputAction* FindAction(std::string_view actionNameOrId,
+                                            bool throwIfNotFound = false) const;
     virtual int FindBinding(const engine::InputBinding& mask, engine::InputAction*& action) const;
     virtual const std::optional<engine::InputBinding>& bindingMask() const;
     virtual void SetBindingMask(std::optional<engine::InputBinding> mask);

@@ -20,8 +20,9 @@ std::string Guid(const std::string& key) {
         b = (b ^ c) * 0x100000001b3ull + 0x7f4a7c15ull;
     }
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%08x-%04x-4%03x-%04x-%012llx", unsigned(a >> 32), unsigned((a >> 16) & 0xffff),
-                  unsigned(a & 0xfff), unsigned(0x8000 | (b >> 50)), static_cast<unsigned long long>(b & 0xffffffffffffull));
+    std::snprintf(buf, sizeof buf, "%08x-%04x-4%03x-%04x-%012llx", unsigned(a >> 32),
+                  unsigned((a >> 16) & 0xffff), unsigned(a & 0xfff), unsigned(0x8000 | (b >> 50)),
+                  static_cast<unsigned long long>(b & 0xffffffffffffull));
     return buf;
 }
 
@@ -61,14 +62,16 @@ public:
     }
     void Composite(const std::string& composite, const std::string& name, const std::vector<Part>& parts) {
         Add(name, composite, "", "", "", true, false, composite + "/" + name);
-        for (auto& p : parts) Add(p.role, p.path, "", "", p.groups, false, true, name + "/" + p.role + "/" + p.path);
+        for (auto& p : parts)
+            Add(p.role, p.path, "", "", p.groups, false, true, name + "/" + p.role + "/" + p.path);
     }
     void Scheme(const std::string& name, const std::vector<std::string>& devices) {
         Json s;
         s["name"] = name;
         s["bindingGroup"] = name;
         s["devices"] = Json::array();
-        for (auto& d : devices) s["devices"].push_back(Json{{"devicePath", d}, {"isOptional", false}, {"isOR", false}});
+        for (auto& d : devices)
+            s["devices"].push_back(Json{{"devicePath", d}, {"isOptional", false}, {"isOR", false}});
         schemes_.push_back(std::move(s));
     }
     std::string Text() const {
@@ -118,12 +121,37 @@ std::string BuildUserControls() {
         std::vector<std::string> paths;
     };
     const Row rows[] = {
-        {"Move_Forward", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/leftStick/up", "<Gamepad>/dpad/up", "<Keyboard>/w"}},
-        {"Move_Back", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/leftStick/down", "<Gamepad>/dpad/down", "<Keyboard>/s"}},
-        {"Move_Left", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/leftStick/left", "<Gamepad>/dpad/left", "<Keyboard>/a"}},
-        {"Move_Right", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/leftStick/right", "<Gamepad>/dpad/right", "<Keyboard>/d"}},
+        {"Move_Forward",
+         "Button",
+         "Button",
+         "AxisDeadzone",
+         false,
+         {"<Gamepad>/leftStick/up", "<Gamepad>/dpad/up", "<Keyboard>/w"}},
+        {"Move_Back",
+         "Button",
+         "Button",
+         "AxisDeadzone",
+         false,
+         {"<Gamepad>/leftStick/down", "<Gamepad>/dpad/down", "<Keyboard>/s"}},
+        {"Move_Left",
+         "Button",
+         "Button",
+         "AxisDeadzone",
+         false,
+         {"<Gamepad>/leftStick/left", "<Gamepad>/dpad/left", "<Keyboard>/a"}},
+        {"Move_Right",
+         "Button",
+         "Button",
+         "AxisDeadzone",
+         false,
+         {"<Gamepad>/leftStick/right", "<Gamepad>/dpad/right", "<Keyboard>/d"}},
         {"Turn_Left", "Value", "Button", "AxisDeadzone", true, {"<Gamepad>/rightStick/left", "<Keyboard>/q"}},
-        {"Turn_Right", "Value", "Button", "AxisDeadzone", true, {"<Gamepad>/rightStick/right", "<Keyboard>/e"}},
+        {"Turn_Right",
+         "Value",
+         "Button",
+         "AxisDeadzone",
+         true,
+         {"<Gamepad>/rightStick/right", "<Keyboard>/e"}},
         {"Turn_Up", "Value", "Button", "AxisDeadzone", true, {"<Gamepad>/rightStick/up", "<Keyboard>/f"}},
         {"Turn_Down", "Value", "Axis", "AxisDeadzone", true, {"<Gamepad>/rightStick/down", "<Keyboard>/r"}},
         {"Turn_Mouse_Vertical", "Value", "Axis", "", true, {}},
@@ -137,11 +165,21 @@ std::string BuildUserControls() {
         {"Action7", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/dpad/left", "<Keyboard>/m"}},
         {"Action8", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/buttonSouth", "<Keyboard>/comma"}},
         {"Action9", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/dpad/right", "<Keyboard>/period"}},
-        {"Action10", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/leftTrigger", "<Keyboard>/semicolon", "<Keyboard>/leftShift"}},
+        {"Action10",
+         "Button",
+         "Button",
+         "AxisDeadzone",
+         false,
+         {"<Gamepad>/leftTrigger", "<Keyboard>/semicolon", "<Keyboard>/leftShift"}},
         {"Action11", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/dpad/up", "<Keyboard>/p"}},
         {"Action12", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/dpad/down", "<Keyboard>/slash"}},
         {"Action13", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/leftStickPress", "<Keyboard>/h"}},
-        {"Action14", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/rightStickPress", "<Keyboard>/n"}},
+        {"Action14",
+         "Button",
+         "Button",
+         "AxisDeadzone",
+         false,
+         {"<Gamepad>/rightStickPress", "<Keyboard>/n"}},
         {"Action15", "Button", "Button", "AxisDeadzone", false, {"<Gamepad>/select", "<Keyboard>/c"}},
         {"Directional_Action1", "Button", "Button", "AxisDeadzone", false, {"<Mouse>/leftButton"}},
         {"Directional_Action2", "Button", "Button", "AxisDeadzone", false, {"<Mouse>/rightButton"}},
@@ -150,7 +188,8 @@ std::string BuildUserControls() {
         d.Action(r.name, r.type, r.expected, r.processors, r.check);
         for (auto& p : r.paths) d.Bind(p);
         if (std::string(r.name) == "Turn_Mouse_Vertical") d.Bind("<Mouse>/delta/y", "", "Scale(factor=0.1)");
-        if (std::string(r.name) == "Turn_Mouse_Horizontal") d.Bind("<Mouse>/delta/x", "", "Scale(factor=0.1)");
+        if (std::string(r.name) == "Turn_Mouse_Horizontal")
+            d.Bind("<Mouse>/delta/x", "", "Scale(factor=0.1)");
     }
 
     d.Map("MoveEditorMap");
@@ -181,7 +220,9 @@ std::string BuildUserControls() {
     oneModifier("Undo", "<Keyboard>/ctrl", "<Keyboard>/z");
     button("Redo");
     d.Composite("TwoModifiers", "Two Modifiers",
-                {{"modifier1", "<Keyboard>/ctrl", ""}, {"modifier2", "<Keyboard>/shift", ""}, {"binding", "<Keyboard>/z", ""}});
+                {{"modifier1", "<Keyboard>/ctrl", ""},
+                 {"modifier2", "<Keyboard>/shift", ""},
+                 {"binding", "<Keyboard>/z", ""}});
     oneModifier("Save", "<Keyboard>/ctrl", "<Keyboard>/s");
 
     d.Map("ReplayMap");
@@ -226,7 +267,9 @@ std::string BuildMenu(const std::string& name, bool arrowsOnly) {
     d.idBase_ = "MenuInputActions";  // both menu definitions share their ids
     auto keys = [&](const std::string& groups) {
         std::vector<Part> parts;
-        const char* roles[4][3] = {{"up", "w", "upArrow"}, {"down", "s", "downArrow"}, {"left", "a", "leftArrow"},
+        const char* roles[4][3] = {{"up", "w", "upArrow"},
+                                   {"down", "s", "downArrow"},
+                                   {"left", "a", "leftArrow"},
                                    {"right", "d", "rightArrow"}};
         for (auto& r : roles) {
             if (!arrowsOnly) parts.push_back({r[0], std::string("<Keyboard>/") + r[1], groups});
@@ -262,8 +305,10 @@ std::string BuildMenu(const std::string& name, bool arrowsOnly) {
     }
     d.Bind("<Gamepad>/dpad", ";Gamepad");
     d.Composite("2DVector", "Joystick",
-                {{"up", "<Joystick>/stick/up", "Joystick"}, {"down", "<Joystick>/stick/down", "Joystick"},
-                 {"left", "<Joystick>/stick/left", "Joystick"}, {"right", "<Joystick>/stick/right", "Joystick"}});
+                {{"up", "<Joystick>/stick/up", "Joystick"},
+                 {"down", "<Joystick>/stick/down", "Joystick"},
+                 {"left", "<Joystick>/stick/left", "Joystick"},
+                 {"right", "<Joystick>/stick/right", "Joystick"}});
     d.Composite("2DVector", "Keyboard", keys("Keyboard&Mouse"));
     d.Action("Submit", "Button", "Button");
     d.Bind("*/{Submit}");

@@ -6,12 +6,11 @@
 
 namespace bw {
 
-MenuInputActionsBase::MenuInputActionsBase(const std::string& definition) : InputActionWrapper(definition) {
-    BW_LOOKUP_INPUT_MAP(Player, BW_MENU_INPUT_PLAYER_ACTIONS)
-    BW_LOOKUP_INPUT_MAP(UI, BW_MENU_INPUT_UI_ACTIONS)
-}
+MenuInputActionsBase::MenuInputActionsBase(const std::string& definition)
+    : InputActionWrapper(definition){BW_LOOKUP_INPUT_MAP(Player, BW_MENU_INPUT_PLAYER_ACTIONS)
+                                         BW_LOOKUP_INPUT_MAP(UI, BW_MENU_INPUT_UI_ACTIONS)}
 
-MenuInputActionsBase::~MenuInputActionsBase() = default;
+      MenuInputActionsBase::~MenuInputActionsBase() = default;
 
 void MenuInputActionsBase::Dispose() {
     PlayerRefs_.callbacks.Forget();
@@ -34,6 +33,7 @@ BW_DEFINE_INPUT_MAP_CALLBACKS(MenuInputActionsBase, UI, IUIActions, BW_MENU_INPU
 
 MenuInputActions::MenuInputActions() : MenuInputActionsBase(MenuInputActionsDefinition()) {}
 
-MenuInputActionsMoveEditor::MenuInputActionsMoveEditor() : MenuInputActionsBase(MenuInputActionsMoveEditorDefinition()) {}
+MenuInputActionsMoveEditor::MenuInputActionsMoveEditor()
+    : MenuInputActionsBase(MenuInputActionsMoveEditorDefinition()) {}
 
 }  // namespace bw

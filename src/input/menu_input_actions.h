@@ -13,7 +13,9 @@ public:
     ~MenuInputActionsBase() override;
     void Dispose() override;
 
-    const engine::InputControlScheme& KeyboardMouseScheme() { return Scheme(keyboardMouseSchemeIndex_, "Keyboard&Mouse"); }
+    const engine::InputControlScheme& KeyboardMouseScheme() {
+        return Scheme(keyboardMouseSchemeIndex_, "Keyboard&Mouse");
+    }
     const engine::InputControlScheme& GamepadScheme() { return Scheme(gamepadSchemeIndex_, "Gamepad"); }
     const engine::InputControlScheme& TouchScheme() { return Scheme(touchSchemeIndex_, "Touch"); }
     const engine::InputControlScheme& JoystickScheme() { return Scheme(joystickSchemeIndex_, "Joystick"); }

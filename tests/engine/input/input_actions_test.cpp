@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/input/input_user.h"
+#include "engine/input/player_input.h"
 #include "engine/input/rebinding_operation.h"
 #include "tests/engine/input/input_fixture.h"
 
@@ -79,6 +81,19 @@ TEST_F(InputActions, LooksUpByNameMapQualifiedNameOrIdAndMissesClearly) {
     EXPECT_EQ(found, &A("Jump"));
 }
 
+TEST_F(InputActions, UnknownPathsAndProcessorsLoadAndMatchNothing) {
+    // Jump also carries "<Joystick>/trigger" with an unknown processor and "<Keyboard>/noSuchKey".
+    EXPECT_EQ(A("Jump").bindingCount(), 4);
+    auto controls = A("Jump").controls();
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0]->path(), "space");
+    asset->Enable();
+    Frame();
+    Tap("space");
+    Frame();
+    EXPECT_EQ(log.Take(), "Jump:Started Jump:Performed Jump:Canceled");
+}
+
 TEST_F(InputActions, MalformedDefinitionsFailWithThePlaceOfTheFault) {
     struct Case {
         const char* text;
@@ -87,9 +102,11 @@ TEST_F(InputActions, MalformedDefinitionsFailWithThePlaceOfTheFault) {
     const Case cases[] = {
         {"{", "not valid JSON"},
         {"[]", "not a JSON object"},
-        {R"({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Toggle"}]}]})", "maps[0].actions[0].type"},
+        {R"({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Toggle"}]}]})",
+         "maps[0].actions[0].type"},
         {R"({"maps": [{"name": "M", "bindings": [{"path": 5}]}]})", "maps[0].bindings[0].path"},
-        {R"({"maps": [{"name": "M", "bindings": [{"isPartOfComposite": true}]}]})", "must follow its composite"},
+        {R"({"maps": [{"name": "M", "bindings": [{"isPartOfComposite": true}]}]})",
+         "must follow its composite"},
         {R"({"maps": [{"actions": []}]})", "maps[0].name"},
         {R"({"maps": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})", "deeper"},
     };
@@ -328,6 +345,29 @@ TEST_F(InputActions, UnpairedActivityOnlyWhileSomeoneListens) {
     Frame();
     EXPECT_EQ(seen, std::vector<std::string>{"Gamepad/buttonSouth"});
     EXPECT_EQ(anyButton, 4);
+}
+
+TEST_F(InputActions, PlayerInputOwnsItsUserAndACopyOfTheActions) {
+    Gamepad& pad = InputSystem::AddVirtualGamepad();
+    auto* go = GameObject::Create("Player");
+    auto* player = go->AddComponent<PlayerInput>();
+    player->Setup(*asset, pad);
+    ASSERT_NE(player->actions(), nullptr);
+    EXPECT_NE(player->actions(), asset.get());
+    EXPECT_EQ(player->user().actions(), player->actions());
+    EXPECT_EQ(player->devices(), std::vector<InputDevice*>{&pad});
+    PhaseLog own;
+    own.ListenAll(*player->actions());
+    player->actions()->Enable();
+    Frame();
+    Tap("space");  // not its device
+    InputSystem::QueueValue(pad, "rightTrigger", 1.0f);
+    Frame();
+    EXPECT_EQ(own.Take(), "Jump:Started Jump:Performed");
+    const InputUser user = player->user();
+    DestroyImmediate(go);
+    EXPECT_FALSE(user.valid());
+    EXPECT_FALSE(InputUser::FindUserPairedToDevice(pad).valid());
 }
 
 // ---- rebinding ----

@@ -77,7 +77,9 @@ TEST_F(InputDevices, GamepadStickPartsAndDpadVector) {
 TEST_F(InputDevices, HotPlugAnnouncesAndKeepsIdsAndNames) {
     std::vector<std::string> changes;
     InputSystem::deviceChanged().Subscribe([&](InputDevice& d, InputDeviceChange c) {
-        changes.push_back(d.name() + (c == InputDeviceChange::Added ? "+" : c == InputDeviceChange::Removed ? "-" : "~"));
+        changes.push_back(d.name() + (c == InputDeviceChange::Added     ? "+"
+                                      : c == InputDeviceChange::Removed ? "-"
+                                                                        : "~"));
     });
     Gamepad& a = InputSystem::AddVirtualGamepad("a");
     Gamepad& b = InputSystem::AddVirtualGamepad("b");
@@ -86,7 +88,8 @@ TEST_F(InputDevices, HotPlugAnnouncesAndKeepsIdsAndNames) {
     Frame();
     Gamepad& c = InputSystem::AddVirtualGamepad("c");
     InputSystem::AddVirtualGamepad("a");
-    EXPECT_EQ(changes, (std::vector<std::string>{"Gamepad+", "Gamepad2+", "Gamepad-", "Gamepad3+", "Gamepad~"}));
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{"Gamepad+", "Gamepad2+", "Gamepad-", "Gamepad3+", "Gamepad~"}));
     EXPECT_NE(c.id(), idB);
     EXPECT_EQ(InputSystem::devices().size(), 5u);
 }
@@ -104,7 +107,8 @@ TEST_F(InputDevices, TouchesHaveIdsPhasesAndPrimaryTap) {
     EXPECT_EQ(t.TryGetControl("primaryTouch/position")->ReadVector2().x, 110.0f);
     EXPECT_TRUE(t.TryGetControl("touch1/press")->isPressed());
     int taps = 0;
-    InputSystem::onAnyButtonPress().Subscribe([&](const InputControl& c) { taps += c.path() == "primaryTouch/tap"; });
+    InputSystem::onAnyButtonPress().Subscribe(
+        [&](const InputControl& c) { taps += c.path() == "primaryTouch/tap"; });
     InputSystem::QueueTouch(t, 0, TouchPhase::Ended, {110, 90});
     Frame();
     EXPECT_EQ(taps, 0);  // synthetic: not a button a player pressed

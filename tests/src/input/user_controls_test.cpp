@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/rebinding_operation.h"
 #include "src/input/menu_input_actions.h"
 #include "src/input/user_controls.h"
 #include "tests/engine/input/input_fixture.h"
@@ -52,16 +53,21 @@ TEST_F(UserControlsTest, FreshControlsHaveTheSixtyActionsInOrderWithTheirDefault
     const auto V = InputActionType::Value;
     const char* dz = "AxisDeadzone";
     const Row rows[] = {
-        {&p.Move_Forward(), "Move_Forward", B, dz, false, "<Gamepad>/leftStick/up <Gamepad>/dpad/up <Keyboard>/w"},
-        {&p.Move_Back(), "Move_Back", B, dz, false, "<Gamepad>/leftStick/down <Gamepad>/dpad/down <Keyboard>/s"},
-        {&p.Move_Left(), "Move_Left", B, dz, false, "<Gamepad>/leftStick/left <Gamepad>/dpad/left <Keyboard>/a"},
-        {&p.Move_Right(), "Move_Right", B, dz, false, "<Gamepad>/leftStick/right <Gamepad>/dpad/right <Keyboard>/d"},
+        {&p.Move_Forward(), "Move_Forward", B, dz, false,
+         "<Gamepad>/leftStick/up <Gamepad>/dpad/up <Keyboard>/w"},
+        {&p.Move_Back(), "Move_Back", B, dz, false,
+         "<Gamepad>/leftStick/down <Gamepad>/dpad/down <Keyboard>/s"},
+        {&p.Move_Left(), "Move_Left", B, dz, false,
+         "<Gamepad>/leftStick/left <Gamepad>/dpad/left <Keyboard>/a"},
+        {&p.Move_Right(), "Move_Right", B, dz, false,
+         "<Gamepad>/leftStick/right <Gamepad>/dpad/right <Keyboard>/d"},
         {&p.Turn_Left(), "Turn_Left", V, dz, true, "<Gamepad>/rightStick/left <Keyboard>/q"},
         {&p.Turn_Right(), "Turn_Right", V, dz, true, "<Gamepad>/rightStick/right <Keyboard>/e"},
         {&p.Turn_Up(), "Turn_Up", V, dz, true, "<Gamepad>/rightStick/up <Keyboard>/f"},
         {&p.Turn_Down(), "Turn_Down", V, dz, true, "<Gamepad>/rightStick/down <Keyboard>/r"},
         {&p.Turn_Mouse_Vertical(), "Turn_Mouse_Vertical", V, "", true, "<Mouse>/delta/y[Scale(factor=0.1)]"},
-        {&p.Turn_Mouse_Horizontal(), "Turn_Mouse_Horizontal", V, "", true, "<Mouse>/delta/x[Scale(factor=0.1)]"},
+        {&p.Turn_Mouse_Horizontal(), "Turn_Mouse_Horizontal", V, "", true,
+         "<Mouse>/delta/x[Scale(factor=0.1)]"},
         {&p.Action1(), "Action1", B, dz, false, "<Gamepad>/buttonWest <Keyboard>/j"},
         {&p.Action2(), "Action2", B, dz, false, "<Gamepad>/rightTrigger <Keyboard>/k"},
         {&p.Action3(), "Action3", B, dz, false, "<Gamepad>/buttonEast <Keyboard>/l"},
@@ -71,7 +77,8 @@ TEST_F(UserControlsTest, FreshControlsHaveTheSixtyActionsInOrderWithTheirDefault
         {&p.Action7(), "Action7", B, dz, false, "<Gamepad>/dpad/left <Keyboard>/m"},
         {&p.Action8(), "Action8", B, dz, false, "<Gamepad>/buttonSouth <Keyboard>/comma"},
         {&p.Action9(), "Action9", B, dz, false, "<Gamepad>/dpad/right <Keyboard>/period"},
-        {&p.Action10(), "Action10", B, dz, false, "<Gamepad>/leftTrigger <Keyboard>/semicolon <Keyboard>/leftShift"},
+        {&p.Action10(), "Action10", B, dz, false,
+         "<Gamepad>/leftTrigger <Keyboard>/semicolon <Keyboard>/leftShift"},
         {&p.Action11(), "Action11", B, dz, false, "<Gamepad>/dpad/up <Keyboard>/p"},
         {&p.Action12(), "Action12", B, dz, false, "<Gamepad>/dpad/down <Keyboard>/slash"},
         {&p.Action13(), "Action13", B, dz, false, "<Gamepad>/leftStickPress <Keyboard>/h"},
@@ -84,7 +91,8 @@ TEST_F(UserControlsTest, FreshControlsHaveTheSixtyActionsInOrderWithTheirDefault
         {&e.Focus_Camera(), "Focus_Camera", B, "", false, "<Keyboard>/f"},
         {&e.Left_Click(), "Left_Click", B, "", false, "<Mouse>/leftButton{Tap}"},
         {&e.Right_Click(), "Right_Click", B, "", false, "<Mouse>/rightButton{Tap}"},
-        {&e.Drag_Select(), "Drag_Select", B, "", false, "OneModifier modifier=<Keyboard>/shift binding=<Mouse>/leftButton"},
+        {&e.Drag_Select(), "Drag_Select", B, "", false,
+         "OneModifier modifier=<Keyboard>/shift binding=<Mouse>/leftButton"},
         {&e.Copy(), "Copy", B, "", false, "OneModifier modifier=<Keyboard>/ctrl binding=<Keyboard>/c"},
         {&e.Paste(), "Paste", B, "", false, "OneModifier modifier=<Keyboard>/ctrl binding=<Keyboard>/v"},
         {&e.Back(), "Back", B, "", false, "<Keyboard>/escape"},
@@ -94,7 +102,8 @@ TEST_F(UserControlsTest, FreshControlsHaveTheSixtyActionsInOrderWithTheirDefault
         {&e.Redo(), "Redo", B, "", false,
          "TwoModifiers modifier1=<Keyboard>/ctrl modifier2=<Keyboard>/shift binding=<Keyboard>/z"},
         {&e.Save(), "Save", B, "", false, "OneModifier modifier=<Keyboard>/ctrl binding=<Keyboard>/s"},
-        {&r.ToggleToolbarVisibility(), "ToggleToolbarVisibility", B, "", false, "<Keyboard>/enter <Keyboard>/e"},
+        {&r.ToggleToolbarVisibility(), "ToggleToolbarVisibility", B, "", false,
+         "<Keyboard>/enter <Keyboard>/e"},
         {&r.TogglePlay(), "TogglePlay", B, "", false, "<Keyboard>/space"},
         {&r.SetReplaySpeed1(), "SetReplaySpeed1", B, "", false, "<Keyboard>/1"},
         {&r.SetReplaySpeed2(), "SetReplaySpeed2", B, "", false, "<Keyboard>/2"},
@@ -168,7 +177,8 @@ TEST_F(UserControlsTest, InjectedEvents) {
     Tap("s");
     Key("leftCtrl", false);
     Frame();
-    EXPECT_EQ(log.Take(), "Redo:Started Redo:Performed Redo:Canceled Save:Started Save:Performed Save:Canceled");
+    EXPECT_EQ(log.Take(),
+              "Redo:Started Redo:Performed Redo:Canceled Save:Started Save:Performed Save:Canceled");
     Key("z", true);
     Key("leftCtrl", true);  // a modifier after the key is not the shortcut
     Frame();
@@ -214,6 +224,24 @@ TEST_F(UserControlsTest, FocusLostWhileWHeldCancelsMoveForward) {
     InputSystem::QueueFocus(false);
     Frame();
     EXPECT_EQ(log.Take(), "Move_Forward:Started Move_Forward:Performed Move_Forward:Canceled");
+}
+
+TEST_F(UserControlsTest, RebindingToEscapeDoesNotAlsoGoBack) {
+    controls->Generic().Enable();
+    Frame();
+    InputAction& chat = controls->General().Chat();
+    auto op = chat.PerformInteractiveRebinding(0);
+    op->Start();
+    Key("escape", true);
+    Frame();
+    Frame(0.2);
+    Key("escape", false);
+    Frame();
+    EXPECT_TRUE(op->completed());
+    EXPECT_EQ(*chat.binding(0).overridePath, "<Keyboard>/escape");
+    EXPECT_EQ(chat.binding(0).path, "<Keyboard>/y");
+    EXPECT_EQ(log.Take(), "");
+    EXPECT_EQ(chat.GetBindingDisplayString(0), "Escape");
 }
 
 struct Recorder : UserControls::IGenericActions {
@@ -273,9 +301,11 @@ TEST(MenuInputActionsTest, SchemesGroupsAndArrowOnlyMoveEditor) {
     EXPECT_EQ(menu.schemeLookups(), 1);
     EXPECT_EQ(menu.GamepadScheme().devices[0].devicePath, "<Gamepad>");
     EXPECT_EQ(Paths(menu.Player().Look()),
-              "<Gamepad>/rightStick(;Gamepad) <Pointer>/delta(;Keyboard&Mouse;Touch) <Joystick>/{Hatswitch}(Joystick)");
+              "<Gamepad>/rightStick(;Gamepad) <Pointer>/delta(;Keyboard&Mouse;Touch) "
+              "<Joystick>/{Hatswitch}(Joystick)");
     EXPECT_EQ(Paths(menu.UI().Point()),
-              "<Mouse>/position(Keyboard&Mouse) <Pen>/position(Keyboard&Mouse) <Touchscreen>/touch*/position(Touch)");
+              "<Mouse>/position(Keyboard&Mouse) <Pen>/position(Keyboard&Mouse) "
+              "<Touchscreen>/touch*/position(Touch)");
     EXPECT_EQ(menu.UI().actions().size(), 10u);
     EXPECT_EQ(menu.UI().MiddleClick().expectedControlType(), "");
     bw::MenuInputActionsMoveEditor editor;
@@ -313,15 +343,19 @@ TEST_F(MenuInputTest, MoveEditorMenuNavigatesWithArrowsNotWasd) {
     Tap("enter");
     InputSystem::QueueButton(pad, "buttonSouth", true);
     Frame();
-    EXPECT_EQ(submit.Take(), "Submit:Started Submit:Performed Submit:Canceled Submit:Started Submit:Performed");
+    EXPECT_EQ(submit.Take(),
+              "Submit:Started Submit:Performed Submit:Canceled Submit:Started Submit:Performed");
 }
 
 TEST(InputDefinitions, DumpReadsBackIntoTheSameDefinition) {
-    for (auto make : {+[]() -> std::unique_ptr<bw::InputActionWrapper> { return std::make_unique<UserControls>(); },
-                      +[]() -> std::unique_ptr<bw::InputActionWrapper> { return std::make_unique<bw::MenuInputActions>(); },
-                      +[]() -> std::unique_ptr<bw::InputActionWrapper> {
-                          return std::make_unique<bw::MenuInputActionsMoveEditor>();
-                      }}) {
+    for (auto make :
+         {+[]() -> std::unique_ptr<bw::InputActionWrapper> { return std::make_unique<UserControls>(); },
+          +[]() -> std::unique_ptr<bw::InputActionWrapper> {
+              return std::make_unique<bw::MenuInputActions>();
+          },
+          +[]() -> std::unique_ptr<bw::InputActionWrapper> {
+              return std::make_unique<bw::MenuInputActionsMoveEditor>();
+          }}) {
         auto built = make();
         std::string error;
         auto read = InputActionAsset::FromJson(built->asset()->ToJson(), &error);
