@@ -79,12 +79,24 @@ public:
     virtual std::shared_ptr<engine::Texture2D> GetCustomPlayerTexture() const = 0;
 };
 
-/// What the fighter root asks of the fighter's input manager (local, AI or networked).
+/// The direction in which a local player aims attacks and blocks.
+enum class AttackDirection { Up = 0, Down = 1, Left = 2, Right = 3 };
+
+/// A fighter's input manager (local or networked), as the fighter root, the follow camera and the HUD see it.
 class IPlayerInputManager {
 public:
     virtual ~IPlayerInputManager() = default;
-    /// The fighter died: a local manager switches its controls off, a networked one relays the death.
+    /// True while the fighter's turning follows the camera's yaw rather than turn input.
+    virtual bool targetRotationInUse() const = 0;
+    /// Game time (seconds) of the last pointer movement that can aim an attack; the HUD shows the
+    /// attack-direction arrow until 5 s after it.
+    virtual float lastMouseActionTime() const = 0;
+    /// The fighter died: a local manager switches its controls off for good, a networked one relays the death.
     virtual void HandlePlayerDeath() = 0;
+    /// The current aiming direction.
+    virtual AttackDirection GetAttackDirection() const = 0;
+    /// Called by the follow camera in each rendered frame with horizontal turn input.
+    virtual void UpdateTargetRotation() = 0;
 };
 
 /// The networked controller of a fighter.

@@ -58,7 +58,11 @@ struct FakeServices : engine::Component, bw::IReplayRecorder, bw::ICoreManager, 
 
 struct FakeInput : engine::Component, bw::IPlayerInputManager {
     int deaths = 0;
+    bool targetRotationInUse() const override { return false; }
+    float lastMouseActionTime() const override { return 0.0f; }
     void HandlePlayerDeath() override { ++deaths; }
+    bw::AttackDirection GetAttackDirection() const override { return bw::AttackDirection::Up; }
+    void UpdateTargetRotation() override {}
 };
 
 struct FakeOrgan : engine::Component, bw::IBleedableOrgan {
