@@ -5,6 +5,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -192,14 +193,17 @@ bool Texture2D::Resize(int width, int height) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) {
-        Log::Error("Texture2D::LoadImage: no data");
+    std::string why;
+    if (!CheckImage(bytes, nullptr, nullptr, &why)) {
+        Log::Error("Texture2D::LoadImage: " + why);
         return false;
     }
     int w = 0, h = 0, comp = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, 4);
     if (!pixels) {
-        Log::Error(std::string("Texture2D::LoadImage: cannot decode image (") + stbi_failure_reason() + ")");
+        // The decoder's own reason may be missing, or left over from an earlier image: not worth showing.
+        Log::Error(std::string("Texture2D::LoadImage: the ") + (bytes[0] == 0xFF ? "JPEG" : "PNG") +
+                   " data is damaged and cannot be decoded");
         return false;
     }
     Reinitialize(w, h, TextureFormat::RGBA32, mipChain_);
@@ -207,6 +211,31 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     for (int y = 0; y < h; ++y) std::memcpy(&data_[size_t(y) * row], pixels + size_t(h - 1 - y) * row, row);
     stbi_image_free(pixels);
     Apply();
+    return true;
+}
+
+bool Texture2D::CheckImage(std::span<const uint8_t> bytes, int* width, int* height, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+    const bool png = bytes.size() >= sizeof kPng && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0;
+    const bool jpeg = bytes.size() >= sizeof kJpeg && std::memcmp(bytes.data(), kJpeg, sizeof kJpeg) == 0;
+    if (bytes.empty()) return fail("no data");
+    // The decoder knows more formats (TGA, PSD, HDR, GIF, PNM...), but a texture is only ever PNG or JPEG.
+    if (!png && !jpeg) return fail("not a PNG or JPEG image");
+    if (bytes.size() > size_t(INT_MAX)) return fail("file too large");
+    int w = 0, h = 0, comp = 0;
+    // The header alone, so a small file declaring a huge picture is refused before anything is allocated.
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp))
+        return fail(std::string("the ") + (png ? "PNG" : "JPEG") + " header is damaged");
+    if (w < 1 || h < 1 || w > kMaxImageSize || h > kMaxImageSize)
+        return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
+                    std::to_string(kMaxImageSize) + " x " + std::to_string(kMaxImageSize));
+    if (width) *width = w;
+    if (height) *height = h;
     return true;
 }
 
@@ -238,9 +267,10 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& path) {
-    auto text = Files::ReadText(path);
+    std::string why;
+    auto text = Files::ReadText(path, &why);
     if (!text) {
-        Log::Error("Texture file not found or unreadable: " + path.string());
+        Log::Error("Texture file " + path.string() + " cannot be read: " + why);
         return nullptr;
     }
     auto tex = std::make_shared<Texture2D>(2, 2);

@@ -1,5 +1,8 @@
 #include "src/movesets/equipped_equipment_proto.h"
 
+#include <climits>
+#include <cmath>
+
 #include "src/movesets/equipped_equipment.pb.h"
 
 namespace bw::EquippedEquipmentProto {
@@ -28,7 +31,10 @@ std::string Serialize(const EquippedEquipment& record) {
 
 std::optional<EquippedEquipment> Parse(std::string_view bytes) {
     pb::EquippedEquipment message;
-    if (!message.ParseFromArray(bytes.data(), int(bytes.size()))) return std::nullopt;
+    if (bytes.size() > size_t(INT_MAX) || !message.ParseFromArray(bytes.data(), int(bytes.size())))
+        return std::nullopt;
+    // As the JSON reader: a NaN or infinite start hold would put the grip point nowhere.
+    if (!std::isfinite(message.equipmentstartholdposition())) return std::nullopt;
     return FromProto(message);
 }
 
