@@ -13,6 +13,7 @@
 #include "engine/core/command_line.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
 #include "engine/core/tasks.h"
@@ -221,6 +222,26 @@ TEST_F(Persistence, ResourcesPreferCompiledTextAndRefuseEscapes) {
     EXPECT_EQ(Resources::LoadText("CommunityMovesets/b").value_or(""), "B");
     EXPECT_FALSE(Resources::LoadText("../etc/passwd"));
     EXPECT_FALSE(Resources::LoadText("/etc/passwd"));
+}
+
+TEST_F(Persistence, TextAssetsThatCannotBeReadAreSkippedWithALogLine) {
+    const fs::path content = dataDir() / "content";
+    const fs::path folder = content / "CommunityMovesets";
+    fs::create_directories(folder / "folder.json");
+    fs::create_symlink("loop.json", folder / "loop.json");
+    ASSERT_TRUE(Files::WriteAtomic(folder / "good.json", "G"));
+    const fs::path previous = Paths::ContentPath();
+    Paths::SetContentPath(content);
+    Resources::Clear();
+    std::vector<std::string> warnings;
+    const int sub = Log::messageReceived().Subscribe([&](std::string_view m, std::string_view, LogType t) {
+        if (t == LogType::Warning) warnings.emplace_back(m);
+    });
+    const auto all = Resources::LoadAllText("CommunityMovesets");
+    Log::messageReceived().Unsubscribe(sub);
+    Paths::SetContentPath(previous);
+    EXPECT_EQ(all, (std::vector<std::pair<std::string, std::string>>{{"good", "G"}}));
+    EXPECT_EQ(warnings.size(), 2u) << ::testing::PrintToString(warnings);
 }
 
 TEST(CommandLineTest, KeepsEveryArgumentAndTheGamesSwitches) {
