@@ -6,8 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <vector>
+#include <random>
 
 #include "engine/core/log.h"
 
@@ -36,16 +37,22 @@ bool WriteAll(int fd, std::string_view data) {
 bool WriteAtomic(const fs::path& path, std::string_view data) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    std::string tmp = path.string() + ".tmp.XXXXXX";
-    int fd = ::mkstemp(tmp.data());
+    // A temp name of this write's own, as mkstemp makes them, but created with the usual mode (0666 less the
+    // umask) rather than mkstemp's private one, since it becomes the file.
+    std::string tmp;
+    int fd = -1;
+    static thread_local std::mt19937_64 random{std::random_device{}() ^ uint64_t(::getpid())};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = path.string() + ".tmp.";
+        for (int i = 0; i < 6; ++i) tmp += kLetters[random() % (sizeof kLetters - 1)];
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         Log::Error("Could not write " + path.string() + ": " + std::strerror(errno));
         return false;
     }
-    // mkstemp makes the file private; the target gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     std::string why;
     if (!WriteAll(fd, data) || ::fsync(fd) != 0) why = std::strerror(errno);
     if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
