@@ -14,6 +14,7 @@ packages=(
   libfreetype-dev fonts-wqy-microhei
   libstb-dev
   libvorbis-dev
+  libpng-dev libjpeg-dev
   xvfb xauth
 )
 

@@ -4,6 +4,7 @@
 tool="$1"; dir="$2"; seconds="$3"; kilobytes="$4"
 status=0
 for f in "$dir"/*; do
+  case "$f" in *.md) continue ;; esac
   out="$(sh -c 'if [ "$1" != 0 ]; then ulimit -v "$1"; fi; exec timeout "$2" "$3" "$4"' - \
         "$kilobytes" "$seconds" "$tool" "$f" 2>/dev/null)"
   rc=$?

@@ -101,6 +101,9 @@ TEST_F(TextureTest, HostileFilesAreRefusedWithAReason) {
     const std::vector<Case> cases = {
         {"png_null_reason.png", FileBytes(hostile / "png_null_reason.png"), "PNG data is damaged"},
         {"neither_png_nor_jpeg.bin", FileBytes(hostile / "neither_png_nor_jpeg.bin"), "not a PNG or JPEG"},
+        // Found by the image fuzz target: the old decoder read outside its tables (SEGV).
+        {"jpeg_undefined_huffman_table.jpg", FileBytes(hostile / "jpeg_undefined_huffman_table.jpg"),
+         "JPEG data is damaged and cannot be decoded (Huffman table"},
         {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0, 0, 0, 0x3B}, "not a PNG or JPEG"},
         {"a JPEG declaring 20000 x 20000", patched(jpeg, sof + 5, 20000, 20000, true), "20000 x 20000 pixels"},
         {"a PNG declaring 16000 x 16000", patched(Gradient(4, 4)->EncodeToPNG(), 16, 16000, 16000, false),
