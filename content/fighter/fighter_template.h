@@ -27,6 +27,8 @@ struct FighterTemplate {
     /// Solver iterations a world with fighters needs: at fewer the drives that carry the body through
     /// stiff joint rows (above all the hip's ball drive) converge too little, and the fighter sags and falls.
     static constexpr int kSolverIterations = 40;
+    /// Radius of the navigation obstacle other fighters' paths keep clear of.
+    static constexpr float kNavigationObstacleRadius = 0.35f;
     /// Mass of the hip ball, kg.
     static constexpr float kHipSphereMass = 1.0f;
 
