@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "src/fighter/rotate_player.h"
 #include "tests/src/input/ai_fixture.h"
@@ -59,6 +61,93 @@ TEST_F(AiMovement, WalksRoundAWallToItsTargetAndStopsAtReach) {
     EXPECT_LT(d, ai->GetMaxWalkDistance() + 0.35f);
     EXPECT_GT(d, ai->GetMinWalkDistance() - 0.5f);
     EXPECT_GT(ai->GetIsLookingAtEnemyDotProduct(), 0.9f);
+}
+
+// Spacing from friends, in list order: beside (90) then behind (170) cancels it; the other order steps right;
+// exactly 45 counts as ahead. The survey stops at a friend straight ahead within reach.
+TEST_F(AiMovement, SpacingAndSurvey) {
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerInputAIManager* ai = SpawnAi(*set, {0.0f, 0.0f, 0.0f});
+    RunFrames(1);
+    ai->SetEnabled(false);
+    auto spacing = [&](std::vector<float> angles) {
+        ai->friendlyPositions.clear();
+        for (float a : angles) ai->friendlyPositions.push_back(std::make_shared<FriendlyPosition>(FriendlyPosition{a, 1.0f}));
+        ai->elapsedFromLastForcedMovementUpdate = ai->forcedMovementUpdateFrequency;
+        return ai->GetObstacleAvoidanceMovement();
+    };
+    EXPECT_FALSE(spacing({90.0f, 170.0f}));
+    EXPECT_FLOAT_EQ(ai->forcedMovement.y, 1.0f);
+    EXPECT_TRUE(spacing({170.0f, 90.0f}));
+    EXPECT_FLOAT_EQ(ai->forcedMovement.y, 1.0f);
+    EXPECT_TRUE(spacing({45.0f}));
+    EXPECT_FLOAT_EQ(ai->forcedMovement.x, -1.0f);
+
+    // Survey: AI friends ahead (within reach) then to the left; the first stops it.
+    PlayerInputAIManager* ahead = SpawnAi(*set, {0.0f, 0.0f, 1.0f});
+    PlayerInputAIManager* left = SpawnAi(*set, {-1.0f, 0.0f, 0.0f});
+    ahead->SetEnabled(false);
+    left->SetEnabled(false);
+    ai->otherPlayers = {ahead->playerHealth, left->playerHealth};
+    ai->targetEnemy = nullptr;
+    ai->weaponMaxDistance = 1.8f;
+    ai->elapsedFromLastFriendlyPositionsUpdate = ai->friendlyPositionsUpdateFrequency;
+    ai->UpdateFriendlyPositions();
+    EXPECT_TRUE(ai->friendInFront);
+    EXPECT_FALSE(ai->friendOnLeft);
+    EXPECT_EQ(ai->friendlyPositions.size(), 1u);
+    ai->otherPlayers = {left->playerHealth, ahead->playerHealth};
+    ai->elapsedFromLastFriendlyPositionsUpdate = ai->friendlyPositionsUpdateFrequency;
+    ai->UpdateFriendlyPositions();
+    EXPECT_TRUE(ai->friendOnLeft);
+    EXPECT_TRUE(ai->friendInFront);
+    // The fighter it targets is never a friend.
+    ai->targetEnemy = ahead->playerHealth;
+    ai->otherPlayers = {ahead->playerHealth};
+    ai->elapsedFromLastFriendlyPositionsUpdate = ai->friendlyPositionsUpdateFrequency;
+    ai->UpdateFriendlyPositions();
+    EXPECT_FALSE(ai->friendInFront);
+}
+
+// The turn value is exactly -1, 0 or +1, and +1 turns the body towards a target on the right.
+TEST_F(AiMovement, TurnValueAndItsSign) {
+    BuildNavMesh();
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerInputAIManager* ai = SpawnAi(*set, {0.0f, 0.0f, 0.0f});
+    RunFrames(1);
+    ai->SetEnabled(false);
+    engine::GameObject* mark = engine::GameObject::Create("Mark");
+    ai->moveTarget = mark->transform();
+    const Vector3 own = At(*ai->playerHealth);
+    mark->transform()->SetPosition(own + Vector3(0.0f, 0.0f, 3.0f));
+    EXPECT_EQ(ai->GetTurnValue(), 0.0f);
+    mark->transform()->SetPosition(own + Vector3(-2.0f, 0.5f, 3.0f));
+    EXPECT_EQ(ai->GetTurnValue(), -1.0f);
+    mark->transform()->SetPosition(own + Vector3(2.0f, 0.0f, 0.5f));
+    EXPECT_EQ(ai->GetTurnValue(), 1.0f);
+    ai->rotatePlayer->rotationInputLeft = 1.0f;
+    const float before = ai->GetIsLookingAtEnemyDotProduct();
+    RunFrames(30);
+    ai->lastLookingAtEnemyDotProduct = -1;
+    EXPECT_GT(ai->GetIsLookingAtEnemyDotProduct(), before + 0.3f);
+}
+
+// With no human seat an AI fights the nearest other AI; with a human seat it targets humans only.
+TEST_F(AiMovement, TargetChoice) {
+    BuildNavMesh();
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerInputAIManager* a = SpawnAi(*set, {0.0f, 0.0f, 0.0f});
+    PlayerInputAIManager* near = SpawnAi(*set, {0.0f, 0.0f, 2.0f});
+    SpawnAi(*set, {0.0f, 0.0f, 5.0f});
+    RunFrames(2);
+    EXPECT_EQ(a->targetEnemy.get(), near->playerHealth.get());
+    PlayerHealth* human = Spawn(*set, {6.0f, 0.0f, 0.0f});
+    // A frame of 4.5 s after the last choice: the choice runs and keeps 0.5 s.
+    a->SetEnabled(false);
+    a->elapsedTimeFromLastEnemyUpdate = 4.5f - engine::Time::deltaTime();
+    a->UpdateTarget();
+    EXPECT_EQ(a->targetEnemy.get(), human);
+    EXPECT_NEAR(a->elapsedTimeFromLastEnemyUpdate, 0.5f, 1e-4f);
 }
 
 }  // namespace
