@@ -45,6 +45,11 @@ protected:
                 if (!ai[i]->performedBlock.empty() && lastBlock[i].empty()) ++r.blocks[i];
                 lastBlock[i] = ai[i]->performedBlock;
             }
+            if (std::getenv("DUEL_DEBUG") && frame % 300 == 0)
+                std::printf("  t=%5.1f d=%.2f  A at %.2f,%.2f  B at %.2f,%.2f  blocking %d/%d\n", frame * kFrame,
+                            FlatDistance(*ai[0]->playerHealth, *ai[1]->playerHealth), At(*ai[0]->playerHealth).x,
+                            At(*ai[0]->playerHealth).z, At(*ai[1]->playerHealth).x, At(*ai[1]->playerHealth).z,
+                            ai[0]->isBlocking, ai[1]->isBlocking);
             for (int i = 0; i < 2; ++i)
                 if (!ai[i]->playerHealth->alive) {
                     r.winner = 1 - i;
@@ -78,7 +83,9 @@ TEST_F(AiDuel, TwoAiFightersFightToADeath) {
         auto a = BuiltIn(an), b = BuiltIn(bn);
         ASSERT_TRUE(a && b);
         int deaths = 0, attacks = 0, blocks = 0;
-        for (int seed = 1; seed <= seeds; ++seed) {
+        int firstSeed = 1;
+        if (const char* s = std::getenv("BLADEWORK_DUEL_FIRST_SEED")) firstSeed = std::max(1, std::atoi(s));
+        for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
             TearDown();
             SetUp();
             const DuelResult r = Fight(*a, *b, uint32_t(seed));

@@ -202,8 +202,8 @@ std::vector<std::vector<bool>> Reach(const Flesh& flesh, const std::vector<std::
 }
 
 // The band of a set is where at least four of its seven attacks reach. The weapons' authored reach puts the
-// AI's walk band (maximum reach ± 0.2) and its attack range (maximum reach + 0.4) inside it, and at the
-// distance the AI stands at (the maximum reach) most attacks land.
+// AI's walk band (maximum reach ± 0.2) and its attack range (up to maximum reach + 0.4) inside it, and from
+// the distance the AI stands at (the maximum reach) most attacks land.
 TEST_P(BuiltInReach, WeaponReachSitsInsideTheBandWhereAttacksLand) {
     const Flesh flesh = MeasureFlesh();
     std::vector<std::vector<engine::Vector3>> swings;
@@ -256,6 +256,9 @@ TEST_P(BuiltInReach, WeaponReachSitsInsideTheBandWhereAttacksLand) {
     const float bandLo = DistanceAt(lo), bandHi = DistanceAt(hi);
     EXPECT_GE(maxReach - 0.2f, bandLo - 0.01f) << "the AI backs off into where it cannot reach";
     EXPECT_LE(maxReach + 0.2f, bandHi + 0.01f) << "the AI stands farther off than its attacks reach";
+    // It attacks from up to 0.4 beyond the maximum: there they must still land (where the band is narrower
+    // than the walk band, from its near end).
+    EXPECT_LE(maxReach + 0.4f, std::max(bandHi, bandLo + 0.6f) + 0.01f) << "the AI attacks from too far";
     EXPECT_LT(minReach, maxReach);
     EXPECT_GE(atMax, 4) << "too few attacks land from where the AI stands";
     EXPECT_EQ(never, 0) << "an attack reaches a standing fighter from nowhere";
