@@ -114,7 +114,8 @@ public:
     float weaponMinDistanceWithMargin() const { return weaponMinDistance + weaponMinDistanceMargin; }
     bool hasPriority() const;
 
-    void Action_performed(const std::string& name, ActionType actionType, float value);
+    /// Hands the action to the fighter's animator (virtual so that a recorder can stand in).
+    virtual void Action_performed(const std::string& name, ActionType actionType, float value);
     bool CheckIfCanWalkInDirection(const engine::Vector3& localDirection);
     static float CalculatePathDistance(const std::vector<engine::Vector3>& corners);
     void DrawPath(const std::vector<engine::Vector3>&) {}

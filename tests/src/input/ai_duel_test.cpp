@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/random.h"
@@ -46,10 +48,11 @@ protected:
                 lastBlock[i] = ai[i]->performedBlock;
             }
             if (std::getenv("DUEL_DEBUG") && frame % 300 == 0)
-                std::printf("  t=%5.1f d=%.2f  A at %.2f,%.2f  B at %.2f,%.2f  blocking %d/%d\n", frame * kFrame,
+                std::printf("  t=%5.1f d=%.2f  A at %.2f,%.2f  B at %.2f,%.2f  blocking %d/%d  y %.2f/%.2f  dist %.2f/%.2f\n", frame * kFrame,
                             FlatDistance(*ai[0]->playerHealth, *ai[1]->playerHealth), At(*ai[0]->playerHealth).x,
                             At(*ai[0]->playerHealth).z, At(*ai[1]->playerHealth).x, At(*ai[1]->playerHealth).z,
-                            ai[0]->isBlocking, ai[1]->isBlocking);
+                            ai[0]->isBlocking, ai[1]->isBlocking, At(*ai[0]->playerHealth).y,
+                            At(*ai[1]->playerHealth).y, ai[0]->distanceToEnemy, ai[1]->distanceToEnemy);
             for (int i = 0; i < 2; ++i)
                 if (!ai[i]->playerHealth->alive) {
                     r.winner = 1 - i;
@@ -63,22 +66,29 @@ protected:
     }
 };
 
-struct Pairing {
-    const char* a;
-    const char* b;
-};
-
 // Two AI fighters with built-in sets on an open floor: in at least 8 of 10 seeds of each pairing one of them
 // dies within 120 s of game time, and each pairing shows both attacks and blocks.
 TEST_F(AiDuel, TwoAiFightersFightToADeath) {
-    const Pairing pairings[] = {{"moveset_basic_longsword", "moveset_basic_katana"},
-                                {"moveset_basic_spear", "moveset_basic_sword_and_shield"},
-                                {"moveset_basic_zweihander", "moveset_basic_daggers"}};
+    std::vector<std::pair<std::string, std::string>> pairings = {
+        {"moveset_basic_longsword", "moveset_basic_katana"},
+        {"moveset_basic_spear", "moveset_basic_sword_and_shield"},
+        {"moveset_basic_zweihander", "moveset_basic_daggers"}};
+    // Other pairings on request: "setA:setB,setC:setD".
+    if (const char* list = std::getenv("BLADEWORK_DUEL_PAIRINGS")) {
+        pairings.clear();
+        std::string text = list;
+        for (size_t at = 0; at <= text.size();) {
+            const size_t end = std::min(text.find(',', at), text.size());
+            const std::string pair = text.substr(at, end - at);
+            const size_t colon = pair.find(':');
+            if (colon != std::string::npos) pairings.emplace_back(pair.substr(0, colon), pair.substr(colon + 1));
+            at = end + 1;
+        }
+    }
     int seeds = 10;
     if (const char* s = std::getenv("BLADEWORK_DUEL_SEEDS")) seeds = std::max(1, std::atoi(s));
     std::printf("DUEL %-28s %-32s seed winner   time  reason      attacks  blocks\n", "set A", "set B");
-    for (const Pairing& p : pairings) {
-        const std::string an = p.a, bn = p.b;
+    for (const auto& [an, bn] : pairings) {
         SCOPED_TRACE(an + " vs " + bn);
         auto a = BuiltIn(an), b = BuiltIn(bn);
         ASSERT_TRUE(a && b);

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "src/fighter/ball_movement.h"
 #include "src/fighter/rotate_player.h"
 #include "tests/src/input/ai_fixture.h"
 
@@ -148,6 +150,80 @@ TEST_F(AiMovement, TargetChoice) {
     a->UpdateTarget();
     EXPECT_EQ(a->targetEnemy.get(), human);
     EXPECT_NEAR(a->elapsedTimeFromLastEnemyUpdate, 0.5f, 1e-4f);
+}
+
+/// An AI that records the actions it sends.
+class RecordingAi : public engine::Cloneable<RecordingAi, PlayerInputAIManager> {
+public:
+    std::vector<std::string> log;
+    void Action_performed(const std::string& name, ActionType type, float value) override {
+        log.push_back((type == ActionType::Start ? "+" : "-") + name + " " + std::to_string(int(value)));
+    }
+};
+
+// Without rolling feet each change sends the End of the old direction, then the Start of the new, both
+// carrying the new value; an unchanged value sends nothing. With rolling feet the balls get the values.
+TEST_F(AiMovement, MovementActionsOnlyOnChange) {
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerHealth* f = Spawn(*set, {0.0f, 0.0f, 0.0f});
+    f->ai = true;
+    auto* ai = f->gameObject()->AddComponent<RecordingAi>();
+    ai->SetEnabled(false);
+    engine::GameObject* mark = engine::GameObject::Create("Mark");
+    ai->moveTarget = mark->transform();
+    BuildNavMesh();
+    ai->weaponMaxDistance = 1.8f;
+    ai->weaponMinDistance = 1.4f;
+    ai->currentPath = AIPath{};
+    auto frame = [&](float distance) {
+        mark->transform()->SetPosition(At(*f) + Vector3(0.0f, 0.0f, distance));
+        ai->DoPlayerMovement();
+        ai->oldForwardMoveValue = ai->forwardMoveValue;
+        ai->oldSideMoveValue = ai->sideMoveValue;
+        ai->oldTurnValue = ai->turnValue;
+    };
+    frame(3.0f);
+    frame(3.0f);
+    frame(1.0f);
+    frame(1.8f);
+    EXPECT_EQ(ai->log, (std::vector<std::string>{"+Move_Forward 1", "-Move_Forward -1", "+Move_Back -1",
+                                                 "-Move_Back 0"}));
+    ai->log.clear();
+    ai->rollingFeet = true;
+    frame(3.0f);
+    EXPECT_TRUE(ai->log.empty());
+    for (const auto& b : ai->ballMovements) EXPECT_EQ(b->verticalSpeed, 1.0f);
+}
+
+// A pillar straight between the fighter and its target: the two detours are equally long and the left one
+// (-90 degrees from the blocked direction, here -X) is taken. A pillar 3.5 m or farther away is no detour.
+TEST_F(AiMovement, DetoursRoundAPillar) {
+    BuildNavMesh();
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerInputAIManager* ai = SpawnAi(*set, {0.0f, 0.0f, -3.0f});
+    ai->SetEnabled(false);
+    engine::GameObject* goal = engine::GameObject::Create("Goal");
+    ai->moveTarget = goal->transform();
+    // The reference point exactly on the line, so that both detours come out equally long.
+    engine::GameObject* reference = engine::GameObject::Create("Reference");
+    reference->transform()->SetPosition({0.0f, 1.5f, -3.0f});
+    ai->playerHealth->cameraPositionPoint = reference;
+    goal->transform()->SetPosition({0.0f, 1.5f, 4.0f});
+    engine::GameObject* pillar = RaycastOnlyWall({0.0f, 1.0f, 0.0f}, {0.6f, 2.0f, 0.6f});
+    engine::Physics::SyncTransforms();
+    ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
+    ai->UpdatePath();
+    ASSERT_TRUE(ai->currentPath.has_value());
+    ASSERT_TRUE(ai->currentPath->pathStartPart.has_value()) << "no detour";
+    ASSERT_GE(ai->currentPath->fullPath.size(), 2u);
+    EXPECT_LT(ai->currentPath->fullPath[1].x, -1.0f);
+
+    pillar->transform()->SetPosition({0.0f, 1.0f, 0.8f});  // struck 3.5 m or more from the fighter
+    engine::Physics::SyncTransforms();
+    ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
+    ai->UpdatePath();
+    ASSERT_TRUE(ai->currentPath.has_value());
+    EXPECT_FALSE(ai->currentPath->pathStartPart.has_value()) << "detoured round a far pillar";
 }
 
 }  // namespace
