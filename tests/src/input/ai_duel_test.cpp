@@ -70,7 +70,7 @@ protected:
 // dies within 120 s of game time, and each pairing shows both attacks and blocks.
 TEST_F(AiDuel, TwoAiFightersFightToADeath) {
     std::vector<std::pair<std::string, std::string>> pairings = {
-        {"moveset_basic_longsword", "moveset_basic_katana"},
+        {"moveset_basic_rapier", "moveset_basic_kilij"},
         {"moveset_basic_spear", "moveset_basic_sword_and_shield"},
         {"moveset_basic_zweihander", "moveset_basic_daggers"}};
     // Other pairings on request: "setA:setB,setC:setD".
