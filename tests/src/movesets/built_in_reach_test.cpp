@@ -41,7 +41,6 @@ const char* const kAttacks[] = {"moveset_action_attack_left",      "moveset_acti
                                 "moveset_action_attack_right",     "moveset_action_attack_special{1}",
                                 "moveset_action_attack_high",      "moveset_action_attack_special{2}",
                                 "moveset_action_attack_low"};
-constexpr int kAttackCount = 7;
 
 /// What a standing, unarmed fighter fills: cells of kCell around its hips (x, z) from the floor up.
 struct Flesh {
