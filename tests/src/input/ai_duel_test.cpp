@@ -71,7 +71,7 @@ protected:
 TEST_F(AiDuel, TwoAiFightersFightToADeath) {
     std::vector<std::pair<std::string, std::string>> pairings = {
         {"moveset_basic_rapier", "moveset_basic_kilij"},
-        {"moveset_basic_spear", "moveset_basic_sword_and_shield"},
+        {"moveset_basic_katana", "moveset_basic_halberd"},
         {"moveset_basic_zweihander", "moveset_basic_daggers"}};
     // Other pairings on request: "setA:setB,setC:setD".
     if (const char* list = std::getenv("BLADEWORK_DUEL_PAIRINGS")) {
