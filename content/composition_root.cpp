@@ -7,6 +7,7 @@
 #include "src/combat/equipment_placer.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
+#include "src/input/ai_controllers.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -23,6 +24,7 @@ void Install() {
     FighterServices::bodyAuthoring.Install(std::make_shared<FighterCombatParts>());
     FighterServices::equipmentPlacement.Install(std::make_shared<EquipmentPlacement>());
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
+    CoreServices::aiControllers.Install(std::make_shared<AiControllers>());
 }
 
 }  // namespace bw::CompositionRoot

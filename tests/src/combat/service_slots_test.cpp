@@ -26,8 +26,8 @@ Names Sorted(Names names) {
     return names;
 }
 
-const Names kInstalledByTheRoot = {"FighterServices::bodyAuthoring", "FighterServices::equipmentPlacement",
-                                   "FighterServices::tutorialMoveSets"};
+const Names kInstalledByTheRoot = {"CoreServices::aiControllers", "FighterServices::bodyAuthoring",
+                                   "FighterServices::equipmentPlacement", "FighterServices::tutorialMoveSets"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
 class HandRun : public FighterCombatTest {
