@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/templates.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -57,6 +58,12 @@ void Toggle::Set(bool on, bool notify) {
     if (notify) onValueChanged.Invoke(isOn_);
 }
 
+void Toggle::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    graphic = map.Remap(graphic);
+    group_ = nullptr;
+}
+
 void Toggle::Update() {
     Selectable::Update();
     if (Graphic* gr = graphic.get(); gr && gr->enabled() != isOn_) gr->SetEnabled(isOn_);
@@ -99,6 +106,17 @@ void PlaceAlong(RectTransform* rt, int axis, float from, float to) {
 }
 
 }  // namespace
+
+void Slider::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    fillRect = map.Remap(fillRect);
+    handleRect = map.Remap(handleRect);
+}
+
+void Scrollbar::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    handleRect = map.Remap(handleRect);
+}
 
 void Slider::SetRange(float mn, float mx) {
     min_ = mn;

@@ -34,6 +34,14 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
+void Selectable::OnCloned(const CloneMap& map) {
+    targetGraphic = map.Remap(targetGraphic);
+    navigation.selectOnUp = map.Remap(navigation.selectOnUp);
+    navigation.selectOnDown = map.Remap(navigation.selectOnDown);
+    navigation.selectOnLeft = map.Remap(navigation.selectOnLeft);
+    navigation.selectOnRight = map.Remap(navigation.selectOnRight);
+}
+
 void Selectable::OnEnable() {
     All().push_back(this);
     DoStateTransition(true);

@@ -83,6 +83,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void OnCloned(const CloneMap& map) override;
 
 protected:
     /// Applies the state's tint to the target graphic.

@@ -33,6 +33,7 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnMove(AxisEventData& e) override;
     void Update() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     void Set(float v, bool notify);
@@ -62,6 +63,7 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnMove(AxisEventData& e) override;
     void Update() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     void Set(float v, bool notify);

@@ -35,6 +35,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnSubmit(BaseEventData& e) override;
     void Update() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     friend class ToggleGroup;
