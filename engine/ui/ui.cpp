@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/tween.h"
 
@@ -88,6 +89,8 @@ void Ui::Install() {
     static bool subscribed = false;
     static bool hooked = false;
     RegisterDefaultAssets();
+    // SDL starts text input when its video starts; only a focused field should have it.
+    UiTextInput::Stop();
     auto& hooks = Engine::Hooks();
     if (!hooked || !hooks.input) {
         hooked = true;
