@@ -249,13 +249,26 @@ void Text::Draw(UiPainter& painter) {
     if (text.empty()) return;
     const Placed p = PlaceText();
     auto f = resolvedFont();
+    // A negative scale mirrors the glyphs about the rectangle's centre.
+    const UiMatrix m = rectTransform()->localToScreen();
+    const Rect box = rectTransform()->screenRect();
+    const bool flipX = m.a < 0, flipY = m.d < 0;
     for (const auto& g : p.layout.glyphs) {
         const Glyph& gl = *g.glyph;
         if (gl.width == 0 || size_t(gl.page) >= f->pages().size()) continue;
         const float x = p.topLeft.x + p.lineShift[size_t(g.line)] + g.x;
         const float yTop = p.topLeft.y - g.y;
-        painter.Quad(Rect(x, yTop - float(gl.height), float(gl.width), float(gl.height)), f->pages()[size_t(gl.page)].get(),
-                     gl.uv, CharColor(p.rich, g.index));
+        Rect r(x, yTop - float(gl.height), float(gl.width), float(gl.height));
+        Rect uv = gl.uv;
+        if (flipX) {
+            r.x = box.xMin() + box.xMax() - r.xMax();
+            uv = Rect(uv.x + uv.width, uv.y, -uv.width, uv.height);
+        }
+        if (flipY) {
+            r.y = box.yMin() + box.yMax() - r.yMax();
+            uv = Rect(uv.x, uv.y + uv.height, uv.width, -uv.height);
+        }
+        painter.Quad(r, f->pages()[size_t(gl.page)].get(), uv, CharColor(p.rich, g.index));
     }
 }
 

@@ -144,6 +144,7 @@ Dropdown* UiFactory::CreateDropdown(Transform* parent, const std::vector<std::st
     SlicedImage(rt->gameObject(), "UI/Background", controlColor);
     auto* label = CreateText(rt->transform(), "", 18);
     label->SetName("Label");
+    label->wrap = false;
     label->rectTransform()->Stretch();
     label->rectTransform()->SetOffsetMin({10, 0});
     label->rectTransform()->SetOffsetMax({-30, 0});
