@@ -45,7 +45,8 @@ std::shared_ptr<Texture2D> Gradient() {
     return tex;
 }
 
-void BuildControls(Transform* c) {
+/// Returns the field that shows an IME composition.
+InputField* BuildControls(Transform* c) {
     const float x = -530;
     Caption(c, "控件 Controls", x, 320, 22);
     auto* play = UiFactory::CreateButton(c, "开始游戏 Play", {300, 38});
@@ -100,6 +101,7 @@ void BuildControls(Transform* c) {
     auto* wrapped = UiFactory::CreateText(c, "中文换行测试：这是一段很长的中文文字，会在方框里自动换行。", 16, {320, 44});
     wrapped->alignment = TextAnchor::UpperLeft;
     At(wrapped, x, -250);
+    return empty;
 }
 
 void BuildMiddle(Transform* c) {
@@ -184,16 +186,21 @@ void RegisterUiGalleryScene() {
         cam->clearFlags = CameraClearFlags::SolidColor;
         cam->backgroundColor = Color(0.05f, 0.06f, 0.08f, 1);
         auto* events = GameObject::Create("EventSystem");
-        events->AddComponent<EventSystem>();
-        events->AddComponent<ManualInputModule>();
+        auto* system = events->AddComponent<EventSystem>();
+        events->AddComponent<GuiPointerInputModule>();
 
         Canvas* canvas = UiFactory::CreateCanvas("Gallery");
         auto* title = UiFactory::CreateText(canvas->transform(), "界面控件一览 UI Gallery", 26, {600, 40});
         title->rectTransform()->Place({0.5f, 1}, {0, -8}, {600, 40});
         title->alignment = TextAnchor::MiddleCenter;
-        BuildControls(canvas->transform());
+        InputField* composing = BuildControls(canvas->transform());
         BuildMiddle(canvas->transform());
         BuildPlayers(canvas->transform());
+
+        // The empty field has focus with an IME composition under way ("ni hao", not yet committed).
+        system->SetSelectedGameObject(composing->gameObject());
+        composing->OnTextInput({UiTextEvent::Kind::Text, "你", 0, UiKey::None, false});
+        composing->OnTextInput({UiTextEvent::Kind::Composition, "ni hao", 6, UiKey::None, false});
 
         FilePicker::Options o;
         o.title = "导入招式 Import a move set";
