@@ -33,11 +33,24 @@ struct State {
     std::vector<std::string> entries;
     bool unreadable = false;
     int filter = 0;
+    /// A click's work, run by the driver's next update: a click may rebuild or close the very list (and
+    /// button) it came from.
+    std::function<void()> pending;
 };
 
 State& S() {
     static State s;
     return s;
+}
+
+class FilePickerDriver : public Component {
+public:
+    void Update() override;
+};
+
+/// Runs f on the next update rather than inside the click that asked for it.
+std::function<void()> Later(std::function<void()> f) {
+    return [f = std::move(f)] { S().pending = f; };
 }
 
 bool Matches(const fs::path& p) {
@@ -92,7 +105,7 @@ void Rebuild() {
         auto* b = UiFactory::CreateButton(content, name, {0, 30});
         b->gameObject()->AddComponent<LayoutElement>()->preferredHeightValue = 30;
         if (auto* label = b->GetComponentInChildren<Text>()) label->alignment = TextAnchor::MiddleLeft;
-        b->onClick.AddListener([name] { FilePicker::Choose(name); });
+        b->onClick.AddListener(Later([name] { FilePicker::Choose(name); }));
     }
 }
 
@@ -105,6 +118,13 @@ void Finish(bool success) {
     s = State{};
     if (success && ok) ok(result);
     if (!success && cancel) cancel();
+}
+
+void FilePickerDriver::Update() {
+    if (auto f = std::move(S().pending)) {
+        S().pending = nullptr;
+        f();
+    }
 }
 
 }  // namespace
@@ -142,14 +162,15 @@ void FilePicker::Show(const Options& options, std::function<void(const fs::path&
         for (const auto& f : options.filters) names.push_back(f.name);
         auto* dd = UiFactory::CreateDropdown(w, names, {250, 32});
         dd->GetComponent<RectTransform>()->anchoredPosition = {150, -150};
-        dd->onValueChanged.AddListener([](int i) { FilePicker::SelectFilter(i); });
+        dd->onValueChanged.AddListener([](int i) { S().pending = [i] { FilePicker::SelectFilter(i); }; });
     }
     auto* cancel = UiFactory::CreateButton(w, options.cancelText, {140, 36});
     cancel->GetComponent<RectTransform>()->anchoredPosition = {120, -200};
-    cancel->onClick.AddListener([] { FilePicker::Close(); });
+    cancel->onClick.AddListener(Later([] { FilePicker::Close(); }));
     auto* confirm = UiFactory::CreateButton(w, options.confirmText, {140, 36});
     confirm->GetComponent<RectTransform>()->anchoredPosition = {-120, -200};
-    confirm->onClick.AddListener([] { FilePicker::Confirm(); });
+    confirm->onClick.AddListener(Later([] { FilePicker::Confirm(); }));
+    canvas->gameObject()->AddComponent<FilePickerDriver>();
     Rebuild();
 }
 

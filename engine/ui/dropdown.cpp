@@ -29,6 +29,7 @@ void Dropdown::OnCloned(const CloneMap& map) {
     targetGraphic = map.Remap(targetGraphic);
     list_ = nullptr;
     blocker_ = nullptr;
+    hidePending_ = false;
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
@@ -69,6 +70,7 @@ void Dropdown::RefreshShownValue() {
 }
 
 void Dropdown::Show() {
+    DestroyHidden();
     if (list_ || !IsInteractable() || !isActiveAndEnabled()) return;
     RectTransform* tmpl = templateRect.get();
     if (!tmpl) return;
@@ -145,10 +147,27 @@ void Dropdown::Show() {
 }
 
 void Dropdown::Hide() {
+    if (GameObject* l = list_.get()) l->SetActive(false);
+    if (GameObject* b = blocker_.get()) b->SetActive(false);
+    hidePending_ = list_ || blocker_;
+}
+
+void Dropdown::DestroyHidden() {
+    if (!hidePending_) return;
+    hidePending_ = false;
     if (GameObject* l = list_.get()) Destroy(l);
     if (GameObject* b = blocker_.get()) Destroy(b);
     list_ = nullptr;
     blocker_ = nullptr;
+}
+
+void Dropdown::LateUpdate() {
+    DestroyHidden();
+}
+
+void Dropdown::OnDestroy() {
+    Hide();
+    DestroyHidden();
 }
 
 void Dropdown::OnPointerClick(PointerEventData& e) {

@@ -43,17 +43,23 @@ public:
 
     void Show();
     void Hide();
-    bool IsExpanded() const { return bool(list_); }
+    bool IsExpanded() const { return list_ && !hidePending_; }
 
     void Awake() override;
     void OnPointerClick(PointerEventData& e) override;
     void OnSubmit(BaseEventData& e) override;
     void OnCancel(BaseEventData& e) override;
+    void LateUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnCloned(const CloneMap& map) override;
 
 private:
     void Set(int v, bool notify);
+    /// Destroys a hidden list. Hiding only deactivates it: the click that hides it may come from the list's
+    /// own items, and outside a frame a destroy is immediate.
+    void DestroyHidden();
+    bool hidePending_ = false;
     std::vector<std::shared_ptr<OptionData>> options_;
     int value_ = 0;
     Ref<GameObject> list_;

@@ -6,7 +6,11 @@
 #include "engine/platform/file_picker.h"
 #include "engine/platform/steam_client.h"
 #include "engine/platform/url.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
@@ -83,6 +87,36 @@ TEST_F(PlatformFilePicker, ListsFilteredFilesOpensFoldersAndReportsTheChoice) {
     FilePicker::OpenFolder(dir / "missing");
     EXPECT_TRUE(FilePicker::folderUnreadable());
     FilePicker::Close();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(FilePicker::isOpen());
+}
+
+TEST_F(PlatformFilePicker, ClicksOpenFoldersAndCancelWithoutPullingTheListFromUnderThemselves) {
+    const auto dir = dataDir() / "pick";
+    std::filesystem::create_directories(dir / "sub");
+    auto* es = GameObject::Create("Events")->AddComponent<EventSystem>();
+    bool cancelled = false;
+    FilePicker::Options o;
+    o.initialFolder = dir;
+    FilePicker::Show(o, [](const std::filesystem::path&) {}, [&] { cancelled = true; });
+    RunFrames(1);
+    auto click = [&](const std::string& label) {
+        for (Button* b : FilePicker::root()->GetComponentsInChildren<Button>())
+            if (auto* t = b->GetComponentInChildren<Text>(); t && t->text == label) {
+                const Vector2 at = b->GetComponent<RectTransform>()->screenRect().center();
+                for (bool down : {false, true, false}) {
+                    UiInputFrame f;
+                    f.pointers.push_back({-1, at, {down, false, false}, {}});
+                    es->Process(f);
+                }
+                RunFrames(1);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(click("sub/"));
+    EXPECT_EQ(FilePicker::currentFolder(), dir / "sub");
+    ASSERT_TRUE(click("Cancel"));
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(FilePicker::isOpen());
 }
