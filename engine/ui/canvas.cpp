@@ -12,12 +12,15 @@
 namespace engine {
 
 void Canvas::Awake() {
-    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) rt = gameObject()->AddComponent<RectTransform>();
+    rt->ownCanvas_ = this;
 }
 
 bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto* c = t->GetComponent<Canvas>(); c && c->enabled()) return false;
+    const RectTransform* own = GetComponent<RectTransform>();
+    for (const RectTransform* r = own ? own->parentRect() : nullptr; r; r = r->parentRect())
+        if (const Canvas* c = r->ownCanvas_.get(); c && c->enabled()) return false;
     return true;
 }
 

@@ -75,41 +75,75 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 RectTransform* RectTransform::parentRect() const {
-    Transform* p = transform()->parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
-}
-
-Rect RectTransform::rect() const {
-    Vector2 size = sizeDelta;
-    if (const Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
-        size = c->canvasSize();
-    } else if (const RectTransform* p = parentRect()) {
-        size += Vector2::Scale(p->rect().size(), anchorMax - anchorMin);
+    const Transform* p = transform()->parent();
+    if (!p) return nullptr;
+    if (p != cachedParentTransform_ || !cachedParent_) {
+        cachedParentTransform_ = p;
+        cachedParent_ = p->GetComponent<RectTransform>();
     }
-    return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    return cachedParent_.get();
 }
 
-UiMatrix RectTransform::localToScreen() const {
-    if (const Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+void RectTransform::OnCloned(const CloneMap& map) {
+    ownCanvas_ = map.Remap(ownCanvas_);
+    cachedParentTransform_ = nullptr;
+    cachedParent_ = nullptr;
+}
+
+const Canvas* RectTransform::OwnRootCanvas() const {
+    const Canvas* c = ownCanvas_.get();
+    return c && c->enabled() && c->isRootCanvas() ? c : nullptr;
+}
+
+void RectTransform::Resolve(Rect& out, UiMatrix& toScreen) const {
+    if (const Canvas* c = OwnRootCanvas()) {
+        const Vector2 size = c->canvasSize();
+        out = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
         const Rect area = c->pixelRect();
         const float s = c->scaleFactor();
-        const Rect r = rect();
-        return UiMatrix{s, 0, 0, s, area.x - r.x * s, area.y - r.y * s};
+        toScreen = UiMatrix{s, 0, 0, s, area.x - out.x * s, area.y - out.y * s};
+        return;
     }
     const RectTransform* p = parentRect();
+    Rect pr;
+    UiMatrix parentToScreen;
+    if (p) p->Resolve(pr, parentToScreen);
+    Vector2 size = sizeDelta;
     Vector2 place = anchoredPosition;
     if (p) {
-        const Rect pr = p->rect();
+        size += Vector2::Scale(pr.size(), anchorMax - anchorMin);
         const Vector2 lo = pr.min() + Vector2::Scale(pr.size(), anchorMin);
         const Vector2 hi = pr.min() + Vector2::Scale(pr.size(), anchorMax);
         place += lo + Vector2::Scale(hi - lo, pivot);
     }
-    const Vector3 lp = transform()->localPosition();
-    const Vector3 ls = transform()->localScale();
-    const float angle = transform()->localEulerAngles().z * Mathf::Deg2Rad;
-    const float cs = std::cos(angle), sn = std::sin(angle);
+    out = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    const Transform* t = transform();
+    const Vector3 lp = t->localPosition();
+    const Vector3 ls = t->localScale();
+    const Quaternion q = t->localRotation();
+    float cs = 1, sn = 0;
+    // Only a turn about Z shows on a flat canvas; the common unturned case skips the trigonometry.
+    if (q.x != 0 || q.y != 0 || q.z != 0) {
+        const float angle = t->localEulerAngles().z * Mathf::Deg2Rad;
+        cs = std::cos(angle);
+        sn = std::sin(angle);
+    }
     const UiMatrix local{cs * ls.x, sn * ls.x, -sn * ls.y, cs * ls.y, place.x + lp.x, place.y + lp.y};
-    return p ? p->localToScreen() * local : local;
+    toScreen = p ? parentToScreen * local : local;
+}
+
+Rect RectTransform::rect() const {
+    Rect r;
+    UiMatrix m;
+    Resolve(r, m);
+    return r;
+}
+
+UiMatrix RectTransform::localToScreen() const {
+    Rect r;
+    UiMatrix m;
+    Resolve(r, m);
+    return m;
 }
 
 std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
@@ -127,8 +161,8 @@ Rect RectTransform::screenRect() const {
 
 Canvas* RectTransform::rootCanvas() const {
     Canvas* found = nullptr;
-    for (Transform* t = transform(); t; t = t->parent())
-        if (auto* c = t->GetComponent<Canvas>(); c && c->enabled()) found = c;
+    for (const RectTransform* r = this; r; r = r->parentRect())
+        if (Canvas* c = r->ownCanvas_.get(); c && c->enabled()) found = c;
     return found;
 }
 

@@ -64,6 +64,18 @@ public:
     Rect screenRect() const;
     /// The root canvas this element is drawn by, or null.
     Canvas* rootCanvas() const;
+
+    void OnCloned(const CloneMap& map) override;
+
+private:
+    friend class Canvas;
+    /// The rectangle and its map to the screen together, walking the parents once.
+    void Resolve(Rect& rect, UiMatrix& toScreen) const;
+    /// A root canvas on this object, or null (lookups by type are the slow part of layout).
+    const Canvas* OwnRootCanvas() const;
+    Ref<Canvas> ownCanvas_;
+    mutable const Transform* cachedParentTransform_ = nullptr;
+    mutable Ref<RectTransform> cachedParent_;
 };
 
 struct RectTransformUtility {
