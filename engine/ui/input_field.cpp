@@ -158,10 +158,6 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(text_);
 }
 
-void InputField::OnPointerDown(PointerEventData& e) {
-    Selectable::OnPointerDown(e);
-}
-
 void InputField::OnPointerClick(PointerEventData& e) {
     if (e.button != PointerButton::Left) return;
     ActivateInputField();

@@ -71,7 +71,6 @@ public:
     std::string shownText() const;
 
     void OnPointerClick(PointerEventData& e) override;
-    void OnPointerDown(PointerEventData& e) override;
     void OnSubmit(BaseEventData& e) override;
     void OnSelect(BaseEventData& e) override;
     void OnDeselect(BaseEventData& e) override;

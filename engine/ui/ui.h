@@ -7,7 +7,8 @@ namespace engine {
 struct Sprite;
 
 /// The UI's place in the frame. Install (idempotent) takes these slots:
-/// - input: after the devices update, canvases are laid out and every event system handles its input;
+/// - input: after whatever held the slot before (the window's pump, the input devices: install the UI after
+///   them), canvases are laid out and every event system handles its input;
 /// - render: tweens advance (before the cameras draw);
 /// - RenderPipeline::overlayRendering: every root canvas queues its quads on Gui, bottom canvas first.
 /// It also registers the default font ("Fonts/TTF") and the built-in sprites ("Icons/UI/Panel",
