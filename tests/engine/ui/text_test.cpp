@@ -70,6 +70,27 @@ TEST_F(UiText, MeasuresWithTheFontAndFitsBest) {
     EXPECT_LE(layout.size.y, 60.5f);
 }
 
+TEST_F(UiText, AlignByGeometryPutsTheDrawnEdgeOnTheRectangle) {
+    auto* rt = Element("T", {}, {300, 40});
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    if (!t->resolvedFont()->isLoaded()) GTEST_SKIP() << "no system font";
+    t->text = "Ay";
+    t->fontSize = 30;
+    t->alignment = TextAnchor::MiddleRight;
+    auto rightEdge = [&] {
+        const auto p = t->PlaceText();
+        float right = -1e9f;
+        for (const auto& g : p.layout.glyphs) right = std::max(right, p.topLeft.x + p.lineShift[0] + g.x + float(g.glyph->width));
+        return right;
+    };
+    t->alignByGeometry = true;
+    EXPECT_NEAR(rightEdge(), rt->screenRect().xMax(), 1.0f);
+    t->alignByGeometry = false;
+    // By advance the pen, not the ink, ends at the edge.
+    const auto p = t->PlaceText();
+    EXPECT_NEAR(p.topLeft.x + p.lineShift[0] + p.layout.lineWidths[0], rt->screenRect().xMax(), 1.0f);
+}
+
 TEST_F(UiText, LinksAreFoundUnderThePointAndRecoloured) {
     auto* rt = Element("T", {}, {600, 40});
     auto* t = rt->gameObject()->AddComponent<LinkedText>();
