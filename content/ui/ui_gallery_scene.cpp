@@ -17,7 +17,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui.h"
 #include "engine/ui/ui_factory.h"
 
 namespace bw {
@@ -180,7 +179,6 @@ void BuildPlayers(Transform* c) {
 
 void RegisterUiGalleryScene() {
     SceneManager::RegisterScene("UiGallery", [](Scene) {
-        Ui::Install();
         auto* camObject = GameObject::Create("Camera");
         auto* cam = camObject->AddComponent<Camera>();
         cam->clearFlags = CameraClearFlags::SolidColor;
