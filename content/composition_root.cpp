@@ -5,6 +5,7 @@
 #include "content/combat/fighter_combat_parts.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
+#include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
 #include "src/input/ai_controllers.h"
@@ -25,6 +26,7 @@ void Install() {
     FighterServices::equipmentPlacement.Install(std::make_shared<EquipmentPlacement>());
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
     CoreServices::aiControllers.Install(std::make_shared<AiControllers>());
+    InstallEngineLocalizationSource();
 }
 
 }  // namespace bw::CompositionRoot
