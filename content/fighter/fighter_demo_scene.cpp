@@ -7,6 +7,7 @@
 
 #include "content/fighter/fighter_demo_move_set.h"
 #include "content/fighter/fighter_template.h"
+#include "content/ui/input_canvas.h"
 #include "content/weapons/test_sword.h"
 #include "engine/core/command_line.h"
 #include "engine/core/component.h"
@@ -24,8 +25,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_pipeline.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_input_module.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
+#include "src/input/player_input_manager.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw {
@@ -114,6 +118,14 @@ void Build(engine::Scene) {
     GameObject* f = engine::Templates::Instantiate(FighterTemplate::kTemplate);
     auto* fighter = f->GetComponent<PlayerHealth>();
     fighter->OnlyPhysical();
+    // A local player drives it: keys, mouse buttons and the touch controls (the mouse on a desktop).
+    GameObject::Create("PlayerInputManager")->AddComponent<PlayerInputManager>()->ConnectToPlayerCharacter(*f);
+    if (!engine::EventSystem::current()) {
+        GameObject* events = GameObject::Create("EventSystem");
+        events->AddComponent<engine::EventSystem>();
+        events->AddComponent<engine::UiInputModule>();
+    }
+    InputCanvas::Create();
     if (UseBuiltInMoveSet(*fighter)) return;
     fighter->playerAnimator->SetMoveSet(FighterDemoMoveSet::Build(), false, true);
     GameObject* sword = engine::Templates::Instantiate(TestSword::kTemplate);
