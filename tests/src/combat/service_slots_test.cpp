@@ -12,6 +12,7 @@
 #include "content/composition_root.h"
 #include "src/core/core_services.h"
 #include "src/fighter/player_animator.h"
+#include "src/input/input_services.h"
 #include "src/movesets/movesets_services.h"
 #include "tests/src/combat/combat_fixture.h"
 #include "tests/src/movesets/fake_match_settings.h"
@@ -83,7 +84,8 @@ TEST(ServiceSlots, TheNextFixtureFindsOnlyWhatTheCompositionRootInstalls) {
 
 TEST(ServiceSlots, EveryLayerDeclaresItsSlotsUnderItsOwnName) {
     const Names all = bw::ServiceSlots::AllNames();
-    for (const char* layer : {"CoreServices::", "MoveSetServices::", "FighterServices::", "CombatServices::"})
+    for (const char* layer :
+         {"CoreServices::", "MoveSetServices::", "FighterServices::", "CombatServices::", "InputServices::"})
         EXPECT_TRUE(std::any_of(all.begin(), all.end(),
                                 [&](const std::string& n) { return n.rfind(layer, 0) == 0; }))
             << layer;
