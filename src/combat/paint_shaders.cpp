@@ -36,7 +36,7 @@ layout(std140) uniform _PainterPositions { vec4 bw_PainterPoints[1000]; };
 float DistanceToTriangle(vec3 p, vec3 a, vec3 b, vec3 c) {
     vec3 ab = b - a, bc = c - b, ca = a - c;
     vec3 pa = p - a, pb = p - b, pc = p - c;
-    vec3 n = cross(ab, -ca);
+    vec3 n = cross(ab, ca);
     float nn = dot(n, n);
     if (nn < 1e-14) {
         // Degenerate: distance to its longest edge.
@@ -45,7 +45,8 @@ float DistanceToTriangle(vec3 p, vec3 a, vec3 b, vec3 c) {
         vec3 e2 = pc - ca * clamp(dot(pc, ca) / max(dot(ca, ca), 1e-14), 0.0, 1.0);
         return sqrt(min(dot(e0, e0), min(dot(e1, e1), dot(e2, e2))));
     }
-    bool inside = sign(dot(cross(ab, n), pa)) + sign(dot(cross(bc, n), pb)) + sign(dot(cross(ca, n), pc)) < 2.0;
+    // All three edge tests agree inside the triangle's prism: then the plane is nearest, else an edge.
+    bool inside = sign(dot(cross(ab, n), pa)) + sign(dot(cross(bc, n), pb)) + sign(dot(cross(ca, n), pc)) >= 2.0;
     if (inside) return abs(dot(n, pa)) / sqrt(nn);
     vec3 e0 = pa - ab * clamp(dot(pa, ab) / dot(ab, ab), 0.0, 1.0);
     vec3 e1 = pb - bc * clamp(dot(pb, bc) / dot(bc, bc), 0.0, 1.0);
