@@ -3,7 +3,15 @@
 
 #include <memory>
 
+#include "content/combat/combat_content.h"
+#include "content/fighter/body_uv_atlas.h"
+#include "content/fighter/fighter_template.h"
 #include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/core/transform.h"
+#include "src/combat/blade_painter.h"
+#include "src/combat/paintable_child.h"
+#include "src/core/generic.h"
 #include "engine/math/rect.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -103,6 +111,50 @@ TEST_F(WoundPaintGpuTest, DestroyedPaintableReleasesItsFourTexturesOnce) {
     engine::DestroyImmediate(p->gameObject());
     EXPECT_EQ(bw::Paintable::releasedTextureCount(), before + 4);
     EXPECT_TRUE(mask.expired());
+}
+
+TEST_F(WoundPaintGpuTest, StabIntoTheForearmPaintsOnlyItsAtlasCell) {
+    bw::CombatContent::Register();
+    bw::FighterTemplate::RegisterTemplates();
+    engine::GameObject* fighter = engine::Templates::Instantiate(bw::FighterTemplate::kTemplate);
+    ASSERT_NE(fighter, nullptr);
+    RunFrames(1);
+    engine::GameObject* torso = bw::Generic::FindChildObject(fighter->transform(), "MeshSpine2");
+    engine::GameObject* forearm = bw::Generic::FindChildObject(fighter->transform(), "MeshForearmLeft");
+    ASSERT_TRUE(torso && forearm);
+    auto* paintable = torso->GetComponent<bw::Paintable>();
+    ASSERT_TRUE(paintable && paintable->initiated);
+    auto* target = forearm->GetComponent<bw::BladePaintable>();
+    ASSERT_TRUE(target && target->paintable);
+
+    // A blade edge 6 cm long, crossing the forearm, pushed down through it a centimetre per step.
+    engine::GameObject* edge = engine::GameObject::Create("Edge");
+    const Vector3 centre = forearm->transform()->position();
+    edge->transform()->SetPosition(centre + Vector3(0, 0.06f, 0));
+    auto* painter = edge->AddComponent<bw::BladePainter>();
+    painter->position0 = engine::Ref<engine::Transform>(engine::GameObject::Create("P0", edge->transform())->transform());
+    painter->position1 = engine::Ref<engine::Transform>(engine::GameObject::Create("P1", edge->transform())->transform());
+    painter->position0->SetLocalPosition(Vector3(0, 0, -0.03f));
+    painter->position1->SetLocalPosition(Vector3(0, 0, 0.03f));
+    painter->bladePaintables.push_back(engine::Ref<bw::BladePaintable>(target));
+    RunFrames(1);
+    for (int i = 0; i < 12; ++i) {
+        edge->transform()->SetPosition(edge->transform()->position() - Vector3(0, 0.01f, 0));
+        RunFrames(1);
+    }
+
+    auto mask = Read(*paintable->maskRenderTexture);
+    const engine::Rect cell = bw::BodyUVAtlas::Region("MeshForearmLeft");
+    int inside = 0, outside = 0;
+    for (int y = 0; y < mask->height(); y += 2)
+        for (int x = 0; x < mask->width(); x += 2) {
+            if (mask->GetPixel32(x, y).a == 0) continue;
+            const float u = (float(x) + 0.5f) / float(mask->width()), v = (float(y) + 0.5f) / float(mask->height());
+            const bool in = u >= cell.x && u <= cell.x + cell.width && v >= cell.y && v <= cell.y + cell.height;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
