@@ -5,6 +5,8 @@
 #include <string>
 
 #include "content/combat/combat_content.h"
+#include "content/combat/fighter_wound_paint.h"
+#include "content/combat/wound_demo_scenes.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
@@ -53,6 +55,8 @@ void RegisterBuiltinScenes() {
     // Layers, equipment templates and fighter hooks must exist before any fighter is built.
     bw::CombatContent::Register();
     bw::RegisterFighterDemoScene();
+    bw::RegisterWoundDemoScenes();
+    bw::FighterWoundPaint::InstallParticleWorldRaycast();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -59,6 +61,24 @@ void FighterWoundPaint::Author(engine::GameObject& physicalRoot) {
     }
     if (engine::Transform* root = physicalRoot.transform()->parent())
         if (!root->gameObject()->GetComponent<PlayerConfig>()) root->gameObject()->AddComponent<PlayerConfig>();
+}
+
+void FighterWoundPaint::InstallParticleWorldRaycast() {
+    engine::ParticleSystem::SetWorldRaycast([](const engine::Vector3& origin, const engine::Vector3& direction,
+                                               float maxDistance, uint32_t layerMask,
+                                               engine::ParticleRaycastHit& out) {
+        for (const engine::RaycastHit& hit :
+             engine::Physics::RaycastAll(origin, direction, maxDistance, int(layerMask),
+                                         engine::QueryTriggerInteraction::Ignore)) {
+            if (!hit.collider || hit.collider->attachedRigidbody()) continue;
+            out.point = hit.point;
+            out.normal = hit.normal;
+            out.distance = hit.distance;
+            out.object = hit.collider->gameObject();
+            return true;
+        }
+        return false;
+    });
 }
 
 engine::GameObject* FighterWoundPaint::CreateDecalStore() {

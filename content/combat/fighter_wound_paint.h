@@ -18,6 +18,9 @@ struct FighterWoundPaint {
     static void Author(engine::GameObject& physicalRoot);
     /// A decal store ("BloodDecals") in the active scene; every fight map makes one.
     static engine::GameObject* CreateDecalStore();
+    /// Lets particles with collision hit the level: the nearest static, solid collider along the step (drops
+    /// pass through fighters and weapons, which have bodies). Process-wide; installed once at start-up.
+    static void InstallParticleWorldRaycast();
 };
 
 }  // namespace bw

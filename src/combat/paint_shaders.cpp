@@ -152,7 +152,9 @@ uniform samplerBuffer position_buffer_1;
 out vec2 vUV;
 void main() {
     vUV = bw_UV0;
-    gl_Position = bw_MatrixVP * bw_FetchMatrix(position_buffer_1, gl_InstanceID) * vec4(bw_Vertex, 1.0);
+    // Lifted off the surface along its backward axis (the normal), so the floor never hides it.
+    vec3 local = bw_Vertex + vec3(0.0, 0.0, -0.03);
+    gl_Position = bw_MatrixVP * bw_FetchMatrix(position_buffer_1, gl_InstanceID) * vec4(local, 1.0);
 }
 #endif
 #ifdef BW_FRAGMENT

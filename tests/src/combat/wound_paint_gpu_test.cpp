@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "content/combat/combat_content.h"
+#include "content/combat/fighter_wound_paint.h"
+#include "src/combat/particle_displayer.h"
+#include "engine/render/camera.h"
 #include "content/fighter/body_uv_atlas.h"
 #include "content/fighter/fighter_template.h"
 #include "engine/core/game_object.h"
@@ -155,6 +158,29 @@ TEST_F(WoundPaintGpuTest, StabIntoTheForearmPaintsOnlyItsAtlasCell) {
         }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace bwtest
+
+namespace bwtest {
+namespace {
+
+TEST_F(RenderTest, BloodDecalsAreDrawnWhereTheyLanded) {
+    engine::GameObject* cam = engine::GameObject::Create("Camera");
+    cam->transform()->SetPosition(Vector3(0, 2, 0));
+    cam->transform()->LookAt(Vector3::zero, Vector3::forward);
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color::black;
+    engine::GameObject* store = bw::FighterWoundPaint::CreateDecalStore();
+    auto* decals = store->GetComponent<bw::ParticleDisplayer>();
+    decals->minSize = decals->maxSize = 0.5f;
+    decals->AddParticle(Vector3::zero, bw::ParticleDisplayer::RotationForNormal(Vector3::up), 0);
+    auto screen = Frame(2);
+    const engine::Color32 centre = PixelOf(*screen, *camera, Vector3::zero);
+    EXPECT_EQ(Hue(centre), 'r') << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
+    EXPECT_LT(Brightness(PixelOf(*screen, *camera, Vector3(0.6f, 0, 0.6f))), 5) << "a parked slot shows nothing";
 }
 
 }  // namespace
