@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/graphics_buffer.h"
 #include "engine/render/material.h"
@@ -11,6 +15,7 @@
 #include "engine/render/primitives.h"
 #include "src/combat/particle_displayer.h"
 #include "src/combat/particle_spawner.h"
+#include "src/combat/player_config.h"
 #include "src/core/preference_store.h"
 #include "tests/support/engine_fixture.h"
 
@@ -18,6 +23,7 @@ namespace bwtest {
 namespace {
 
 using bw::ParticleDisplayer;
+using engine::GameObject;
 using engine::Vector3;
 
 class BloodDecalTest : public EngineTest {
@@ -192,6 +198,29 @@ TEST_F(BloodDecalTest, TestGeneratorAddsABatchEveryPeriod) {
     }
     EXPECT_EQ(s->currentParticleIndex, 21);  // 0.65 s: three periods
     EXPECT_NEAR(SlotPosition(*s, 0).y, 0.001f, 1e-5f);
+}
+
+TEST_F(BloodDecalTest, PlayerConfigGivesEveryRenderedPieceWithAColliderACanvas) {
+    GameObject* root = GameObject::Create("Fighter");
+    root->SetActive(false);
+    GameObject* bone = GameObject::Create("SPINE1", root->transform());
+    bone->AddComponent<engine::BoxCollider>();  // a collider but nothing drawn
+    GameObject* piece = GameObject::Create("MeshSpine1", bone->transform());
+    piece->AddComponent<engine::CapsuleCollider>();
+    auto* renderer = piece->AddComponent<engine::MeshRenderer>();
+    GameObject* deep = GameObject::Create("MeshHand", piece->transform());
+    deep->AddComponent<engine::SphereCollider>();
+    deep->AddComponent<engine::MeshRenderer>();
+    GameObject* shown = GameObject::Create("Label", root->transform());
+    shown->AddComponent<engine::MeshRenderer>();  // drawn but no collider
+    root->AddComponent<bw::PlayerConfig>();
+    root->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(bone->GetComponent<bw::PaintableCanvas>(), nullptr);
+    EXPECT_EQ(shown->GetComponent<bw::PaintableCanvas>(), nullptr);
+    ASSERT_NE(piece->GetComponent<bw::PaintableCanvas>(), nullptr);
+    EXPECT_EQ(piece->GetComponent<bw::PaintableCanvas>()->renderer.get(), renderer);
+    EXPECT_NE(deep->GetComponent<bw::PaintableCanvas>(), nullptr) << "the whole tree is visited";
 }
 
 }  // namespace
