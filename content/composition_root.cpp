@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/combat/fighter_combat_parts.h"
+#include "content/combat/fighter_wound_paint.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
 #include "src/core/service_slot.h"
@@ -25,6 +26,8 @@ void Install() {
     FighterServices::equipmentPlacement.Install(std::make_shared<EquipmentPlacement>());
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
     CoreServices::aiControllers.Install(std::make_shared<AiControllers>());
+    // Blood drops land on the level and leave marks.
+    FighterWoundPaint::InstallParticleWorldRaycast();
 }
 
 }  // namespace bw::CompositionRoot
