@@ -64,12 +64,21 @@ void List(std::string_view heading, const std::vector<std::string>& items) {
     for (const std::string& i : items) std::cout << "  " << i << "\n";
 }
 
+// The kind a file name names: "Settings.json", a copy such as "old_Settings.json", or a kept bad copy
+// ("Settings.json.bad", "Settings.json.bad.2"). The longest match wins (TutorialSettings.json ends in
+// Settings.json).
+const FileKind* KindOf(std::string_view name) {
+    if (size_t bad = name.rfind(".json.bad"); bad != std::string_view::npos) name = name.substr(0, bad + 5);
+    const FileKind* best = nullptr;
+    for (const FileKind& k : Kinds())
+        if (name.ends_with(k.fileName) && (!best || k.fileName.size() > best->fileName.size())) best = &k;
+    return best;
+}
+
 // Exit 0: the game keeps everything as written; 1: something would be reset or the file is refused.
 int Check(const fs::path& path) {
     const std::string name = path.filename().string();
-    const FileKind* kind = nullptr;
-    for (const FileKind& k : Kinds())
-        if (k.fileName == name) kind = &k;
+    const FileKind* kind = KindOf(name);
     if (!kind) {
         std::cerr << "settings_tool: " << path.string() << " is not one of the settings files (by its name)\n";
         return 2;
@@ -87,7 +96,7 @@ int Check(const fs::path& path) {
     uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > bw::SettingsHelper::kMaxSettingsFileBytes) {
         std::cout << "refused: " << size << " bytes is too big for a settings file; every value is its default"
-                  << " and the game keeps the file as " << name << ".bad\n";
+                  << " and the game keeps the file as " << kind->fileName << ".bad\n";
         return 1;
     }
     std::optional<std::string> text = engine::Files::ReadText(path);
@@ -102,13 +111,14 @@ int Check(const fs::path& path) {
     bw::SettingsReadReport report = kind->check(*text);
     if (report.refused()) {
         std::cout << "refused: " << report.error << "\n"
-                  << "every value is its default; the game keeps the file as " << name << ".bad\n";
+                  << "every value is its default; the game keeps the file as " << kind->fileName << ".bad\n";
         return 1;
     }
-    List("reset (the game keeps the file as " + name + ".bad)", report.resets);
+    List("reset (the game keeps the file as " + std::string(kind->fileName) + ".bad)", report.resets);
     List("missing (their defaults are used)", report.missing);
     List("unknown (ignored; the next save drops them)", report.unknown);
-    std::cout << (report.resets.empty() ? "kept: every value as written\n" : "kept: every other value as written\n");
+    std::cout << (report.resets.empty() ? "kept: every value as written\n"
+                                        : "kept: every other value as written\n");
     return report.resets.empty() ? 0 : 1;
 }
 

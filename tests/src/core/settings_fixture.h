@@ -1,0 +1,60 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "src/core/settings_helper.h"
+#include "src/core/settings_services.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bwtest {
+
+/// A fresh data folder, a hub with every record at its defaults, and the log lines of the test.
+class SettingsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        namespace S = bw::SettingsHelper;
+        S::playerSettings = {};
+        S::tutorialSettings = {};
+        S::persistentSave = {};
+        S::banList = {};
+        bw::SettingsServices::Reset();
+        engine::Log::SetStderrEnabled(false);
+        logId_ = engine::Log::messageReceived().Subscribe(
+            [this](std::string_view m, std::string_view, engine::LogType t) {
+                if (t != engine::LogType::Log) problems.emplace_back(m);
+            });
+    }
+    void TearDown() override {
+        engine::Log::messageReceived().Unsubscribe(logId_);
+        engine::Log::SetStderrEnabled(true);
+        bw::SettingsServices::Reset();
+        EngineTest::TearDown();
+    }
+
+    static std::string Read(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void Write(const std::filesystem::path& p, const std::string& text) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    static std::string Golden(const std::string& name) {
+        return Read(std::filesystem::path(BLADEWORK_SETTINGS_GOLDEN_DIR) / name);
+    }
+
+    /// Warnings and errors logged so far.
+    std::vector<std::string> problems;
+
+private:
+    int logId_ = 0;
+};
+
+}  // namespace bwtest
