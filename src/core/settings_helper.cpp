@@ -103,8 +103,13 @@ bool LoadSettingsFile(const fs::path& path, const std::function<SettingsReadRepo
                            KeepBadCopy(path));
         return false;
     }
-    if (!report.resets.empty())
-        engine::Log::Warning(path.string() + ": " + Join(report.resets) + ". " + KeepBadCopy(path));
+    if (!report.resets.empty() || !report.notes.empty()) {
+        std::vector<std::string> said = report.resets;
+        said.insert(said.end(), report.notes.begin(), report.notes.end());
+        std::string line = path.string() + ": " + Join(said) + ".";
+        if (!report.resets.empty()) line += " " + KeepBadCopy(path);
+        engine::Log::Warning(line);
+    }
     return true;
 }
 

@@ -25,6 +25,9 @@ struct SettingsReadReport {
     std::vector<std::string> unknown;
     /// Members the text does not name; they keep their defaults.
     std::vector<std::string> missing;
+    /// Values kept as written that the game will not understand (a control path that names no control);
+    /// logged, nothing is lost.
+    std::vector<std::string> notes;
 
     bool refused() const { return !error.empty(); }
     /// Whether something the player wrote would be lost by the next save (refused, or a member reset).
@@ -81,6 +84,8 @@ public:
 
     /// Records a reset of the member being read.
     void Reset(const std::string& what);
+    /// Records a value kept as written that the game will not understand.
+    void Note(const std::string& what);
     /// Refuses the whole text.
     void Fail(const std::string& message);
 

@@ -115,6 +115,7 @@ int Check(const fs::path& path) {
         return 1;
     }
     List("reset (the game keeps the file as " + std::string(kind->fileName) + ".bad)", report.resets);
+    List("kept as written, but the game will not understand", report.notes);
     List("missing (their defaults are used)", report.missing);
     List("unknown (ignored; the next save drops them)", report.unknown);
     std::cout << (report.resets.empty() ? "kept: every value as written\n"
