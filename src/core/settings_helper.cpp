@@ -96,7 +96,12 @@ bool LoadSettingsFile(const fs::path& path, const std::function<SettingsReadRepo
         return false;
     }
     std::string text = Generic::LoadJsonFromFile(path);
-    if (text.empty()) return false;
+    if (text.empty()) {
+        // An empty file is what a reset writes; a file with bytes that gave none could not be read.
+        if (!ec && size > 0)
+            engine::Log::Error(path.string() + " could not be read; its defaults are used.");
+        return false;
+    }
     SettingsReadReport report = read(text);
     if (report.refused()) {
         engine::Log::Error(path.string() + " could not be read (" + report.error + "); its defaults are used. " +
