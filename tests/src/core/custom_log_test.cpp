@@ -135,8 +135,10 @@ TEST_F(CustomLogTest, KeepsTheFourNewestOfItsOwnFilesBesidesTheNewOne) {
 
 TEST_F(CustomLogTest, ASecondLoggerDestroysItself) {
     bw::CustomLog* first = StartLogger();
-    bw::CustomLog* second = StartLogger();
+    auto* second = engine::GameObject::Create("Logger 2")->AddComponent<bw::CustomLog>();
     engine::Ref<bw::CustomLog> secondRef(second);
+    second->useCustomLog = true;
+    second->InitializeCustomLogger();
     RunFrames(1);
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(bw::CustomLog::customLogger.get(), first);
