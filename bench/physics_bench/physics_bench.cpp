@@ -1,7 +1,10 @@
 // Four fighter-like bodies (17 parts, 16 driven joints each, the fighter's real drive values and limits)
 // standing on a floor and touching each other, stepped at 0.005 s: once through our physics layer and once as
-// raw Bullet code with the same bodies, the same joint constraint and the same solver settings. Prints the
-// time per step of both, their ratio, and the steps per second for one and for four bodies.
+// raw Bullet code with the same bodies, the same joint constraint and the same solver settings, at the
+// fighter's solver iterations and joint warm starting. Prints the time per step of both, their ratio, and the
+// steps per second for one and for four bodies; then "matched": our layer as fighters use it against raw
+// Bullet (joint rows from zero each step, as Bullet does) at the iterations it needs to track the targets as
+// well (tracking error: mean angle between each driven joint's target and its pose).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "content/fighter/fighter_template.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -35,6 +39,9 @@ constexpr float kStep = 0.005f;
 constexpr float kSpacing = 1.3f;  // arms span 1.6 m: neighbours' hands overlap
 constexpr float kMaxForce = 3.4028235e38f;
 constexpr int kStepsPerFrame = 4;  // a 0.02 s frame: interpolation and joint followers once per frame
+// Only the constants of the fighter's header are used: the bench stays on the engine alone.
+constexpr int kIterations = bw::FighterTemplate::kSolverIterations;
+constexpr float kWarmStarting = bw::FighterTemplate::kJointWarmStarting;
 
 enum class Shape { None, Box, CapsuleX, CapsuleY };
 using M = ConfigurableJointMotion;
@@ -157,6 +164,8 @@ struct LayerScene {
     explicit LayerScene(int fighters) {
         Engine::Reset();
         Physics::SetGravity({0, -9.81f, 0});
+        Physics::SetDefaultSolverIterations(kIterations);
+        Physics::SetJointWarmStarting(kWarmStarting);
         Time::SetFixedDeltaTime(kStep);
         GameObject* floor = GameObject::Create("Floor");
         floor->transform()->SetPosition({0, -0.5f, 0});
@@ -226,6 +235,15 @@ struct LayerScene {
     }
     ~LayerScene() { Engine::Reset(); }
 
+    /// Mean angle between each joint's target and its pose, degrees.
+    double TrackingError() const {
+        double sum = 0;
+        int n = 0;
+        for (const auto& list : joints)
+            for (const ConfigurableJoint* j : list) sum += j->driveError(), ++n;
+        return n ? sum / n : 0;
+    }
+
     void Step(int step) {
         if (step % kStepsPerFrame == 0) {
             ++frame;
@@ -255,10 +273,11 @@ struct RawScene {
     std::vector<std::unique_ptr<JointConstraint>> constraints;
     int frame = 0;
 
-    explicit RawScene(int fighters) {
+    explicit RawScene(int fighters, int iterations = kIterations, float warmStarting = kWarmStarting) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        solver.warmStartFactor = warmStarting;
         btContactSolverInfo& info = world.getSolverInfo();
-        info.m_numIterations = Physics::defaultSolverIterations();
+        info.m_numIterations = iterations;
         info.m_restitutionVelocityThreshold = Physics::bounceThreshold();
         info.m_splitImpulsePenetrationThreshold = 0;
         floor.setCollisionShape(&floorShape);
@@ -340,6 +359,11 @@ struct RawScene {
             }
             add(0, kHipSphere, BallSettings(), R, U, Vector3::zero);
         }
+    }
+    double TrackingError() const {
+        double sum = 0;
+        for (const auto& c : constraints) sum += double(c->DriveError().length()) * Mathf::Rad2Deg;
+        return constraints.empty() ? 0 : sum / double(constraints.size());
     }
     ~RawScene() {
         for (auto& c : constraints) world.removeConstraint(c.get());
@@ -423,9 +447,11 @@ BENCHMARK(BM_RawBullet)
     ->ReportAggregatesOnly(true);
 
 /// Both scenes side by side, stepped in alternating blocks, so that load on the machine hits both alike.
-void InterleavedRatio(int fighters) {
+/// Returns the median ratio of the layer's time per step over raw Bullet's.
+double InterleavedRatio(int fighters, const char* what, int rawIterations = kIterations,
+                        float rawWarmStarting = kWarmStarting) {
     LayerScene layer(fighters);
-    RawScene raw(fighters);
+    RawScene raw(fighters, rawIterations, rawWarmStarting);
     int step = 0;
     for (; step < kWarmUp; ++step) layer.Step(step), raw.Step(step);
     constexpr int kBlock = 40, kRounds = 60;
@@ -448,8 +474,53 @@ void InterleavedRatio(int fighters) {
         return v[v.size() / 2];
     };
     std::printf(
-        "%d fighter%s, interleaved: layer %.1f us/step, raw Bullet %.1f us/step, ratio %.3f (median of %d)\n",
-        fighters, fighters == 1 ? "" : "s", median(layerTimes), median(rawTimes), median(ratios), kRounds);
+        "%d fighter%s, interleaved, %s: layer %.1f us/step (%d iterations, warm starting %.2f), raw Bullet "
+        "%.1f "
+        "us/step (%d iterations, warm starting %.2f), ratio %.3f (median of %d)\n",
+        fighters, fighters == 1 ? "" : "s", what, median(layerTimes), kIterations, double(kWarmStarting),
+        median(rawTimes), rawIterations, double(rawWarmStarting), median(ratios), kRounds);
+    return median(ratios);
+}
+
+/// Tracking error of a scene over 4 s after the warm-up.
+template <class Scene>
+double Tracking(Scene& scene) {
+    double sum = 0;
+    int n = 0;
+    for (int step = 0; step < kWarmUp + 800; ++step) {
+        scene.Step(step);
+        if (step >= kWarmUp && step % 8 == 0) sum += scene.TrackingError(), ++n;
+    }
+    return sum / n;
+}
+
+/// Our layer as fighters use it against raw Bullet, whose joint rows start from zero every step, at the
+/// fewest iterations that track the targets as well as the layer does (to within 1 %: from zero, even many
+/// iterations only approach the converged error, which the warm-started rows reach at a few).
+void Matched() {
+    double layerError;
+    {
+        LayerScene layer(4);
+        layerError = Tracking(layer);
+    }
+    std::printf("layer, 4 fighters: tracking error %.3f deg at %d iterations, warm starting %.2f\n",
+                layerError, kIterations, double(kWarmStarting));
+    int needed = 0;
+    for (int n : {10, 15, 20, 25, 30, 40, 50, 60, 80, 100, 120}) {
+        RawScene raw(4, n, 0);
+        const double e = Tracking(raw);
+        std::printf("raw Bullet, 4 fighters: tracking error %.3f deg at %d iterations\n", e, n);
+        if (e <= layerError * 1.01) {
+            needed = n;
+            break;
+        }
+    }
+    if (needed == 0) {
+        std::printf("matched: raw Bullet does not track as well at up to 120 iterations\n");
+        return;
+    }
+    const double ratio = InterleavedRatio(4, "matched tracking", needed, 0);
+    std::printf("matched %.3f\n", ratio);
 }
 
 /// Keeps each run's time per step to print the comparison after the table.
@@ -496,8 +567,9 @@ int main(int argc, char** argv) {
             "steps/s), ratio %.3f\n",
             n, n == 1 ? "" : "s", t[layer], 1e6 / t[layer], t[raw], 1e6 / t[raw], t[layer] / t[raw]);
     }
-    engine::InterleavedRatio(1);
-    engine::InterleavedRatio(4);
+    engine::InterleavedRatio(1, "same solver settings");
+    engine::InterleavedRatio(4, "same solver settings");
+    engine::Matched();
     benchmark::Shutdown();
     return 0;
 }

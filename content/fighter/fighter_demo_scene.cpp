@@ -81,7 +81,6 @@ bool UseBuiltInMoveSet(PlayerHealth& fighter) {
 
 void Build(engine::Scene) {
     engine::Time::SetFixedDeltaTime(0.005f);
-    engine::Physics::SetDefaultSolverIterations(FighterTemplate::kSolverIterations);
     CombatContent::Register();
     FighterTemplate::RegisterTemplates();
     TestSword::RegisterTemplates();

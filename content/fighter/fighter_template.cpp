@@ -10,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/configurable_joint.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/material.h"
@@ -333,7 +334,13 @@ GameObject* FighterTemplate::Build() {
     return root;
 }
 
+void FighterTemplate::SetUpWorld() {
+    engine::Physics::SetDefaultSolverIterations(kSolverIterations);
+    engine::Physics::SetJointWarmStarting(kJointWarmStarting);
+}
+
 void FighterTemplate::RegisterTemplates() {
+    SetUpWorld();
     FighterSkeleton::RegisterTemplates();
     engine::Templates::Register(kTemplate, [] { return Build(); });
 }

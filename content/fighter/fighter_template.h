@@ -24,9 +24,15 @@ namespace bw {
 /// same body.
 struct FighterTemplate {
     static constexpr const char* kTemplate = "Fighter/Player";
-    /// Solver iterations a world with fighters needs: at fewer the drives that carry the body through
-    /// stiff joint rows (above all the hip's ball drive) converge too little, and the fighter sags and falls.
-    static constexpr int kSolverIterations = 40;
+    /// Solver iterations a world with fighters needs, with warm-started joint rows: the fewest at which the
+    /// drives track their targets as closely as 40 iterations did with every joint row started from zero
+    /// (bench/fighter_bench), and the fighter stands, walks and swings (the on-body checks). From zero the
+    /// drives that carry the body (above all the hip's ball drive) converge too little, and it sags and falls.
+    static constexpr int kSolverIterations = 6;
+    /// Share of the last step's impulse each joint row starts with (Physics::SetJointWarmStarting): more than
+    /// Bullet's 0.85 for contacts, since the fighter's drives hold much the same load from step to step and
+    /// track better with it at every iteration count.
+    static constexpr float kJointWarmStarting = 0.95f;
     /// Mass of the hip ball, kg.
     static constexpr float kHipSphereMass = 1.0f;
 
@@ -36,8 +42,12 @@ struct FighterTemplate {
 
     /// A new fighter at the origin, facing +Z.
     static engine::GameObject* Build();
-    /// Registers "Fighter/Player" (and the skeleton templates); safe to call more than once.
+    /// Registers "Fighter/Player" (and the skeleton templates) and sets up the physics world for fighters;
+    /// safe to call more than once.
     static void RegisterTemplates();
+    /// The physics world's solver as fighters need it: kSolverIterations, warm-started joint rows. The one
+    /// place these are set for a world that holds fighters (RegisterTemplates calls it).
+    static void SetUpWorld();
 };
 
 }  // namespace bw

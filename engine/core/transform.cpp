@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 uint64_t g_stamp = 0;
-}
+uint64_t g_invalidationPass = 0;
+}  // namespace
 
 void Transform::Invalidate() {
     // Always walks the subtree: a child may have been read clean since, and its stamp must move.
@@ -19,6 +20,15 @@ void Transform::Invalidate() {
     hasChanged = true;
     changeStamp_ = ++g_stamp;
     for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::InvalidateOnce(uint64_t pass) {
+    if (invalidatedPass_ == pass) return;
+    invalidatedPass_ = pass;
+    dirty_ = true;
+    hasChanged = true;
+    changeStamp_ = ++g_stamp;
+    for (Transform* c : children_) c->InvalidateOnce(pass);
 }
 
 void Transform::UpdateWorld() const {
@@ -89,7 +99,7 @@ void Transform::SetRotation(const Quaternion& q) {
     Invalidate();
 }
 
-void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+void Transform::SetWorldPose(const Vector3& p, const Quaternion& q) {
     if (parent_) {
         localPosition_ = parent_->InverseTransformPoint(p);
         localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q);
@@ -97,7 +107,26 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
         localPosition_ = p;
         localRotation_ = Quaternion::Normalize(q);
     }
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetWorldPose(p, q);
     Invalidate();
+}
+
+void Transform::SetWorldPoses(const PoseWrite* writes, size_t count) {
+    // In hierarchy order a written transform's parent is up to date when it is read: the parent was written
+    // (and its subtree marked dirty) before. A transform under one written earlier in the pass keeps the stamp
+    // that pass gave it; the stamp only has to differ from what readers saw before the pass.
+    const uint64_t pass = ++g_invalidationPass;
+    for (size_t i = 0; i < count; ++i) {
+        Transform* t = writes[i].transform;
+        t->SetWorldPose(writes[i].position, writes[i].rotation);
+        if (t->invalidatedPass_ == pass)
+            t->dirty_ = true;
+        else
+            t->InvalidateOnce(pass);
+    }
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }

@@ -26,6 +26,16 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);
     void SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation);
+    /// A world pose to write with SetWorldPoses.
+    struct PoseWrite {
+        Transform* transform;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    /// SetPositionAndRotation for many transforms at once, each subtree brought up to date once (one
+    /// SetPositionAndRotation per transform walks the whole subtree below it every time). Writes must come
+    /// in hierarchy order: a transform after every written transform above it.
+    static void SetWorldPoses(const PoseWrite* writes, size_t count);
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
     /// Degrees, each in 0..360.
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -86,6 +96,9 @@ private:
     friend class GameObject;
     friend class Engine;
     void Invalidate();
+    /// Invalidate, skipping subtrees already invalidated in the same pass.
+    void InvalidateOnce(uint64_t pass);
+    void SetWorldPose(const Vector3& p, const Quaternion& q);
     void UpdateWorld() const;
     void DetachFromParent();
 
@@ -95,6 +108,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t changeStamp_ = 0;
+    uint64_t invalidatedPass_ = 0;
     mutable bool dirty_ = true;
     mutable Quaternion worldRotation_;
     mutable Vector3 lossyScale_;

@@ -137,6 +137,10 @@ Vector3 Joint::currentTorque() const {
     return feedback_ ? FromBt(feedback_->m_appliedTorqueBodyA) : Vector3::zero;
 }
 
+float Joint::driveError() const {
+    return constraint_ ? float(constraint_->DriveError().length()) * Mathf::Rad2Deg : 0.f;
+}
+
 void Joint::Reconfigure() {
     if (!constraint_) return;
     Disconnect();

@@ -47,6 +47,8 @@ public:
     /// Force and torque the joint applied to body A in the last step.
     Vector3 currentForce() const;
     Vector3 currentTorque() const;
+    /// Angle between the angular drive's target and the joint's pose, in degrees (0 while not connected).
+    float driveError() const;
 
     void OnEnable() override;
     void OnDisable() override;

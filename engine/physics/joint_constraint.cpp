@@ -54,6 +54,16 @@ btVector3 JointConstraint::JointAngles() const {
     return SwingTwistAngles(RelativeRotation());
 }
 
+btVector3 JointConstraint::DriveError() const {
+    const Settings& s = settings_;
+    const btQuaternion ra = m_rbA.getCenterOfMassTransform().getRotation();
+    const btQuaternion rb = m_rbB.getCenterOfMassTransform().getRotation();
+    const btQuaternion delta = s.targetInWorld ? rb * s.connectedStart.inverse() * s.target * ra.inverse()
+                                               : (rb * s.frameB.getRotation()) * s.target.inverse() *
+                                                     (ra * s.frameA.getRotation()).inverse();
+    return RotationVector(delta.normalized());
+}
+
 btVector3 JointConstraint::AnchorA() const {
     return m_rbA.getCenterOfMassTransform() * settings_.frameA.getOrigin();
 }
@@ -77,11 +87,12 @@ btScalar JointConstraint::AngularEffectiveMass(const btVector3& w) const {
     return k > kTiny ? 1 / k : 0;
 }
 
-void JointConstraint::AddLinear(RowKind kind, const btVector3& n, btScalar error) {
+void JointConstraint::AddLinear(RowKind kind, int slot, const btVector3& n, btScalar error) {
     if (rowCount_ >= kMaxRows) return;
     Row& r = rows_[rowCount_++];
     r = Row{};
     r.kind = kind;
+    r.slot = uint8_t(slot);
     r.linA = -n;
     r.angA = -rA_.cross(n);
     r.linB = n;
@@ -89,11 +100,12 @@ void JointConstraint::AddLinear(RowKind kind, const btVector3& n, btScalar error
     r.error = error;
 }
 
-void JointConstraint::AddAngular(RowKind kind, const btVector3& w, btScalar error) {
+void JointConstraint::AddAngular(RowKind kind, int slot, const btVector3& w, btScalar error) {
     if (rowCount_ >= kMaxRows) return;
     Row& r = rows_[rowCount_++];
     r = Row{};
     r.kind = kind;
+    r.slot = uint8_t(slot);
     r.linA = btVector3(0, 0, 0);
     r.angA = -w;
     r.linB = btVector3(0, 0, 0);
@@ -103,17 +115,18 @@ void JointConstraint::AddAngular(RowKind kind, const btVector3& w, btScalar erro
 
 // Rows that keep `value` (moving at the row velocity along axis) inside low..high; each side is active only
 // past its limit, or within its contact distance of it.
-void JointConstraint::AddLimitPair(bool linear, const btVector3& axis, btScalar value, btScalar low,
-                                   btScalar high, const Limit& lowLimit, const Limit& highLimit) {
-    auto add = [&](const btVector3& a, btScalar err, btScalar bounciness) {
+void JointConstraint::AddLimitPair(bool linear, int lowSlot, int highSlot, const btVector3& axis,
+                                   btScalar value, btScalar low, btScalar high, const Limit& lowLimit,
+                                   const Limit& highLimit) {
+    auto add = [&](int slot, const btVector3& a, btScalar err, btScalar bounciness) {
         if (linear)
-            AddLinear(RowKind::Inequality, a, err);
+            AddLinear(RowKind::Inequality, slot, a, err);
         else
-            AddAngular(RowKind::Inequality, a, err);
+            AddAngular(RowKind::Inequality, slot, a, err);
         rows_[rowCount_ - 1].bounciness = bounciness;
     };
-    if (value > high - highLimit.contactDistance) add(-axis, value - high, highLimit.bounciness);
-    if (value < low + lowLimit.contactDistance) add(axis, low - value, lowLimit.bounciness);
+    if (value > high - highLimit.contactDistance) add(highSlot, -axis, value - high, highLimit.bounciness);
+    if (value < low + lowLimit.contactDistance) add(lowSlot, axis, low - value, lowLimit.bounciness);
 }
 
 void JointConstraint::Prepare() {
@@ -139,7 +152,7 @@ void JointConstraint::Prepare() {
         if (s.linearMotion[i] == ConfigurableJointMotion::Locked || !drive.active()) continue;
         btScalar mass = LinearEffectiveMass(axes[i]);
         if (mass <= 0) continue;
-        AddLinear(RowKind::Drive, axes[i], -d.dot(axes[i]));
+        AddLinear(RowKind::Drive, kLinearDriveSlot + i, axes[i], -d.dot(axes[i]));
         Row& r = rows_[rowCount_ - 1];
         r.spring = drive.spring;
         r.damper = drive.damper;
@@ -157,7 +170,7 @@ void JointConstraint::Prepare() {
             btScalar inertia = AngularEffectiveMass(world[i]);
             if (inertia <= 0) continue;
             // Row velocity (wB - wA).(-e_i) = (wA - wB).e_i; A turns by error along e_i.
-            AddAngular(RowKind::Drive, -world[i], error[i]);
+            AddAngular(RowKind::Drive, kAngularDriveSlot + i, -world[i], error[i]);
             Row& r = rows_[rowCount_ - 1];
             r.spring = s.angularDrive.spring;
             r.damper = s.angularDrive.damper;
@@ -170,11 +183,11 @@ void JointConstraint::Prepare() {
         btScalar c = d.dot(axes[i]);
         switch (s.linearMotion[i]) {
             case ConfigurableJointMotion::Locked:
-                AddLinear(RowKind::Equality, axes[i], -c);
+                AddLinear(RowKind::Equality, kLinearLockSlot + i, axes[i], -c);
                 break;
             case ConfigurableJointMotion::Limited:
-                AddLimitPair(true, axes[i], c, -s.linearLimit.value, s.linearLimit.value, s.linearLimit,
-                             s.linearLimit);
+                AddLimitPair(true, kLinearLowSlot + i, kLinearHighSlot + i, axes[i], c, -s.linearLimit.value,
+                             s.linearLimit.value, s.linearLimit, s.linearLimit);
                 break;
             case ConfigurableJointMotion::Free:
                 break;
@@ -188,11 +201,11 @@ void JointConstraint::Prepare() {
 
     switch (s.angularMotion[0]) {
         case ConfigurableJointMotion::Locked:
-            AddAngular(RowKind::Equality, twistAxis, -twist);
+            AddAngular(RowKind::Equality, kTwistLockSlot, twistAxis, -twist);
             break;
         case ConfigurableJointMotion::Limited:
-            AddLimitPair(false, twistAxis, twist, s.lowTwist.value, s.highTwist.value, s.lowTwist,
-                         s.highTwist);
+            AddLimitPair(false, kTwistLowSlot, kTwistHighSlot, twistAxis, twist, s.lowTwist.value,
+                         s.highTwist.value, s.lowTwist, s.highTwist);
             break;
         case ConfigurableJointMotion::Free:
             break;
@@ -212,7 +225,7 @@ void JointConstraint::Prepare() {
             const Limit& lim = std::fabs(dy) >= std::fabs(dz) ? s.swingY : s.swingZ;
             if (len > radius - lim.contactDistance) {
                 btVector3 axis = axes[1] * dy + axes[2] * dz;
-                AddAngular(RowKind::Inequality, -axis, len - radius);
+                AddAngular(RowKind::Inequality, kConeSlot, -axis, len - radius);
                 rows_[rowCount_ - 1].bounciness = lim.bounciness;
             }
         }
@@ -222,10 +235,11 @@ void JointConstraint::Prepare() {
             btScalar a = angles[i];
             switch (s.angularMotion[i]) {
                 case ConfigurableJointMotion::Locked:
-                    AddAngular(RowKind::Equality, axes[i], -a);
+                    AddAngular(RowKind::Equality, kSwingLockSlot + i - 1, axes[i], -a);
                     break;
                 case ConfigurableJointMotion::Limited:
-                    AddLimitPair(false, axes[i], a, -lim.value, lim.value, lim, lim);
+                    AddLimitPair(false, kSwingLowSlot + i - 1, kSwingHighSlot + i - 1, axes[i], a, -lim.value,
+                                 lim.value, lim, lim);
                     break;
                 case ConfigurableJointMotion::Free:
                     break;

@@ -2,6 +2,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstdint>
 
 #include "engine/physics/joint_settings.h"
 
@@ -66,6 +67,8 @@ public:
     btQuaternion RelativeRotation() const;
     /// Twist about the joint X axis and swing about Y and Z of the current relative rotation, radians.
     btVector3 JointAngles() const;
+    /// The rotation (angle-axis, world axes, radians) that would bring A to the angular drive's target.
+    btVector3 DriveError() const;
     /// World anchor points on A and B.
     btVector3 AnchorA() const;
     btVector3 AnchorB() const;
@@ -78,19 +81,38 @@ public:
     static constexpr int kMaxRows = 18;
 
 private:
+    friend class JointSolver;
     enum class RowKind { Equality, Inequality, Drive };
+    /// Which row a row is from step to step: a drive axis, a lock, or one side of a limit. A row's warm-start
+    /// impulse carries over only to the row with the same slot.
+    enum Slot : uint8_t {
+        kLinearDriveSlot = 0,   // + joint axis
+        kAngularDriveSlot = 3,  // + world axis
+        kLinearLockSlot = 6,    // + joint axis
+        kLinearHighSlot = 9,    // + joint axis
+        kLinearLowSlot = 12,    // + joint axis
+        kTwistLockSlot = 15,
+        kTwistHighSlot = 16,
+        kTwistLowSlot = 17,
+        kConeSlot = 18,
+        kSwingLockSlot = 19,  // + swing axis - 1
+        kSwingHighSlot = 21,  // + swing axis - 1
+        kSwingLowSlot = 23,   // + swing axis - 1
+        kSlotCount = 25,
+    };
     struct Row {
         RowKind kind;
+        uint8_t slot;
         btVector3 linA, angA, linB, angB;  // J for A and B; J.v is the row's velocity
         btScalar error;  // Equality: wanted change of the row coordinate; Inequality: violation (>0) or -gap
         btScalar spring, damper, maxForce, effectiveMass;  // Drive
         btScalar bounciness;
     };
     void Prepare();
-    void AddLinear(RowKind kind, const btVector3& axis, btScalar error);
-    void AddAngular(RowKind kind, const btVector3& axis, btScalar error);
-    void AddLimitPair(bool linear, const btVector3& axis, btScalar value, btScalar low, btScalar high,
-                      const Limit& lowLimit, const Limit& highLimit);
+    void AddLinear(RowKind kind, int slot, const btVector3& axis, btScalar error);
+    void AddAngular(RowKind kind, int slot, const btVector3& axis, btScalar error);
+    void AddLimitPair(bool linear, int lowSlot, int highSlot, const btVector3& axis, btScalar value,
+                      btScalar low, btScalar high, const Limit& lowLimit, const Limit& highLimit);
     btScalar LinearEffectiveMass(const btVector3& axis) const;
     btScalar AngularEffectiveMass(const btVector3& axis) const;
 
@@ -98,6 +120,8 @@ private:
     std::array<Row, kMaxRows> rows_;
     int rowCount_ = 0;
     btVector3 rA_, rB_;  // anchors relative to each centre of mass, world axes
+    /// Each slot's impulse at the end of the last solve; 0 for a slot that had no row.
+    std::array<btScalar, kSlotCount> warmImpulse_{};
 };
 
 /// Angle-axis vector (radians) of a rotation, taking the short way round.

@@ -149,6 +149,12 @@ int Physics::defaultSolverIterations() {
 void Physics::SetDefaultSolverIterations(int n) {
     PhysicsWorld::Get().solverIterations = std::max(1, n);
 }
+float Physics::jointWarmStarting() {
+    return float(PhysicsWorld::Get().solver().warmStartFactor);
+}
+void Physics::SetJointWarmStarting(float factor) {
+    PhysicsWorld::Get().solver().warmStartFactor = std::clamp(factor, 0.f, 1.f);
+}
 bool Physics::queriesHitTriggers() {
     return PhysicsWorld::Get().queriesHitTriggers;
 }

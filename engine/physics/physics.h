@@ -35,6 +35,10 @@ struct Physics {
     /// Velocity-solver iterations per step (default 10).
     static int defaultSolverIterations();
     static void SetDefaultSolverIterations(int n);
+    /// Share (0..1) of each joint row's impulse from the last step that the row starts the next step with
+    /// (default 0.85, as for contacts); 0 starts every joint row from zero.
+    static float jointWarmStarting();
+    static void SetJointWarmStarting(float factor);
     /// Whether queries with QueryTriggerInteraction::UseGlobal report triggers (default true).
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -269,8 +270,9 @@ void PhysicsWorld::ForgetCollider(Collider* c) {
         // Partners keep a count that may now be too high; that only costs them a set lookup.
     }
     const uint64_t id = c->GetInstanceID();
-    for (auto& p : pairs_)
-        if (p.idA == id || p.idB == id) p.seenStep = 0, p.touching = false, p.a.reset(), p.b.reset();
+    for (size_t i = 0; i < pairCount_; ++i)
+        if (ContactPair& p = pairs_[i]; p.idA == id || p.idB == id)
+            p.seenStep = 0, p.touching = false, p.a.reset(), p.b.reset();
 }
 
 void PhysicsWorld::Flush() {
@@ -397,6 +399,7 @@ void PhysicsWorld::SortBodies() {
 
 void PhysicsWorld::WriteBack() {
     if (depthDirty_ || writeOrder_.size() != bodies_.size()) SortBodies();
+    poseWrites_.clear();
     for (Rigidbody* b : writeOrder_) {
         btRigidBody* rb = b->body();
         const bool active = rb->isActive();
@@ -411,8 +414,9 @@ void PhysicsWorld::WriteBack() {
         b->previousRotation_ = b->currentRotation_;
         b->currentPosition_ = p;
         b->currentRotation_ = q;
-        b->transform()->SetPositionAndRotation(p, q);
+        poseWrites_.push_back({b->transform(), p, q});
     }
+    Transform::SetWorldPoses(poseWrites_.data(), poseWrites_.size());
 }
 
 void PhysicsWorld::RecordStamps() {
@@ -432,15 +436,29 @@ void PhysicsWorld::ApplyInterpolation() {
     float alpha = h > 0 ? float((Time::time() - Time::fixedTime()) / h) : 1.f;
     alpha = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
     if (depthDirty_ || writeOrder_.size() != bodies_.size()) SortBodies();
+    // A transform set from code since the last step wins over the pose of that step: the body goes there
+    // now (its own or a parent's transform moved; no step may run before the next frame, the first frame in
+    // a window runs none). Decided for every body before any pose is written, since a written pose moves the
+    // transforms below it.
     for (Rigidbody* b : writeOrder_) {
-        if (b->isKinematic_ || !b->activeLastStep_) continue;
-        if (b->interpolation_ == RigidbodyInterpolation::Interpolate)
-            b->transform()->SetPositionAndRotation(
-                Vector3::Lerp(b->previousPosition_, b->currentPosition_, alpha),
-                Quaternion::Slerp(b->previousRotation_, b->currentRotation_, alpha));
-        else
-            b->transform()->SetPositionAndRotation(b->currentPosition_, b->currentRotation_);
+        const uint64_t stamp = b->transform()->changeStamp();
+        b->setFromCode_ = stamp != b->stamp_;
+        if (!b->setFromCode_) continue;
+        b->PlaceBodyAtTransform();
+        b->stamp_ = stamp;
+        if (!b->isKinematic_) b->activeLastStep_ = true;
     }
+    poseWrites_.clear();
+    for (Rigidbody* b : writeOrder_) {
+        if (b->isKinematic_ || !b->activeLastStep_ || b->setFromCode_) continue;
+        if (b->interpolation_ == RigidbodyInterpolation::Interpolate)
+            poseWrites_.push_back({b->transform(),
+                                   Vector3::Lerp(b->previousPosition_, b->currentPosition_, alpha),
+                                   Quaternion::Slerp(b->previousRotation_, b->currentRotation_, alpha)});
+        else
+            poseWrites_.push_back({b->transform(), b->currentPosition_, b->currentRotation_});
+    }
+    Transform::SetWorldPoses(poseWrites_.data(), poseWrites_.size());
     RecordStamps();
 }
 
@@ -510,21 +528,25 @@ void PhysicsWorld::GatherContacts() {
             if (trigger ? (!b0 && !b1) : !((b0 && !b0->isKinematic_) || (b1 && !b1->isKinematic_))) continue;
 
             const PairKey key = KeyOf(c0, c1);
-            auto found = pairIndex_.find(key);
+            const int found = FindPair(key);
             size_t index;
-            if (found == pairIndex_.end()) {
-                index = pairs_.size();
-                pairs_.emplace_back();
-                ContactPair& p = pairs_.back();
+            if (found < 0) {
+                index = pairCount_++;
+                if (index == pairs_.size()) pairs_.emplace_back();
+                ContactPair& p = pairs_[index];
                 Collider* a = c0->GetInstanceID() == key.a ? c0 : c1;
                 Collider* b = a == c0 ? c1 : c0;
                 p.a = Ref<Collider>(a);
                 p.b = Ref<Collider>(b);
                 p.idA = key.a;
                 p.idB = key.b;
-                pairIndex_.emplace(key, index);
+                p.trigger = p.touching = false;
+                p.seenStep = 0;
+                p.points.clear();
+                p.impulseOnA = p.relativeVelocity = Vector3::zero;
+                IndexPair(index);
             } else {
-                index = found->second;
+                index = size_t(found);
             }
             ContactPair& p = pairs_[index];
             if (p.seenStep != stepCount_) {
@@ -572,7 +594,8 @@ void PhysicsWorld::GatherContacts() {
         return collisionsUsed_++;
     };
     bool removed = false;
-    for (ContactPair& p : pairs_) {
+    for (size_t i = 0; i < pairCount_; ++i) {
+        ContactPair& p = pairs_[i];
         Collider* a = p.a.get();
         Collider* b = p.b.get();
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) {
@@ -605,10 +628,53 @@ void PhysicsWorld::GatherContacts() {
         }
     }
     if (removed) {
-        std::erase_if(pairs_, [&](const ContactPair& p) { return !p.touching; });
-        pairIndex_.clear();
-        for (size_t i = 0; i < pairs_.size(); ++i)
-            pairIndex_.emplace(PairKey{pairs_[i].idA, pairs_[i].idB}, i);
+        // Keeps the order of the pairs that stay; the ended ones become spares.
+        size_t kept = 0;
+        for (size_t i = 0; i < pairCount_; ++i) {
+            if (!pairs_[i].touching) continue;
+            if (kept != i) std::swap(pairs_[kept], pairs_[i]);
+            ++kept;
+        }
+        for (size_t i = kept; i < pairCount_; ++i) {
+            pairs_[i].a.reset();
+            pairs_[i].b.reset();
+        }
+        pairCount_ = kept;
+        IndexPairs();
+    }
+}
+
+int PhysicsWorld::FindPair(const PairKey& key) const {
+    if (pairSlots_.empty()) return -1;
+    const size_t mask = pairSlots_.size() - 1;
+    for (size_t h = PairHash()(key) & mask;; h = (h + 1) & mask) {
+        const int32_t index = pairSlots_[h];
+        if (index < 0) return -1;
+        const ContactPair& p = pairs_[size_t(index)];
+        if (p.idA == key.a && p.idB == key.b) return index;
+    }
+}
+
+void PhysicsWorld::IndexPair(size_t index) {
+    if (pairSlots_.size() < 2 * pairCount_) {
+        IndexPairs();  // grows; also indexes this pair
+        return;
+    }
+    const size_t mask = pairSlots_.size() - 1;
+    size_t h = PairHash()(PairKey{pairs_[index].idA, pairs_[index].idB}) & mask;
+    while (pairSlots_[h] >= 0) h = (h + 1) & mask;
+    pairSlots_[h] = int32_t(index);
+}
+
+void PhysicsWorld::IndexPairs() {
+    size_t size = pairSlots_.empty() ? 64 : pairSlots_.size();
+    while (size < 2 * pairCount_) size *= 2;
+    pairSlots_.assign(size, -1);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < pairCount_; ++i) {
+        size_t h = PairHash()(PairKey{pairs_[i].idA, pairs_[i].idB}) & mask;
+        while (pairSlots_[h] >= 0) h = (h + 1) & mask;
+        pairSlots_[h] = int32_t(i);
     }
 }
 
@@ -658,8 +724,8 @@ void PhysicsWorld::DispatchContacts() {
     if (dispatching_) return;
     dispatching_ = true;
     // Calls may add events (a nested Simulate) or destroy colliders; work on a copy.
-    std::vector<Event> events = events_;
-    for (const Event& e : events) {
+    dispatchEvents_ = events_;
+    for (const Event& e : dispatchEvents_) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;

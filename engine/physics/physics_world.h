@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint_solver.h"
 
@@ -42,6 +42,7 @@ public:
 
     btDiscreteDynamicsWorld& world() { return *world_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
+    JointSolver& solver() { return solver_; }
 
     // Registration. Colliders and joints are (re)attached lazily by Flush, so that objects may be built in
     // any order; bodies enter the world at once so that joints and colliders find them.
@@ -137,6 +138,7 @@ private:
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> writeOrder_;
+    std::vector<Transform::PoseWrite> poseWrites_;
     bool depthDirty_ = true;
     std::vector<Collider*> standalone_;
     std::vector<Joint*> joints_;
@@ -145,9 +147,17 @@ private:
     std::vector<Ref<Collider>> pendingRefresh_;
     std::unordered_set<PairKey, PairHash> ignored_;
 
+    // Touching pairs in [0, pairCount_), in the order they began; entries past it are spares that keep their
+    // storage, so that a new pair allocates nothing once the world has warmed up.
     std::vector<ContactPair> pairs_;
-    std::unordered_map<PairKey, size_t, PairHash> pairIndex_;
+    size_t pairCount_ = 0;
+    /// Open-addressed index into pairs_ by key (-1: empty); a power of two, at least twice pairCount_.
+    std::vector<int32_t> pairSlots_;
+    int FindPair(const PairKey& key) const;
+    void IndexPair(size_t index);
+    void IndexPairs();
     std::vector<Event> events_;
+    std::vector<Event> dispatchEvents_;
     std::vector<Collision> collisionPool_;
     size_t collisionsUsed_ = 0;
     uint64_t stepCount_ = 0;

@@ -170,6 +170,7 @@ private:
     Quaternion pendingRotation_;
     bool movedKinematically_ = false;
     bool activeLastStep_ = true;
+    bool setFromCode_ = false;  // ApplyInterpolation: the transform moved since the physics last wrote it
     // Interpolation: transform poses after the previous and the last step.
     Vector3 previousPosition_, currentPosition_;
     Quaternion previousRotation_, currentRotation_;

@@ -262,3 +262,86 @@ TEST(SwingTwist, SplitsRotationsIntoTwistAboutXAndSwing) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+/// A heavy body (60 kg, a 0.2 m cube) hung 0.5 m below a static base by a driven ball joint, like the
+/// fighter's hip carrying the whole body: anchor locked, rotation free, the drive holding the body out
+/// sideways against gravity. Solved at 10 iterations.
+struct HeavyBall {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    JointSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape bodyShape{btVector3(0.1f, 0.1f, 0.1f)};
+    btEmptyShape baseShape;
+    btRigidBody base{0, nullptr, &baseShape};
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<JointConstraint> joint;
+    static constexpr btScalar kLever = 0.5f;
+
+    HeavyBall(btScalar warmStart, const btQuaternion& start, const btQuaternion& target) {
+        solver.warmStartFactor = warmStart;
+        world.getSolverInfo().m_numIterations = 10;
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.addRigidBody(&base);
+        btVector3 inertia;
+        bodyShape.calculateLocalInertia(60, inertia);
+        body = std::make_unique<btRigidBody>(60, nullptr, &bodyShape, inertia);
+        body->setWorldTransform(btTransform(start, quatRotate(start, btVector3(0, -kLever, 0))));
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body.get());
+        JointConstraint::Settings s = Driven(200000, 5000, target);
+        s.frameB = btTransform(btQuaternion::getIdentity(), btVector3(0, kLever, 0));
+        joint = std::make_unique<JointConstraint>(base, *body, s);
+        world.addConstraint(joint.get(), true);
+    }
+    ~HeavyBall() {
+        world.removeConstraint(joint.get());
+        world.removeRigidBody(body.get());
+        world.removeRigidBody(&base);
+    }
+    void Step(int steps) {
+        for (int i = 0; i < steps; ++i) world.stepSimulation(0.005f, 0, 0.005f);
+    }
+    btScalar ErrorDegrees() const {
+        return AngleBetween(joint->RelativeRotation(), joint->settings().target) / kDeg;
+    }
+};
+
+const btQuaternion kSideways(btVector3(0, 0, 1), 90 * kDeg);
+const btQuaternion kFurther(btVector3(0, 0, 1), 95 * kDeg);
+
+// From zero each step, 10 iterations move a heavy body's drive only part of the way, step after step; started
+// from the last step's impulse the drive builds up over the steps.
+TEST(JointWarmStart, HeavyBodyReachesItsTargetWithinADegreeInTenStepsOnlyWhenWarmStarted) {
+    HeavyBall warm(0.85f, kSideways, kFurther);
+    HeavyBall cold(0, kSideways, kFurther);
+    warm.Step(10);
+    cold.Step(10);
+    EXPECT_LT(warm.ErrorDegrees(), 1);
+    EXPECT_GT(cold.ErrorDegrees(), 1);
+}
+
+TEST(JointWarmStart, SwitchingTheDriveOffDropsItsImpulseAtOnce) {
+    // Held sideways, then let go: the next step is free fall about the anchor, warm-started or not. A kept
+    // holding impulse would stop the fall for a step.
+    auto dropRate = [](btScalar warmStart) {
+        HeavyBall rig(warmStart, kSideways, kSideways);
+        rig.Step(100);
+        const btScalar before = rig.body->getAngularVelocity().z();
+        rig.joint->settings().angularDrive = {};
+        rig.Step(1);
+        return rig.body->getAngularVelocity().z() - before;
+    };
+    const btScalar warm = dropRate(0.85f), cold = dropRate(0);
+    // Gravity alone over one step: m g r / (I + m r^2) * h.
+    const btScalar freeFall = -60 * 9.81f * 0.5f / (60 * 0.04f / 6 + 60 * 0.25f) * 0.005f;
+    EXPECT_NEAR(cold, freeFall, 0.1f * std::fabs(freeFall));
+    EXPECT_NEAR(warm, freeFall, 0.1f * std::fabs(freeFall));
+}
+
+}  // namespace
+}  // namespace engine

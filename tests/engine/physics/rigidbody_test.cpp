@@ -1,6 +1,8 @@
 #include "engine/physics/rigidbody.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/physics/capsule_collider.h"
 #include "physics_fixture.h"
@@ -146,6 +148,53 @@ TEST_F(RigidbodyTest, InterpolationShowsThePoseBetweenTheLastTwoSteps) {
     Engine::RunFrame(kStep * 0.5);
     EXPECT_NEAR(rb->position().x, 2 * kStep, 1e-6f);
 }
+
+// A transform set from code wins over the interpolated pose of a step that has not run: the body is not sent
+// back to where it was (a fighter placed at its spawn point must not snap back to where it was made).
+struct PlacedCase {
+    const char* name;
+    bool moveTheParent;  // the body sits under an object without a body, and that object is moved
+    int stepsBefore;     // steps run before the transform is set
+    double firstFrame;   // seconds of the first frame after it: 0, or less than a step
+};
+
+class PlacedBeforeAStep : public PhysicsTest, public ::testing::WithParamInterface<PlacedCase> {
+public:
+    using PhysicsTest::kStep;
+};
+
+TEST_P(PlacedBeforeAStep, StaysWhereTheCodePutIt) {
+    const PlacedCase c = GetParam();
+    Physics::SetGravity(Vector3::zero);
+    GameObject* root = GameObject::Create("Root");
+    GameObject* box = Box("Box", {0, 0, 0}, {1, 1, 1}, 1.f, false, root->transform());
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    for (int i = 0; i < c.stepsBefore; ++i) Engine::RunFrame(kStep);
+    const Vector3 placed(3, 1, -2);
+    (c.moveTheParent ? root : box)->transform()->SetPosition(placed);
+    Engine::RunFrame(c.firstFrame);
+    EXPECT_NEAR(Vector3::Distance(box->transform()->position(), placed), 0, 1e-5f) << c.name;
+    Engine::RunFrame(c.firstFrame);
+    EXPECT_NEAR(Vector3::Distance(box->transform()->position(), placed), 0, 1e-5f) << c.name;
+    for (int i = 0; i < 4; ++i) Engine::RunFrame(kStep);
+    EXPECT_NEAR(Vector3::Distance(rb->position(), placed), 0, 1e-5f) << c.name;
+    EXPECT_NEAR(Vector3::Distance(box->transform()->position(), placed), 0, 1e-5f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesWithoutAStep, PlacedBeforeAStep,
+                         ::testing::Values(PlacedCase{"zero-length first frame", false, 0, 0.0},
+                                           PlacedCase{"zero-length first frame, parent moved", true, 0, 0.0},
+                                           PlacedCase{"frames faster than the step", false, 3,
+                                                      PlacedBeforeAStep::kStep * 0.3},
+                                           PlacedCase{"frames faster than the step, parent moved", true, 3,
+                                                      PlacedBeforeAStep::kStep * 0.3}),
+                         [](const ::testing::TestParamInfo<PlacedCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
 
 TEST_F(RigidbodyTest, CollidersOfChildrenFormOneCompoundBodyWithItsCentreOfMass) {
     GameObject* root = GameObject::Create("Dumbbell");

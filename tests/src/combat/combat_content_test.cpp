@@ -30,6 +30,13 @@ using engine::GameObject;
 class CombatContentTest : public FighterCombatTest {};
 
 TEST_F(CombatContentTest, EveryCatalogueItemHasAWorkingTemplate) {
+    // The long-hilted blades and every pole take a second hand; short blades, the bearded axe and the shields
+    // one.
+    const std::set<EquipmentType> twoHanded = {
+        EquipmentType::Katana,     EquipmentType::Longsword, EquipmentType::Claymore,
+        EquipmentType::Zweihander, EquipmentType::Bardiche,  EquipmentType::DaneAxe,
+        EquipmentType::Twinblade,  EquipmentType::Naginata,  EquipmentType::Spear,
+        EquipmentType::Halberd,    EquipmentType::SteelSlab};
     int weapons = 0, shields = 0, armour = 0;
     for (const bw::EquipmentTypeItem& entry : bw::EquipmentTypeItem::GetEquipmentTypeItems()) {
         const std::string name(bw::EnumName(entry.equipmentType));
@@ -58,6 +65,7 @@ TEST_F(CombatContentTest, EveryCatalogueItemHasAWorkingTemplate) {
         EXPECT_EQ(handle->transform()->parent(), item->transform());
         EXPECT_TRUE(handle->holdPosition);
         EXPECT_TRUE(handle->GetComponent<engine::CapsuleCollider>());
+        EXPECT_EQ(handle->IsTwoHanded(), twoHanded.count(entry.equipmentType) == 1);
         // One hand fits on every handle, two on a two-handed one.
         EXPECT_GE(handle->handleLength(), handle->IsTwoHanded() ? bw::Handle::kFit : 0.0f);
         auto* weapon = item->GetComponent<bw::Weapon>();

@@ -169,7 +169,6 @@ protected:
     void SetUp() override {
         CombatTest::SetUp();
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        engine::Physics::SetDefaultSolverIterations(bw::FighterTemplate::kSolverIterations);
         bw::CombatContent::Register();
         bw::FighterTemplate::RegisterTemplates();
         Box("Floor", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f});

@@ -170,6 +170,22 @@ TEST_F(SoundManagerTest, LavaPlaysOncePerTenthOfASecond) {
                                       bw::DamageOrigin{bw::EnvironmentSoundType::Lava});
     sounds->PlaySoundForOrganDestoyed(Vector3::zero, bw::OrganType::Bone);
     EXPECT_EQ(Playing(*sounds), (std::vector<std::string>{"lava", "lava", "organ3"}));
+
+    // The tenth of a second is real time: at a quarter of the speed it is not stretched to 0.4 s.
+    engine::Time::SetTimeScale(0.25f);
+    auto lavaPlaying = [&] {
+        const std::vector<std::string> playing = Playing(*sounds);
+        return std::count(playing.begin(), playing.end(), "lava");
+    };
+    const struct {
+        double realSeconds;
+        long lavaAfter;
+    } waits[] = {{0.12, 3}, {0.05, 3}, {0.06, 4}};
+    for (const auto& w : waits) {
+        engine::Engine::RunFrame(w.realSeconds);
+        sounds->PlaySoundForEnvironment(Vector3::zero, bw::EnvironmentSoundType::Lava);
+        EXPECT_EQ(lavaPlaying(), w.lavaAfter) << "after " << w.realSeconds << " s";
+    }
 }
 
 TEST_F(SoundManagerTest, CollisionSoundsReachTheReplayAndTheNetwork) {

@@ -45,7 +45,6 @@ protected:
         bw::FighterServices::Reset();
         engine::Time::SetFixedDeltaTime(kStep);
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        engine::Physics::SetDefaultSolverIterations(bw::FighterTemplate::kSolverIterations);
         bw::FighterTemplate::RegisterTemplates();
         bw::TestSword::RegisterTemplates();
         floor = engine::GameObject::Create("Floor");

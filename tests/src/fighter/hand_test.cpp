@@ -112,6 +112,9 @@ TEST_F(HandTest, TheClosestPlaceKeepsHandsOnTheHandleAndApart) {
         {"beyond a guard", {}, {0.3f}, 0.35f, false, 0.37f},
         {"no room between the other hand and the end", 0.4f, {}, 0.42f, false, std::nullopt},
         {"no room, forced: unchanged", 0.4f, {}, 0.42f, true, 0.42f},
+        // Only rounding makes the two ends equally far: 1e7 - 0.5 and 1e7 + 0.5 are both 1e7 in single
+        // precision. The tie goes to the lower end.
+        {"equally far from both ends: the lower one", {}, {}, 1.0e7f, false, -0.43f},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -320,6 +320,14 @@ TEST_F(Playback, KeyframesLayersAndInputTypes) {
          {{1, J::SHOULDER_RIGHT, 59.7f, 0.f, 0.f},
           {100, J::SHOULDER_RIGHT, 30.f, 0.f, 0.f},
           {199, J::SHOULDER_RIGHT, 0.3f, 0.f, 0.f}}},
+        // Its keyframe's blend into the passive pose starts and ends at once: fully reached.
+        {"a move of no length hands over to the passive pose at once",
+         [] {
+             return OneStance({Shoulder("", Passive, 0, 1.f, {{0, -20.f}}),
+                               Shoulder("Action1", OnClick, 1, 0.f, {{0, 60.f}})});
+         },
+         {{0, "Action1"}},
+         {{1, J::SHOULDER_RIGHT, -20.f, 0.f, 0.f}, {2, J::SHOULDER_RIGHT, -20.f, 0.f, 0.f}}},
         {"the hip is limited to 10 degrees on X and Z, not on Y",
          [] {
              return OneStance(
@@ -386,6 +394,30 @@ TEST_F(PassiveMoves, StandStillDuringARunAndResumeShiftedByItsLength) {
             r->singleMove->executionTime == 0) {
             EXPECT_NEAR(r->executeAtTime, 0.51, 1e-4);
         }
+}
+
+TEST_F(PassiveMoves, StandStillPastTheirNextKeyframeWhileARunLasts) {
+    passive = Shoulder("", Passive, 0, 2.f, {{0, 0.f}, {1.0, 40.f}});
+    attack = MakeMove("Action1", OnClick, 1, 1.2f, {Key(J::ELBOW_LEFT, 0, Rot(0.f, 60.f, 0.f))});
+    animator->SetMoveSet(OneStance({passive, attack}), false, false);
+    Step(100);
+    Press(
+        "Action1");  // the shoulder stands at 20 degrees; its 40-degree keyframe falls due 0.5 s into the run
+    for (int i = 0; i < 4; ++i) {
+        Step(50);
+        ASSERT_TRUE(animator->activeAnimationRunning);
+        ExpectAngles(J::SHOULDER_RIGHT, 20.f, 0.f, 0.f);
+    }
+}
+
+TEST_F(PassiveMoves, PlayedAgainWhileRunningGoOnWithoutARestart) {
+    Load();
+    Step(100);
+    const size_t running = animator->RunningSingleMoves.size();
+    animator->PlayMove(passive, false, false, 0.0f, false);  // as the editor may
+    EXPECT_EQ(animator->RunningSingleMoves.size(), running);
+    Step(50);
+    ExpectAngles(J::SHOULDER_RIGHT, 30.f, 0.f, 0.f);
 }
 
 TEST_F(PassiveMoves, LoopBackToTheirStartWhileNoActiveMoveRuns) {

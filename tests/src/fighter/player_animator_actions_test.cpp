@@ -206,6 +206,78 @@ TEST_F(Stances, TheMoveListOffersTheHistorysFreeActions) {
     EXPECT_EQ(RecordsOf(*aAttack), 0u);
 }
 
+TEST_F(Stances, TheStancesOwnMovesAreOfferedWhateverTheirName) {
+    // The passive pose and the opening move both have no input name; the opening move still plays.
+    auto passive = MakeMove("", Passive, 0, 1.f, {Key(J::NECK, 0, Rot(0.f, 0.f, 0.f))});
+    auto opening = MakeMove("", inputType::PlayAtStart, 1, 1.f, {Key(J::NECK, 0, Rot(25.f, 0.f, 0.f))});
+    auto attack = Elbow("Action1", OnClick);
+    auto sameName = Elbow("Action1", OnClick, -40.f);
+    auto stance = MakeStance({passive, opening, attack, sameName}, true);
+    animator->SetMoveSet(MakeSet({stance}), false, false);
+    EXPECT_EQ(animator->moveList, stance->moveList);
+    Step();
+    ExpectAngles(J::NECK, 25.f, 0.f, 0.f, 0.2f);  // blending back to the passive pose over its second
+}
+
+TEST_F(Stances, TheHistoryOffersTheMostRecentStancesMoveFirst) {
+    // Stances A -> B -> C -> D by non-held changes on Action2. In D, Action8 is C's, Action7 B's and Action6
+    // A's.
+    auto sa = MakeStance({}, true), sb = MakeStance({}), sc = MakeStance({}), sd = MakeStance({});
+    auto a6 = Elbow("Action6", OnClick), a7 = Elbow("Action7", OnClick), a8 = Elbow("Action8", OnClick);
+    auto b7 = Elbow("Action7", OnClick), b8 = Elbow("Action8", OnClick);
+    auto c8 = Elbow("Action8", OnClick);
+    sa->moveList = {a6, a7, a8, StanceChange("Action2", OnClick, *sb)};
+    sb->moveList = {b7, b8, StanceChange("Action2", OnClick, *sc)};
+    sc->moveList = {c8, StanceChange("Action2", OnClick, *sd)};
+    animator->SetMoveSet(MakeSet({sa, sb, sc, sd}), false, false);
+    for (int i = 0; i < 3; ++i) Press("Action2");
+    ASSERT_EQ(animator->currentStance, sd);
+    ASSERT_EQ(animator->stanceLog, (std::vector<std::shared_ptr<Stance>>{sa, sb, sc}));
+    for (const char* action : {"Action6", "Action7", "Action8"}) Press(action);
+    for (const auto& played : {a6, b7, c8}) EXPECT_EQ(RecordsOf(*played), 1u);
+    for (const auto& shadowed : {a7, a8, b8}) EXPECT_EQ(RecordsOf(*shadowed), 0u);
+}
+
+TEST_F(Stances, ANewPassiveChosenDuringARunStartsWhenTheRunEnds) {
+    // A's passive holds the shoulder at -30; B's raises it 0 -> 40 over 1 s. The attack drives the left
+    // elbow for 1 s; half a second into it the fighter changes to B.
+    auto sa = MakeStance({}, true), sb = MakeStance({});
+    auto passiveA = MakeMove("", Passive, 0, 2.f, {Key(J::SHOULDER_RIGHT, 0, Rot(-30.f, 0.f, 0.f))});
+    auto passiveB = MakeMove(
+        "", Passive, 0, 2.f,
+        {Key(J::SHOULDER_RIGHT, 0, Rot(0.f, 0.f, 0.f)), Key(J::SHOULDER_RIGHT, 1.0, Rot(40.f, 0.f, 0.f))});
+    auto attack = MakeMove("Action1", OnClick, 1, 1.f, {Key(J::ELBOW_LEFT, 0, Rot(0.f, 60.f, 0.f))});
+    sa->moveList = {passiveA, attack, StanceChange("Action12", OnClick, *sb)};
+    sb->moveList = {passiveB};
+    animator->SetMoveSet(MakeSet({sa, sb}), false, false);
+    Step(10);
+    Press("Action1");
+    Step(100);  // 0.5 s into the run
+    ASSERT_TRUE(animator->activeAnimationRunning);
+    Press("Action12");
+    ASSERT_EQ(animator->currentStance, sb);
+    Step(102);  // just past the attack's end
+    ASSERT_FALSE(animator->activeAnimationRunning);
+    // Placed as if it had started with the run, B's passive begins from its start when the run ends.
+    Step(100);
+    ExpectAngles(J::SHOULDER_RIGHT, 20.f, 0.f, 0.f, 0.5f);
+}
+
+TEST_F(Stances, ARunningPassiveGoesOnInAStanceWithoutOne) {
+    // The default stance's passive raises the shoulder 0 -> 40 over 1 s; C (entered by Replace) has none.
+    auto passive = MakeMove(
+        "", Passive, 0, 2.f,
+        {Key(J::SHOULDER_RIGHT, 0, Rot(0.f, 0.f, 0.f)), Key(J::SHOULDER_RIGHT, 1.0, Rot(40.f, 0.f, 0.f))});
+    a->moveList.insert(a->moveList.begin(), passive);
+    animator->SetMoveSet(set, false, false);
+    Step(100);
+    ExpectAngles(J::SHOULDER_RIGHT, 20.f, 0.f, 0.f);
+    Press("Action11");
+    ASSERT_EQ(animator->currentStance, c);
+    Step(50);  // not restarted from 0: a quarter second further up
+    ExpectAngles(J::SHOULDER_RIGHT, 30.f, 0.f, 0.f, 0.5f);
+}
+
 TEST_F(Stances, TheHistoryKeepsAtMostTwenty) {
     CaptureLog();
     std::vector<std::shared_ptr<Stance>> chain;

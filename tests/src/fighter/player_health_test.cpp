@@ -183,25 +183,32 @@ TEST_F(PlayerHealthTest, DeathGoesLimpLetsTheBallGoAndCollapses) {
 
 TEST_F(PlayerHealthTest, DeadHandsLetGoAfterFourTenthsTheSecondaryHandFirst) {
     struct Case {
+        const char* what;
         bool twoHanded;
         std::vector<std::string> order;
+        bool leftHoldsFirst = false;
     };
     const Case cases[] = {
-        // One item in both hands: the left (secondary) lets go first, so the right never hands it over.
-        {true, {"right empty"}},
-        // Two items: left before right.
-        {false, {"left empty", "right empty"}},
+        // The secondary hand lets go first, so the primary one never hands the item over.
+        {"one item in both hands, the right holding first", true, {"right empty"}},
+        {"one item in both hands, the left holding first", true, {"left empty"}, true},
+        {"two items: left before right", false, {"left empty", "right empty"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.twoHanded ? "one two-handed item" : "two items");
+        SCOPED_TRACE(c.what);
         engine::Engine::Reset();
         SetUp();
         PlayerHealth* f = Spawn({}, 0.0f, true, c.twoHanded);
         Seconds(1.5);
-        Arm(*f, c.twoHanded);
+        Arm(*f, c.twoHanded, c.leftHoldsFirst);
         if (!c.twoHanded) Arm(*f, false, true);
         Seconds(0.5);
         ASSERT_TRUE(f->leftHand->grabbed && f->rightHand->grabbed);
+        ASSERT_EQ(f->leftHand->currentlyGrabbedItem.get() == f->rightHand->currentlyGrabbedItem.get(),
+                  c.twoHanded);
+        if (c.twoHanded) {
+            ASSERT_EQ(f->leftHand->IsPrimaryHoldingHand(), c.leftHoldsFirst);
+        }
         std::vector<std::string> log;
         for (bool left : {true, false}) {
             auto* spy = GameObject::Create("Twin")->AddComponent<TwinSpy>();
@@ -306,6 +313,25 @@ TEST_F(PlayerHealthTest, TheVignetteFollowsTheBloodLossAndFadesAfterDeath) {
     EXPECT_NEAR(f->playerCameraEffects->vignetteValue, f->maxBloodlossVignetteValue * 0.5f, 0.02f);
     Seconds(0.6);
     EXPECT_EQ(f->playerCameraEffects->vignetteValue, 0.0f);
+}
+
+TEST_F(PlayerHealthTest, TheVignetteClosesInOnTheBloodLossAtTenTimesTheFrameTime) {
+    PlayerHealth* f = Spawn();
+    auto* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    f->SetupPlayerCameraEffects(camera);
+    f->bloodAmount = f->maxBloodAmount * 0.5;  // a vignette of 0.5 to reach; nothing more is lost
+    f->bleedAmount = 0.0;
+    f->StartBleeding();
+    struct Frame {
+        double seconds;
+        float vignette;
+    };
+    // Each frame closes frame time x 10 of the remaining gap, all of it from a tenth of a second on.
+    const Frame frames[] = {{0.02, 0.1f}, {0.02, 0.18f}, {0.05, 0.34f}, {0.01, 0.356f}, {0.15, 0.5f}};
+    for (const Frame& frame : frames) {
+        engine::Engine::RunFrame(frame.seconds);
+        EXPECT_NEAR(f->playerCameraEffects->vignetteValue, frame.vignette, 1e-4f) << frame.seconds;
+    }
 }
 
 TEST_F(PlayerHealthTest, OnANetworkClientOnlyTheServersReportKills) {

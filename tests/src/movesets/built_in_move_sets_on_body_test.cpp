@@ -44,7 +44,6 @@ protected:
         FighterServices::Reset();
         engine::Time::SetFixedDeltaTime(kStep);
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        engine::Physics::SetDefaultSolverIterations(FighterTemplate::kSolverIterations);
         FighterCombatParts::Install();
         EquipmentTemplates::RegisterTemplates();
         FighterTemplate::RegisterTemplates();

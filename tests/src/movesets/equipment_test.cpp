@@ -55,6 +55,64 @@ TEST(EquipmentCatalogue, ThirtyEntriesInTheirOrder) {
     EXPECT_TRUE(bare.equipmentPositions.empty());
 }
 
+TEST(EquipmentCatalogue, EveryEntryHasItsPositionsAndPoints) {
+    using T = EquipmentType;
+    using P = EquipmentPosition;
+    const std::vector<P> hands = {P::HandLeft, P::HandRight};
+    struct Entry {
+        T type;
+        std::vector<P> positions;
+        int points;
+    };
+    // Pairs list the left position first, though BicepRight and ArmRight are numbered before their twins.
+    const Entry expected[] = {
+        {T::Dagger, hands, 3},
+        {T::Katar, hands, 4},
+        {T::Gladius, hands, 6},
+        {T::ShortSword, hands, 9},
+        {T::Kilij, hands, 9},
+        {T::Rapier, hands, 14},
+        {T::Katana, hands, 14},
+        {T::Longsword, hands, 15},
+        {T::Claymore, hands, 20},
+        {T::Zweihander, hands, 29},
+        {T::BeardedAxe, hands, 4},
+        {T::Bardiche, hands, 14},
+        {T::DaneAxe, hands, 15},
+        {T::Twinblade, hands, 15},
+        {T::Naginata, hands, 19},
+        {T::Spear, hands, 24},
+        {T::Halberd, hands, 26},
+        {T::Shield, hands, 20},
+        {T::Scutum, hands, 24},
+        {T::NasalSpangenhelm, {P::Helmet}, 9},
+        {T::KettleHelmet, {P::Helmet}, 11},
+        {T::GreatHelmet, {P::Helmet}, 15},
+        {T::Cuisses, {P::ThighLeft, P::ThighRight}, 6},
+        {T::Greaves, {P::LegLeft, P::LegRight}, 4},
+        {T::Vambrace, {P::ArmLeft, P::ArmRight}, 4},
+        {T::Rerebrace, {P::BicepLeft, P::BicepRight}, 6},
+        {T::Cuirass, {P::Chest}, 9},
+        {T::Plackart, {P::Stomach}, 8},
+        {T::Faulds, {P::Hip}, 7},
+        {T::SteelSlab, hands, 100},
+    };
+    const std::vector<EquipmentTypeItem> items = EquipmentTypeItem::GetEquipmentTypeItems();
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Entry& want = expected[i];
+        SCOPED_TRACE(std::to_string(i + 1) + " " + EnumName(want.type));
+        EXPECT_EQ(items[i].equipmentType, want.type);
+        EXPECT_EQ(items[i].equipmentPositions, want.positions);
+        EXPECT_EQ(items[i].equipmentPoints, want.points);
+        // The shared catalogue and the lookup by number agree with the fresh list.
+        const EquipmentTypeItem* found = EquipmentTypeItem::Find(int(want.type));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->equipmentPositions, want.positions);
+        EXPECT_EQ(found->equipmentPoints, want.points);
+    }
+}
+
 TEST(EquippedEquipment, CatalogueEntryThroughTheNumber) {
     struct Case {
         int type;

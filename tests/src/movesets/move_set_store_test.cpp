@@ -311,6 +311,33 @@ TEST_F(MoveSetStoreTest, SizeLimitsCountCharactersAndShowTheDialog) {
     EXPECT_EQ(dialogs.size(), 2u);
 }
 
+TEST_F(MoveSetStoreTest, TheNetworkedLimitTakesASetOfExactlyItsSize) {
+    struct Case {
+        const char* name;
+        size_t characters;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"AtLimit", MoveSetHelpers::maxMoveSetSize, true},
+        {"OneOver", MoveSetHelpers::maxMoveSetSize + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        auto set = MakeSet(c.name);
+        // The creator's name pads the stored text to the size wanted; one "剑" is one character of it.
+        set->creator = "剑";
+        const size_t bare = MoveSetHelpers::Utf16Length(MoveSetJson::Write(*set, MoveSetJsonForm::File));
+        set->creator += std::string(c.characters - bare, 'x');
+        ASSERT_TRUE(Save(set));
+        const fs::path file = Folder() / ("MoveSet_" + std::string(c.name) + ".json");
+        ASSERT_EQ(MoveSetHelpers::Utf16Length(*engine::Files::ReadText(file)), c.characters);
+        EXPECT_EQ(MoveSetHelpers::GetFullMoveSet(*set, true) != nullptr, c.accepted);
+        EXPECT_EQ(dialogs.size(), c.accepted ? 0u : 1u);
+        EXPECT_TRUE(MoveSetHelpers::GetFullMoveSet(*set, false));
+    }
+}
+
 TEST_F(MoveSetStoreTest, MalformedFileIsSkippedAndKeepsItsKey) {
     ASSERT_TRUE(Save(MakeSet("Good")));
     ASSERT_TRUE(engine::Files::WriteAtomic(Folder() / "MoveSet_Bad.json",
