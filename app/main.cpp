@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/input_tools.h"
 #include "content/combat/combat_content.h"
+#include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
@@ -35,6 +37,10 @@ void PrintHelp() {
         "  --moveset NAME        the fighter demo with this built-in move set and its weapons\n"
         "  --action NAME         ... pressing this action from the first second (e.g. Action3, "
         "Move_Forward)\n"
+        "  --input-probe         print devices and every control action as it happens (headless: a fixed script)\n"
+        "  --bindings            print the display strings of every control action's bindings and exit\n"
+        "  --dump-controls NAME  print an action definition (UserControls, MenuInputActions,\n"
+        "                        MenuInputActionsMoveEditor) as JSON and exit\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");
@@ -65,6 +71,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (auto dir = CommandLine::Value("--data-dir")) Paths::SetPersistentDataPath(*dir);
+    if (auto code = bw::RunInputListings()) return *code;
 
     const bool headless = CommandLine::Has("--headless");
     Application::SetHeadless(headless);
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    bw::CompositionRoot::Install();
     RegisterBuiltinScenes();
     // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
     const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
@@ -121,6 +129,13 @@ int main(int argc, char** argv) {
     }
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
     AudioDevice::Initialize(Application::isHeadless());
+    bw::InitializeInput(Application::isHeadless());
+    if (auto code = bw::RunInputProbe(Application::isHeadless())) {
+        Engine::Reset();
+        AudioDevice::Reset();
+        RenderPipeline::Shutdown();
+        return *code;
+    }
     Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
 
     long long ran = 0;

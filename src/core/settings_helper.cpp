@@ -8,10 +8,10 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "src/core/core_services.h"
 #include "src/core/generic.h"
 #include "src/core/preference_store.h"
 #include "src/core/settings_json.h"
-#include "src/core/settings_services.h"
 #include "src/core/validation_helpers.h"
 
 namespace bw::SettingsHelper {
@@ -139,7 +139,7 @@ void Load(const fs::path& path, T& live, Reader reader) {
 
 void LoadPlayerSettings() {
     Load(GetSettingsSavePath(), playerSettings, SettingsJson::ReadPlayerSettings);
-    if (SettingsServices::refreshPlayerTextures) SettingsServices::refreshPlayerTextures();
+    if (CoreServices::playerTextures) CoreServices::playerTextures->RefreshPlayerTextures();
 }
 
 bool SavePlayerSettings() { return Save(GetSettingsSavePath(), playerSettings); }
@@ -240,7 +240,7 @@ float GetMusicVolume() { return GainToDecibels(Audio().musicVolume); }
 
 float GetVoiceChatVolume() {
     float gain = ClampGain(Audio().voiceChatVolume);
-    if (SettingsServices::setVoiceChatDeafened) SettingsServices::setVoiceChatDeafened(gain < 0.0002f);
+    if (CoreServices::voiceChatDeafen) CoreServices::voiceChatDeafen->SetLocalUserDeafened(gain < 0.0002f);
     return GainToDecibels(gain);
 }
 

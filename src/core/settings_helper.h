@@ -71,7 +71,7 @@ std::filesystem::path GetMoveSetsSaveFolder();
 
 // --- Loading and saving. A load first resets its live record to the defaults.
 
-/// Then every fighter in the scene refreshes its player texture (SettingsServices::refreshPlayerTextures).
+/// Then every fighter in the scene refreshes its player texture (CoreServices::playerTextures).
 void LoadPlayerSettings();
 bool SavePlayerSettings();
 void LoadTutorialSettings();

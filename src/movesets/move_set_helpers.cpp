@@ -9,6 +9,7 @@
 #include "src/core/generic.h"
 #include "src/core/json_node.h"
 #include "src/core/json_writer.h"
+#include "src/movesets/movesets_services.h"
 
 namespace bw::MoveSetHelpers {
 
@@ -31,7 +32,6 @@ struct FullLoad {
 };
 
 struct StoreState {
-    MoveSetStoreServices services;
     std::vector<FullLoad> loaded;
 };
 
@@ -41,8 +41,8 @@ StoreState& state() {
 }
 
 void ShowOneButtonDialog(std::string_view textKey, std::string_view titleKey) {
-    if (Services().showOneButtonDialog)
-        Services().showOneButtonDialog(textKey, titleKey);
+    if (IMoveSetStoreDialog* dialog = MoveSetServices::storeDialog.get())
+        dialog->ShowOneButtonDialog(textKey, titleKey);
     else
         engine::Log::Warning(std::string("No dialog to show: ") + std::string(titleKey) + " / " +
                              std::string(textKey));
@@ -159,10 +159,6 @@ char AsciiLower(char c) {
 }
 
 }  // namespace
-
-MoveSetStoreServices& Services() {
-    return state().services;
-}
 
 std::shared_ptr<MoveSet> CreateNewMoveSet() {
     return std::make_shared<MoveSet>();

@@ -2,7 +2,6 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,21 +37,12 @@ struct MoveSetSaveResult {
     explicit operator bool() const { return status == MoveSetSaveStatus::Saved; }
 };
 
-/// What the store asks of subsystems that come later; tests put fakes here.
-struct MoveSetStoreServices {
-    /// Shows the core manager's one-button confirmation dialog with the texts of these keys. Unset: the keys
-    /// are only logged.
-    std::function<void(std::string_view textKey, std::string_view titleKey)> showOneButtonDialog;
-    /// Whether built-in move sets keep their text keys as names. Unset: whether "-disablemovesetlocalization"
-    /// is on the command line.
-    std::function<bool()> movesetLocalizationDisabled;
-};
-
 /// The move-set store and the source of the built-in move sets. The store keeps each user move set as
 /// "MoveSet_" + key + ".json" in the folder "MoveSets" directly under the persistent data folder, with the
 /// index "MoveSet_Keys.json" (a JSON array of keys in the order they were added). A move set's fileName is
 /// its key + ".json". Keys from names, files or the index are always reduced to one safe file-name
-/// component (StoreKey), so no key reaches outside the folder. Main thread only.
+/// component (StoreKey), so no key reaches outside the folder. Its dialog and the localization switch are
+/// MoveSetServices slots. Main thread only.
 namespace MoveSetHelpers {
 
 /// Largest hip rotation in degrees that the animator and the editor allow.
@@ -67,8 +57,6 @@ inline constexpr size_t kBuiltInMoveSetCount = 16;
 /// The sixteen built-in move sets as file-form JSON, from "moveset_basic_hatchets" to
 /// "moveset_basic_naginata"; compiled in from content/movesets.
 extern const std::array<std::string_view, kBuiltInMoveSetCount> defaultMoveSetStrings;
-
-MoveSetStoreServices& Services();
 
 /// The JSON form of stored move sets: the file form, default members left out.
 inline constexpr MoveSetJsonForm GetJsonSerializerSettings() {

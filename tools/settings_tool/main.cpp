@@ -13,6 +13,9 @@
 #include "src/core/generic.h"
 #include "src/core/settings_helper.h"
 #include "src/core/settings_json.h"
+#include "src/input/custom_inputs.h"
+#include "src/input/settings_helper_key_bindings.h"
+#include "src/input/user_controls.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -34,6 +37,16 @@ std::function<std::string()> Defaults() {
     return [] { return bw::SettingsJson::Write(T()); };
 }
 
+// Read as the game reads it: the rows applied to the built-in bindings, so rows naming no action show.
+bw::SettingsReadReport CheckKeyBindings(std::string_view text) {
+    bw::SettingsRead<bw::CustomInputs> read = bw::KeyBindingsJson::Read(text);
+    if (!read.report.refused()) {
+        bw::UserControls controls;
+        bw::SettingsHelper::ApplyCustomInputs(controls, read.value, read.report);
+    }
+    return read.report;
+}
+
 const std::vector<FileKind>& Kinds() {
     static const std::vector<FileKind> kinds{
         {"Settings.json", "the player's settings", Checker(bw::SettingsJson::ReadPlayerSettings),
@@ -43,6 +56,8 @@ const std::vector<FileKind>& Kinds() {
         {"Persistent.json", "the single-player progress", Checker(bw::SettingsJson::ReadPersistentSave),
          Defaults<bw::PersistentSave>()},
         {"BanList.json", "the ban list", Checker(bw::SettingsJson::ReadBanList), Defaults<bw::BanList>()},
+        {"KeyBindings.json", "the key bindings", CheckKeyBindings,
+         [] { return bw::KeyBindingsJson::Write(bw::SettingsHelper::CustomInputsOf(bw::UserControls())); }},
     };
     return kinds;
 }

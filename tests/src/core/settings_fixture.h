@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "src/core/settings_helper.h"
-#include "src/core/settings_services.h"
+#include "src/core/core_services.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
@@ -24,7 +24,6 @@ protected:
         S::tutorialSettings = {};
         S::persistentSave = {};
         S::banList = {};
-        bw::SettingsServices::Reset();
         engine::Log::SetStderrEnabled(false);
         logId_ = engine::Log::messageReceived().Subscribe(
             [this](std::string_view m, std::string_view, engine::LogType t) {
@@ -34,7 +33,8 @@ protected:
     void TearDown() override {
         engine::Log::messageReceived().Unsubscribe(logId_);
         engine::Log::SetStderrEnabled(true);
-        bw::SettingsServices::Reset();
+        bw::CoreServices::playerTextures.Reset();
+        bw::CoreServices::voiceChatDeafen.Reset();
         EngineTest::TearDown();
     }
 

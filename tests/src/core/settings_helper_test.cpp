@@ -5,9 +5,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/paths.h"
+#include "src/core/core_services.h"
 #include "src/core/preference_store.h"
 #include "src/core/settings_helper.h"
 #include "src/core/settings_json.h"
@@ -99,8 +101,13 @@ TEST_F(SettingsFiles, ReadMembersInAnyOrderAndKeepDefaultsForMissingOnes) {
 }
 
 TEST_F(SettingsFiles, ASettingsLoadRefreshesEveryFighterTextureWhateverTheFileHolds) {
-    int refreshes = 0;
-    bw::SettingsServices::refreshPlayerTextures = [&] { ++refreshes; };
+    struct Counter : bw::IPlayerTextureRefresher {
+        int refreshes = 0;
+        void RefreshPlayerTextures() override { ++refreshes; }
+    };
+    auto counter = std::make_shared<Counter>();
+    bw::CoreServices::playerTextures.Install(counter);
+    int& refreshes = counter->refreshes;
     S::LoadPlayerSettings();
     Write(S::GetSettingsSavePath(), "{ broken");
     S::LoadPlayerSettings();
@@ -172,10 +179,15 @@ TEST_F(SettingsGetters, GainsReadAsDecibelsOfTheClampedGain) {
 }
 
 TEST_F(SettingsGetters, VoiceChatDeafensBelowTheSmallestAudibleGain) {
-    std::optional<bool> deafened;
+    struct Switch : bw::IVoiceChatDeafen {
+        std::optional<bool> deafened;
+        void SetLocalUserDeafened(bool d) override { deafened = d; }
+    };
+    auto voiceChat = std::make_shared<Switch>();
+    std::optional<bool>& deafened = voiceChat->deafened;
     S::SetVoiceChatVolume(0.f);
     S::GetVoiceChatVolume();  // no voice chat: nothing to switch
-    bw::SettingsServices::setVoiceChatDeafened = [&](bool d) { deafened = d; };
+    bw::CoreServices::voiceChatDeafen.Install(voiceChat);
     S::GetVoiceChatVolume();
     EXPECT_EQ(deafened, true);
     S::SetVoiceChatVolume(0.0002f);

@@ -195,7 +195,8 @@ TEST_F(SettingsHostileFiles, SettingsToolSaysWhatItWouldKeepAndReset) {
     const fs::path dir = dataDir() / "check";
     std::string out = RunTool("defaults " + dir.string(), &status);
     EXPECT_EQ(status, 0) << out;
-    for (const char* name : {"Settings.json", "TutorialSettings.json", "Persistent.json", "BanList.json"})
+    for (const char* name :
+         {"Settings.json", "TutorialSettings.json", "Persistent.json", "BanList.json", "KeyBindings.json"})
         EXPECT_EQ(Read(dir / name), Golden(std::string("defaults_") + name)) << name;
 
     Write(dir / "Settings.json",
@@ -213,6 +214,12 @@ TEST_F(SettingsHostileFiles, SettingsToolSaysWhatItWouldKeepAndReset) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("the tutorial flags"), std::string::npos) << out;
     EXPECT_NE(out.find("refused: firstLoad: expected true or false, got a number"), std::string::npos) << out;
+
+    Write(dir / "KeyBindings.json", R"({"customInputActions": [{"inputActionName": "Jump", "customKeyBind": []}]})");
+    out = RunTool("check " + (dir / "KeyBindings.json").string(), &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("the key bindings"), std::string::npos) << out;
+    EXPECT_NE(out.find("customInputActions[0]: \"Jump\" names no action"), std::string::npos) << out;
 
     out = RunTool("check " + (dir / "Persistent.json").string(), &status);
     EXPECT_EQ(status, 0) << out;

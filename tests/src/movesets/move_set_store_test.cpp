@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/composition_root.h"
 #include "engine/core/command_line.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -12,13 +13,13 @@
 #include "src/core/json_node.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/move_set_json.h"
+#include "tests/src/movesets/fake_match_settings.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bw {
 namespace {
 
 namespace fs = std::filesystem;
-using MoveSetHelpers::Services;
 
 /// A move set with one stance holding one move of `keyframes` keyframes.
 std::shared_ptr<MoveSet> MakeSet(const std::string& name, int keyframes = 1) {
@@ -54,10 +55,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Log::SetStderrMinimum(engine::LogType::Exception);
-        Services().showOneButtonDialog = [this](std::string_view text, std::string_view title) {
-            dialogs.emplace_back(std::string(text), std::string(title));
-        };
-        Services().movesetLocalizationDisabled = nullptr;
+        CompositionRoot::Install();
+        MoveSetServices::storeDialog.Install(dialog);
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
         MoveSetHelpers::ClearLoadedMoveSets();
         MoveSetHelpers::ClearDefaultMoveSetCaches();
@@ -66,7 +65,6 @@ protected:
     }
     void TearDown() override {
         engine::Log::messageReceived().Unsubscribe(logSubscription_);
-        Services() = {};
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
         engine::Resources::Clear();
         MoveSetHelpers::ClearLoadedMoveSets();
@@ -95,7 +93,8 @@ protected:
         return MoveSetHelpers::SaveMoveSetJson(*set);
     }
 
-    std::vector<std::pair<std::string, std::string>> dialogs;
+    std::shared_ptr<bwtest::FakeStoreDialog> dialog = std::make_shared<bwtest::FakeStoreDialog>();
+    std::vector<std::pair<std::string, std::string>>& dialogs = dialog->shown;
     std::vector<std::string> log;
 
 private:
