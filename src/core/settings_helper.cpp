@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <set>
 #include <system_error>
 
 #include "engine/core/files.h"
@@ -62,12 +63,19 @@ fs::path GetMoveSetsSaveFolder() {
 
 namespace {
 
-// Keeps the player's file before the defaults can be saved over it; the text for the log line.
+// Files whose unreadable content could not be copied aside: nothing is saved over them until a load finds
+// them readable (or gone), so the player's only copy is never replaced by defaults.
+std::set<fs::path>& HeldFiles() {
+    static std::set<fs::path> held;
+    return held;
+}
+
+// Keeps the player's file before the defaults can be saved over it (the copy logs the name it took); the end
+// of the load's log line.
 std::string KeepBadCopy(const fs::path& path) {
-    fs::path bad = path;
-    bad += ".bad";
-    if (engine::Files::KeepBadCopy(path)) return "The file is kept as " + bad.string() + ".";
-    return "Keeping it as " + bad.string() + " failed; the next save replaces it.";
+    if (engine::Files::KeepBadCopy(path)) return "";
+    HeldFiles().insert(path);
+    return " No copy of it could be kept, so nothing is saved over it until it reads cleanly.";
 }
 
 std::string Join(const std::vector<std::string>& parts) {
@@ -82,6 +90,7 @@ std::string Join(const std::vector<std::string>& parts) {
 }  // namespace
 
 bool LoadSettingsFile(const fs::path& path, const std::function<SettingsReadReport(std::string_view)>& read) {
+    HeldFiles().erase(path);
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) return false;
@@ -92,7 +101,7 @@ bool LoadSettingsFile(const fs::path& path, const std::function<SettingsReadRepo
     uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > kMaxSettingsFileBytes) {
         engine::Log::Error(path.string() + " is " + std::to_string(size) +
-                           " bytes, too big for a settings file; its defaults are used. " + KeepBadCopy(path));
+                           " bytes, too big for a settings file; its defaults are used." + KeepBadCopy(path));
         return false;
     }
     std::string text = Generic::LoadJsonFromFile(path);
@@ -104,7 +113,7 @@ bool LoadSettingsFile(const fs::path& path, const std::function<SettingsReadRepo
     }
     SettingsReadReport report = read(text);
     if (report.refused()) {
-        engine::Log::Error(path.string() + " could not be read (" + report.error + "); its defaults are used. " +
+        engine::Log::Error(path.string() + " could not be read (" + report.error + "); its defaults are used." +
                            KeepBadCopy(path));
         return false;
     }
@@ -112,17 +121,26 @@ bool LoadSettingsFile(const fs::path& path, const std::function<SettingsReadRepo
         std::vector<std::string> said = report.resets;
         said.insert(said.end(), report.notes.begin(), report.notes.end());
         std::string line = path.string() + ": " + Join(said) + ".";
-        if (!report.resets.empty()) line += " " + KeepBadCopy(path);
+        if (!report.resets.empty()) line += KeepBadCopy(path);
         engine::Log::Warning(line);
     }
     return true;
+}
+
+bool SaveSettingsFile(const fs::path& path, std::string_view text) {
+    if (HeldFiles().count(path)) {
+        engine::Log::Error("Not saving " + path.string() +
+                           ": it could not be read and no copy of it could be kept; move it away to save again.");
+        return false;
+    }
+    return Generic::SaveJsonToFile(path, text);
 }
 
 namespace {
 
 template <class T>
 bool Save(const fs::path& path, const T& record) {
-    return Generic::SaveJsonToFile(path, SettingsJson::Write(record));
+    return SaveSettingsFile(path, SettingsJson::Write(record));
 }
 
 template <class T, class Reader>

@@ -22,7 +22,9 @@ namespace bw {
 /// nothing is written until a save runs. Saves return whether the file was written.
 ///
 /// Loads never lose what the player wrote: a file that cannot be read, or whose members had to be reset, is
-/// kept beside itself as "<name>.bad" before any save can replace it, with one log line naming both files.
+/// kept beside itself as "<name>.bad" (".bad.1", ... beside older copies) before any save can replace it. The
+/// load says what was wrong in one log line; the copy's own line names both files. When no copy can be made,
+/// nothing is saved over the file until a load reads it cleanly.
 namespace SettingsHelper {
 
 // --- State (declaration order of the hub).
@@ -88,6 +90,9 @@ bool SaveBanList();
 /// every problem is one log line naming the file. False when the file's defaults stand (nothing applied).
 bool LoadSettingsFile(const std::filesystem::path& path,
                       const std::function<SettingsReadReport(std::string_view text)>& read);
+/// Writes a settings file (atomically); refused, logged, while a load found the file unreadable and could not
+/// keep a copy of it.
+bool SaveSettingsFile(const std::filesystem::path& path, std::string_view text);
 
 // --- Records.
 

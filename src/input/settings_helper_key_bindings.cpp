@@ -9,7 +9,6 @@
 #include "engine/input/input_action.h"
 #include "engine/input/input_action_asset.h"
 #include "engine/input/input_action_map.h"
-#include "src/core/generic.h"
 #include "src/core/settings_helper.h"
 
 namespace bw::SettingsHelper {
@@ -99,8 +98,8 @@ std::unique_ptr<UserControls> GetUserControls() {
 }
 
 bool SaveUserControls(const UserControls* userControls) {
-    if (!userControls) return Generic::SaveJsonToFile(GetKeyBindingsSavePath(), "");
-    return Generic::SaveJsonToFile(GetKeyBindingsSavePath(), KeyBindingsJson::Write(CustomInputsOf(*userControls)));
+    if (!userControls) return SaveSettingsFile(GetKeyBindingsSavePath(), "");
+    return SaveSettingsFile(GetKeyBindingsSavePath(), KeyBindingsJson::Write(CustomInputsOf(*userControls)));
 }
 
 }  // namespace bw::SettingsHelper

@@ -50,6 +50,23 @@ protected:
         return Read(std::filesystem::path(BLADEWORK_SETTINGS_GOLDEN_DIR) / name);
     }
 
+    /// The load said once what was wrong with path, and the copy it kept is named (by the copy's own line).
+    void ExpectSaidOnceAndKept(const std::filesystem::path& path, const std::filesystem::path& bad) {
+        int reasons = 0;
+        bool copyNamed = false;
+        std::string said;
+        for (const std::string& p : problems) {
+            said += p + "\n";
+            if (p.rfind("Kept the unreadable", 0) == 0)
+                copyNamed = copyNamed || p.find(bad.string()) != std::string::npos;
+            else if (p.find(path.string()) != std::string::npos)
+                ++reasons;
+        }
+        EXPECT_EQ(reasons, 1) << said;
+        EXPECT_TRUE(copyNamed) << said;
+        EXPECT_EQ(problems.size(), 2u) << said;
+    }
+
     /// Warnings and errors logged so far.
     std::vector<std::string> problems;
 

@@ -142,9 +142,7 @@ TEST_F(SettingsHostileFiles, LoadDefaultsKeepTheFileAsBadAndSayItOnce) {
             EXPECT_EQ(f.live(), c.expected.empty() ? defaults : c.expected);
             ASSERT_TRUE(fs::exists(bad));
             EXPECT_TRUE(Read(bad) == c.text);
-            ASSERT_EQ(problems.size(), 1u);
-            EXPECT_NE(problems[0].find(path.string()), std::string::npos) << problems[0];
-            EXPECT_NE(problems[0].find(bad.string()), std::string::npos) << problems[0];
+            ExpectSaidOnceAndKept(path, bad);
         }
     }
 }
@@ -160,6 +158,34 @@ TEST_F(SettingsHostileFiles, AFolderWhereTheFileShouldBeGivesDefaultsAndOneLine)
         EXPECT_FALSE(fs::exists(f.path().string() + ".bad"));
     }
     EXPECT_EQ(bw::SettingsJson::Write(S::playerSettings), Golden("defaults_Settings.json"));
+}
+
+TEST_F(SettingsHostileFiles, AnOlderBadCopyStaysAndTheNewOneIsNamedInTheLine) {
+    const fs::path path = S::GetSettingsBanListPath();
+    Write(path.string() + ".bad", "the first bad list");
+    Write(path, "{\"banItems\": 3}");
+    S::LoadBanList();
+    EXPECT_EQ(Read(path.string() + ".bad"), "the first bad list");
+    EXPECT_EQ(Read(path.string() + ".bad.1"), "{\"banItems\": 3}");
+    ExpectSaidOnceAndKept(path, path.string() + ".bad.1");
+}
+
+TEST_F(SettingsHostileFiles, AFileThatCouldNotBeCopiedAsideIsNotSavedOver) {
+    const fs::path path = S::GetSettingsBanListPath();
+    fs::create_directories(path.string() + ".bad");
+    for (int n = 1; n <= 9; ++n) fs::create_directories(path.string() + ".bad." + std::to_string(n));
+    const std::string bans = "{\"banItems\": [{\"address\": \"10.0.0.9\", \"type\": \"Steam\"},]}";
+    Write(path, bans);
+    S::LoadBanList();
+    EXPECT_TRUE(S::banList.banItems.empty());
+    EXPECT_FALSE(S::SaveBanList());
+    EXPECT_FALSE(S::AddItemToBanListAndSave(std::make_shared<bw::BanItem>()));
+    EXPECT_EQ(Read(path), bans);
+
+    fs::remove_all(path.string() + ".bad.4");  // room for a copy again
+    S::LoadBanList();
+    EXPECT_EQ(Read(path.string() + ".bad.4"), bans);
+    EXPECT_TRUE(S::SaveBanList());
 }
 
 TEST_F(SettingsHostileFiles, AnEmptyFileIsNoErrorAndMakesNoBadCopy) {

@@ -194,8 +194,7 @@ TEST_F(KeyBindings, AHostileFileChangesNoBindingAndIsKeptAsBad) {
         EXPECT_EQ(BindingsOf(*controls), builtIn);
         ASSERT_TRUE(fs::exists(bad));
         EXPECT_TRUE(Read(bad) == c.text);
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_NE(problems[0].find(bad.string()), std::string::npos) << problems[0];
+        ExpectSaidOnceAndKept(path, bad);
     }
 
     fs::remove(path);
