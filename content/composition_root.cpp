@@ -9,6 +9,7 @@
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
 #include "src/input/ai_controllers.h"
+#include "src/fighter/fighter_settings_adapter.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -28,6 +29,7 @@ void Install() {
     CoreServices::aiControllers.Install(std::make_shared<AiControllers>());
     // Blood drops land on the level and leave marks.
     FighterWoundPaint::InstallParticleWorldRaycast();
+    FighterSettingsAdapter::Install();
 }
 
 }  // namespace bw::CompositionRoot
