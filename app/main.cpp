@@ -7,6 +7,7 @@
 
 #include "app/input_tools.h"
 #include "content/combat/combat_content.h"
+#include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/ui/ui_gallery_scene.h"
@@ -86,6 +87,7 @@ void RegisterBuiltinScenes() {
     bw::CombatContent::Register();
     bw::RegisterFighterDemoScene();
     bw::RegisterUiGalleryScene();
+    bw::RegisterWoundDemoScenes();
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "content/combat/fighter_combat_parts.h"
+#include "content/combat/fighter_wound_paint.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
 #include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
 #include "src/input/ai_controllers.h"
+#include "src/fighter/fighter_settings_adapter.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -27,6 +29,9 @@ void Install() {
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
     CoreServices::aiControllers.Install(std::make_shared<AiControllers>());
     InstallEngineLocalizationSource();
+    // Blood drops land on the level and leave marks.
+    FighterWoundPaint::InstallParticleWorldRaycast();
+    FighterSettingsAdapter::Install();
 }
 
 }  // namespace bw::CompositionRoot

@@ -1,25 +1,23 @@
 #pragma once
 #include <memory>
 
+#include "src/core/settings_helper.h"
+#include "src/core/settings_records.h"
+#include "src/input/settings_helper_key_bindings.h"
 #include "src/input/user_controls.h"
 
 namespace bw {
 
-/// What turning input turns: the fighter (mouse turns switch to following the camera), or always the camera
-/// with the fighter following its yaw.
-enum class PlayerTurnType { TurnPlayer = 0, TurnCamera = 1 };
-
-/// The player's settings local input reads, one function per value, until the settings hub serves them; each
-/// answers the settings' default.
+/// The player's settings local input reads, one function per value.
 namespace PlayerInputSettings {
 
 /// Multiplier of mouse camera turns.
-inline float MouseSensitivity() { return 0.5f; }
-inline PlayerTurnType TurnType() { return PlayerTurnType::TurnPlayer; }
+inline float MouseSensitivity() { return SettingsHelper::GetMouseSensitivity(); }
+inline PlayerTurnType TurnType() { return SettingsHelper::GetPlayerTurnType(); }
 /// The mouse does not turn the fighter.
-inline bool DisableMouseTurning() { return false; }
+inline bool DisableMouseTurning() { return SettingsHelper::GetDisableMouseTurning(); }
 /// A fresh action copy with the player's key bindings, owned by the caller.
-inline std::unique_ptr<UserControls> UserControlsCopy() { return std::make_unique<UserControls>(); }
+inline std::unique_ptr<UserControls> UserControlsCopy() { return SettingsHelper::GetUserControls(); }
 
 }  // namespace PlayerInputSettings
 }  // namespace bw

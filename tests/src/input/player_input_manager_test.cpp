@@ -15,6 +15,7 @@
 #include "src/input/button_handler.h"
 #include "src/input/player_input_manager.h"
 #include "src/input/simple_joystick.h"
+#include "src/core/settings_helper.h"
 #include "src/movesets/movesets_services.h"
 #include "tests/engine/input/input_fixture.h"
 #include "tests/src/input/fake_input_services.h"
@@ -358,6 +359,27 @@ TEST_F(LocalTurning, TurnCameraKeepsTheFighterFollowingTheCamera) {
     Frame();
     EXPECT_EQ(camera->Take(), "left -1");
     EXPECT_FLOAT_EQ(rotate->rotationInputLeft, 0.0f);
+}
+
+}  // namespace
+}  // namespace bwtest
+
+namespace bwtest {
+namespace {
+
+TEST_F(LocalTurning, TheSettingsChooseTheTurnTypeAndCanSwitchMouseTurningOff) {
+    bw::SettingsHelper::SetPlayerTurnType(bw::PlayerTurnType::TurnCamera);
+    bw::SettingsHelper::SetDisableMouseTurning(true);
+    in->LoadUserControl();
+    in->LoadSettings();
+    EXPECT_TRUE(rotate->useTargetRotation);
+    InputSystem::QueueMouseMove({100, 100}, {40, -20});
+    Frame();
+    EXPECT_EQ(camera->Take(), "");
+    bw::SettingsHelper::SetPlayerTurnType(bw::PlayerTurnType::TurnPlayer);
+    bw::SettingsHelper::SetDisableMouseTurning(false);
+    in->LoadSettings();
+    EXPECT_FALSE(rotate->useTargetRotation);
 }
 
 }  // namespace
