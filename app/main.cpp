@@ -10,6 +10,7 @@
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
+#include "content/ui/ui_gallery_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/application.h"
@@ -22,7 +23,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/render_demo.h"
+#include "engine/platform/clipboard.h"
 #include "engine/render/render_pipeline.h"
+#include "engine/ui/ui.h"
 
 namespace {
 
@@ -84,6 +87,7 @@ void RegisterBuiltinScenes() {
     bw::CombatContent::Register();
     bw::RegisterFighterDemoScene();
     bw::RegisterWoundDemoScenes();
+    bw::RegisterUiGalleryScene();
 }
 
 }  // namespace
@@ -167,6 +171,10 @@ int main(int argc, char** argv) {
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
     AudioDevice::Initialize(Application::isHeadless());
     bw::InitializeInput(Application::isHeadless());
+    // The UI takes its frame slots after the window and the devices (SDL's text input stays stopped until a
+    // field has focus).
+    Ui::Install();
+    Clipboard::Install();
     if (auto code = bw::RunInputProbe(Application::isHeadless())) {
         Engine::Reset();
         AudioDevice::Reset();

@@ -6,6 +6,7 @@
 #include "content/combat/fighter_wound_paint.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
+#include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
 #include "src/input/ai_controllers.h"
@@ -30,6 +31,7 @@ void Install() {
     // Blood drops land on the level and leave marks.
     FighterWoundPaint::InstallParticleWorldRaycast();
     FighterSettingsAdapter::Install();
+    InstallEngineLocalizationSource();
 }
 
 }  // namespace bw::CompositionRoot
