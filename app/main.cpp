@@ -1,10 +1,13 @@
 // The bladework executable: the game in a window, or the same simulation headless.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/input_tools.h"
 #include "content/combat/combat_content.h"
+#include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
@@ -35,15 +38,41 @@ void PrintHelp() {
         "  --moveset NAME        the fighter demo with this built-in move set and its weapons\n"
         "  --action NAME         ... pressing this action from the first second (e.g. Action3, "
         "Move_Forward)\n"
+        "  --input-probe         print devices and every control action as it happens (headless: a fixed script)\n"
+        "  --bindings            print the display strings of every control action's bindings and exit\n"
+        "  --dump-controls NAME  print an action definition (UserControls, MenuInputActions,\n"
+        "                        MenuInputActionsMoveEditor) as JSON and exit\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");
 }
 
+// Options that take a value; one given last, or followed by another option, is a mistake, not a flag.
+constexpr const char* kValueOptions[] = {"--frames", "--frame-time", "--scene",  "--data-dir",
+                                         "--screenshot", "--after",  "--moveset", "--action", "--dump-controls"};
+
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && !text.empty();
+    return end && *end == '\0' && !text.empty() && std::isfinite(out);
+}
+
+// Decimal digits only: "1.5", "0x10", "1e3", "nan" or a sign are refused, as is anything past the limit.
+bool ParseCount(const std::string& text, long long limit, long long& out) {
+    if (text.empty() || text.size() > 18) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::stoll(text);
+    return out <= limit;
+}
+
+// The first option whose value is missing, or null when each has one.
+const char* OptionWithoutValue() {
+    const auto& args = engine::CommandLine::GetArgs();
+    for (size_t i = 1; i < args.size(); ++i)
+        for (const char* option : kValueOptions)
+            if (args[i] == option && (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0)) return option;
+    return nullptr;
 }
 
 void RegisterBuiltinScenes() {
@@ -64,26 +93,39 @@ int main(int argc, char** argv) {
         PrintHelp();
         return 0;
     }
-    if (auto dir = CommandLine::Value("--data-dir")) Paths::SetPersistentDataPath(*dir);
+    if (const char* option = OptionWithoutValue()) {
+        std::fprintf(stderr, "%s needs a value\n", option);
+        return 2;
+    }
+    if (auto dir = CommandLine::Value("--data-dir")) {
+        if (dir->empty()) {
+            std::fprintf(stderr, "--data-dir needs a folder, got an empty name\n");
+            return 2;
+        }
+        Paths::SetPersistentDataPath(*dir);
+    }
+    if (auto code = bw::RunInputListings()) return *code;
 
     const bool headless = CommandLine::Has("--headless");
     Application::SetHeadless(headless);
 
     double frameTime = 1.0 / 60.0;
     if (auto v = CommandLine::Value("--frame-time")) {
-        if (!ParseDouble(*v, frameTime) || frameTime <= 0) {
-            std::fprintf(stderr, "--frame-time needs a positive number of seconds, got '%s'\n", v->c_str());
+        // Below a tenth of a millisecond a run of frames would take forever to reach any game time.
+        if (!ParseDouble(*v, frameTime) || frameTime < 1e-4 || frameTime > 1.0) {
+            std::fprintf(stderr, "--frame-time needs a number of seconds from 0.0001 to 1, got '%s'\n",
+                         v->c_str());
             return 2;
         }
     }
     long long frames = -1;
     if (auto v = CommandLine::Value("--frames")) {
-        double f;
-        if (!ParseDouble(*v, f) || f < 0) {
-            std::fprintf(stderr, "--frames needs a whole number, got '%s'\n", v->c_str());
+        constexpr long long kMaxFrames = 1000000000;
+        if (!ParseCount(*v, kMaxFrames, frames)) {
+            std::fprintf(stderr, "--frames needs a whole number from 0 to %lld, got '%s'\n", kMaxFrames,
+                         v->c_str());
             return 2;
         }
-        frames = (long long)f;
     }
 
     if (CommandLine::Has("--fight")) {
@@ -91,6 +133,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    bw::CompositionRoot::Install();
     RegisterBuiltinScenes();
     // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
     const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
@@ -121,6 +164,13 @@ int main(int argc, char** argv) {
     }
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
     AudioDevice::Initialize(Application::isHeadless());
+    bw::InitializeInput(Application::isHeadless());
+    if (auto code = bw::RunInputProbe(Application::isHeadless())) {
+        Engine::Reset();
+        AudioDevice::Reset();
+        RenderPipeline::Shutdown();
+        return *code;
+    }
     Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
 
     long long ran = 0;
@@ -140,9 +190,10 @@ int main(int argc, char** argv) {
     if (frames >= 0)
         std::printf("frames=%d fixed_steps=%lld game_time=%.4f\n", Time::frameCount(), Time::fixedStepCount(),
                     Time::time());
-    Prefs::Save();
+    const bool saved = Prefs::Save();
+    if (!saved) std::fprintf(stderr, "The preferences could not be saved (see the log above)\n");
     Engine::Reset();
     AudioDevice::Reset();
     RenderPipeline::Shutdown();
-    return screenshot && !RenderPipeline::screenshotTaken() ? 1 : 0;
+    return !saved || (screenshot && !RenderPipeline::screenshotTaken()) ? 1 : 0;
 }

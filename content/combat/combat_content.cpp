@@ -1,13 +1,13 @@
 #include "content/combat/combat_content.h"
 
-#include "content/combat/fighter_combat_parts.h"
+#include "content/combat/equipment_templates.h"
 #include "src/combat/combat_layers.h"
 
 namespace bw {
 
 void CombatContent::Register() {
     CombatLayers::Setup();
-    FighterCombatParts::Install();
+    EquipmentTemplates::RegisterTemplates();
 }
 
 }  // namespace bw

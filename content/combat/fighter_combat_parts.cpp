@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/combat/equipment_templates.h"
-#include "content/fighter/fighter_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
@@ -15,14 +14,12 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/particle_system.h"
 #include "src/combat/blade_paintable.h"
-#include "src/combat/equipment_placer.h"
 #include "src/combat/ignore_collision.h"
 #include "src/combat/weapon_damageable_body_part.h"
 #include "src/combat/weapon_damageable_part.h"
 #include "src/combat/weapon_damageable_part_multiplayer_handler.h"
 #include "src/core/enum_descriptor.h"
 #include "src/core/generic.h"
-#include "src/fighter/generate_active_rigidbody.h"
 #include "src/fighter/player_health.h"
 
 namespace bw {
@@ -252,16 +249,6 @@ void AddCollisionGroups(GameObject& physicalRoot) {
 
 }  // namespace
 
-void FighterCombatParts::Install() {
-    EquipmentTemplates::RegisterTemplates();
-    FighterTemplate::authorDamageableParts = [](GameObject& physical) { AuthorDamageableParts(physical); };
-    GenerateActiveRigidbody::hooks.addBodyPart = [](GameObject& bone) { AddBodyPart(bone); };
-    GenerateActiveRigidbody::hooks.clearBodyParts = [](GameObject& root) { ClearBodyParts(root); };
-    GenerateActiveRigidbody::hooks.numberDamageableParts = [](GameObject& root) {
-        NumberDamageableParts(root);
-    };
-}
-
 void FighterCombatParts::AuthorDamageableParts(GameObject& physicalRoot) {
     std::vector<WeaponDamageablePart*> made;
     for (const PartSpec& spec : Parts()) {
@@ -288,7 +275,6 @@ void FighterCombatParts::AuthorDamageableParts(GameObject& physicalRoot) {
     if (PlayerHealth* health = root->GetComponent<PlayerHealth>()) {
         const auto names = EquipmentTemplates::TemplateNames();
         health->equipmentList.assign(names.begin(), names.end());
-        if (!root->GetComponent<EquipmentPlacer>()) root->AddComponent<EquipmentPlacer>();
     }
 }
 

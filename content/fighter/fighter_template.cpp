@@ -21,6 +21,7 @@
 #include "src/core/enum_descriptor.h"
 #include "src/core/generic.h"
 #include "src/fighter/ball_movement.h"
+#include "src/fighter/fighter_services.h"
 #include "src/fighter/generate_active_rigidbody.h"
 #include "src/fighter/hand.h"
 #include "src/fighter/player_animator.h"
@@ -305,7 +306,8 @@ GameObject* FighterTemplate::Build() {
     text->faceCamera = false;
 
     AuthorJointShapes(*physical);
-    if (authorDamageableParts) authorDamageableParts(*physical);
+    if (IFighterBodyAuthoring* authoring = FighterServices::bodyAuthoring.get())
+        authoring->AuthorDamageableParts(*physical);
 
     health->physicalPlayer = physical;
     health->playerAnimator = animator;

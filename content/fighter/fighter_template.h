@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 
 namespace engine {
 class GameObject;
@@ -20,8 +19,9 @@ namespace bw {
 ///
 /// Hands "Hand_Left"/"Hand_Right" sit on the physical wrists with their grip points "GripPoint"; the camera
 /// points ride on the physical spine and hip. The rig builder (GenerateActiveRigidbody) makes the body from
-/// what is authored here. Every collider of the body is on layer 0 and ignores every other collider of the
-/// same body.
+/// what is authored here; the combat library's organs, bones, muscles and vessels come from
+/// FighterServices::bodyAuthoring once the flesh exists. Every collider of the body is on layer 0 and ignores
+/// every other collider of the same body.
 struct FighterTemplate {
     static constexpr const char* kTemplate = "Fighter/Player";
     /// Solver iterations a world with fighters needs, with warm-started joint rows: the fewest at which the
@@ -35,10 +35,6 @@ struct FighterTemplate {
     static constexpr float kJointWarmStarting = 0.95f;
     /// Mass of the hip ball, kg.
     static constexpr float kHipSphereMass = 1.0f;
-
-    /// Called with the physical body's root after the bones and their flesh exist and before the rig is
-    /// built: the combat library authors the organs, bones, muscles and vessels there.
-    static inline std::function<void(engine::GameObject& physicalRoot)> authorDamageableParts;
 
     /// A new fighter at the origin, facing +Z.
     static engine::GameObject* Build();

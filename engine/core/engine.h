@@ -23,6 +23,8 @@ struct EngineHooks {
     std::function<void()> endOfFrame;
     /// Asked by the loop whether the window was closed.
     std::function<bool()> quitRequested;
+    /// Run last by Engine::Reset: clears what the game installed for the whole process (its service slots).
+    std::function<void()> reset;
 };
 
 /// The main loop. A frame advances real time by realDelta; game time advances by realDelta * timeScale

@@ -1,10 +1,10 @@
 #pragma once
 #include <optional>
 
-#include "engine/core/ref.h"
 #include "engine/math/vector3.h"
 #include "src/combat/damage_origin.h"
 #include "src/combat/sound_types.h"
+#include "src/core/service_slot.h"
 
 namespace engine {
 class GameObject;
@@ -13,6 +13,7 @@ class GameObject;
 namespace bw {
 
 class Equipment;
+class SoundManager;
 class WeaponDamageablePartMultiplayerHandler;
 
 /// The replay recorder's state, as combat reads it.
@@ -47,11 +48,13 @@ public:
                                    float volume) = 0;
 };
 
-/// Combat's neighbour services. Absent ones behave as null objects: nothing is recorded or sent. The network
-/// role comes from the fighter's FighterServices.
+/// Combat's slots. Empty ones behave as null objects: nothing is recorded, sent or sounded. The network role
+/// comes from the fighter's FighterServices.
 struct CombatServices {
-    static inline engine::Ref<ICombatReplayRecorder> replayRecorder;
-    static inline engine::Ref<ICombatNetwork> network;
+    static inline ServiceSlot<ICombatReplayRecorder> replayRecorder{"CombatServices::replayRecorder"};
+    static inline ServiceSlot<ICombatNetwork> network{"CombatServices::network"};
+    /// The scene's sound-effects service; it installs itself on Awake.
+    static inline ServiceSlot<SoundManager> soundManager{"CombatServices::soundManager"};
 
     /// The recorder, or null when replays are off.
     static ICombatReplayRecorder* Replay() { return replayRecorder.get(); }
@@ -63,11 +66,6 @@ struct CombatServices {
     static bool NetworkServer();
     /// A network client is active here (the host included).
     static bool NetworkClientActive();
-
-    static void Reset() {
-        replayRecorder.reset();
-        network.reset();
-    }
 };
 
 }  // namespace bw

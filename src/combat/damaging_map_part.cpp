@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "src/combat/i_weapon_damageable.h"
+#include "src/combat/combat_services.h"
 #include "src/combat/sound_manager.h"
 #include "src/core/prefab_pool.h"
 
@@ -35,7 +36,7 @@ void DamagingMapPart::OnTriggerEnter(engine::Collider* other) {
             }
         }
     }
-    if (SoundManager* sounds = SoundManager::singleton.get())
+    if (SoundManager* sounds = CombatServices::soundManager.get())
         sounds->PlaySoundForEnvironment(point, environmentSoundType);
 }
 

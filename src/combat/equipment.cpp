@@ -15,7 +15,7 @@ void Equipment::Start() {
 }
 
 void Equipment::OnCollisionEnter(const engine::Collision& collision) {
-    if (SoundManager* sounds = SoundManager::singleton.get())
+    if (SoundManager* sounds = CombatServices::soundManager.get())
         sounds->PlaySoundForCollision(collision, gameObject(), std::nullopt);
 }
 

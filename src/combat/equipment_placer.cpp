@@ -121,17 +121,6 @@ void IgnoreOwnBody(PlayerHealth& player, const std::vector<engine::GameObject*>&
 
 }  // namespace
 
-void EquipmentPlacer::Install() {
-    PlayerHealth* player = GetComponent<PlayerHealth>();
-    if (!player) return;
-    player->equipmentPlacer = [self = engine::Ref<EquipmentPlacer>(this)](
-                                  const std::vector<EquippedEquipment>& equipment, bool multiplayerSpawn) {
-        if (!self) return;
-        if (PlayerHealth* owner = self->GetComponent<PlayerHealth>())
-            EquipmentPlacer::SetEquipment(*owner, equipment, multiplayerSpawn);
-    };
-}
-
 void EquipmentPlacer::FindBodyparts(PlayerHealth& player) {
     player.equipmentPositionsOnPlayer.clear();
     player.ignoreCollisions.clear();

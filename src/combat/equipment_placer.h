@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
+#include "src/fighter/fighter_services.h"
 #include "src/movesets/equipment_position_on_player.h"
 #include "src/movesets/equipped_equipment.h"
 
@@ -15,12 +15,11 @@ class Armour;
 class Handle;
 class PlayerHealth;
 
-/// The fighter root's equipment half: it finds the body mounts by bone name and replaces the fighter's
+/// The fighter's equipment half: it finds the body mounts by bone name and replaces the fighter's
 /// equipment by a list of records, a physical copy on the physical body (gripped by the hands, colliding)
-/// and a visual copy on the animated body (kinematic, without colliders). It sits next to PlayerHealth and
-/// installs itself as its equipmentPlacer, so PlayerHealth::SetEquipment places through it.
-class EquipmentPlacer : public engine::Cloneable<EquipmentPlacer> {
-public:
+/// and a visual copy on the animated body (kinematic, without colliders). PlayerHealth::SetEquipment places
+/// through it once the composition root has installed EquipmentPlacement.
+struct EquipmentPlacer {
     /// Replaces the fighter's equipment (PlayerHealth::SetEquipment). multiplayerSpawn: the networked
     /// server creates the fighter, so physical copies with a body are spawned on the network.
     static void SetEquipment(PlayerHealth& player, const std::vector<EquippedEquipment>& equippedEquipment,
@@ -40,12 +39,15 @@ public:
     /// Authoring aid that nothing calls: continuous collision detection on the bodies of the hierarchy.
     static void HandleChildren(engine::GameObject& object);
     static void SetSettings(engine::GameObject& object);
+};
 
-    void Awake() override { Install(); }
-    void OnCloned(const engine::CloneMap&) override { Install(); }
-
-private:
-    void Install();
+/// EquipmentPlacer as FighterServices::equipmentPlacement.
+class EquipmentPlacement final : public IEquipmentPlacement {
+public:
+    void SetEquipment(PlayerHealth& player, const std::vector<EquippedEquipment>& equipment,
+                      bool multiplayerSpawn) override {
+        EquipmentPlacer::SetEquipment(player, equipment, multiplayerSpawn);
+    }
 };
 
 }  // namespace bw

@@ -49,7 +49,7 @@ void ExistingCollision::Clear() {
 }
 
 void SoundManager::Awake() {
-    singleton = engine::Ref<SoundManager>(this);
+    CombatServices::soundManager.Install(this);
     existingCollisions.reserve(64);
     contacts.reserve(128);
     pool_existingCollisions.reserve(32);

@@ -61,11 +61,9 @@ struct ExistingCollision {
 
 /// The single sound-effects service of a scene: collision sounds chosen by the two objects' sound materials,
 /// organ-destruction and environment sounds, all through a pool of one-shot sources routed to the mixer's
-/// effects group. Callers test `singleton` for absence first.
+/// effects group. It installs itself as CombatServices::soundManager; callers test that slot for absence.
 class SoundManager : public engine::Component {
 public:
-    static inline engine::Ref<SoundManager> singleton;
-
     /// Clip per type (the first entry of a type wins); authored.
     std::vector<CollisionSound> collisionSoundList;
     std::vector<OrganTypeSound> organTypeSoundList;

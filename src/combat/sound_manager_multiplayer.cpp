@@ -7,7 +7,7 @@
 namespace bw {
 
 void SoundManagerMultiplayer::Awake() {
-    soundManager = SoundManager::singleton;
+    soundManager = engine::Ref<SoundManager>(CombatServices::soundManager.get());
     if (soundManager) soundManager->soundManagerMultiplayer = engine::Ref<SoundManagerMultiplayer>(this);
     engine::Log::Info("Multiplayer sound manager setup");
 }

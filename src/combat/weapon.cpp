@@ -51,7 +51,7 @@ void Weapon::OnCollisionEnter(const engine::Collision& collision) {
                 damageable->Destory();
         }
     }
-    if (SoundManager* sounds = SoundManager::singleton.get())
+    if (SoundManager* sounds = CombatServices::soundManager.get())
         sounds->PlaySoundForCollision(collision, gameObject(), std::nullopt);
 }
 

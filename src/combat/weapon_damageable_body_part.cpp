@@ -13,7 +13,7 @@ void WeaponDamageableBodyPart::Start() {
 
 void WeaponDamageableBodyPart::OnCollisionEnter(const engine::Collision& collision) {
     if (disableLocalLogic) return;
-    if (SoundManager* sounds = SoundManager::singleton.get())
+    if (SoundManager* sounds = CombatServices::soundManager.get())
         sounds->PlaySoundForCollision(collision, gameObject(), SoundMaterialType::Player);
 }
 

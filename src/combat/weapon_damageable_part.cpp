@@ -82,7 +82,7 @@ void WeaponDamageablePart::ActivateBleed() {
 }
 
 void WeaponDamageablePart::PlayDestroyVisuals(std::optional<DamageOrigin> damageOrigin) {
-    if (SoundManager* sounds = SoundManager::singleton.get())
+    if (SoundManager* sounds = CombatServices::soundManager.get())
         sounds->PlaySoundForOrganDestoyed(transform()->position(), organType, damageOrigin);
     const bool byBlade = !damageOrigin || damageOrigin->environmentSoundType == EnvironmentSoundType::None;
     if (bloodFlowParticles && byBlade) {

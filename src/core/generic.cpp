@@ -12,6 +12,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "src/core/core_services.h"
 #include "src/core/localization_helpers.h"
 
 namespace bw::Generic {
@@ -388,23 +389,13 @@ std::string GetLocalizedList(const std::vector<std::string>& words) {
     return result;
 }
 
-namespace {
-AiControllerFactory& aiFactory() {
-    static AiControllerFactory factory;
-    return factory;
-}
-}  // namespace
-
-void SetPlayerInputManagerAiFactory(AiControllerFactory factory) {
-    aiFactory() = std::move(factory);
-}
-
 engine::Component* AddPlayerInputManagerAi(engine::GameObject& object, const CustomAiObject* aiData) {
-    if (!aiFactory()) {
+    IAiControllerFactory* factory = CoreServices::aiControllers.get();
+    if (!factory) {
         engine::Log::Warning("No AI controller is registered; " + object.name() + " gets none");
         return nullptr;
     }
-    return aiFactory()(object, aiData);
+    return factory->AddAiController(object, aiData);
 }
 
 std::string NewGuid() {

@@ -146,12 +146,8 @@ bool ConvertToRoundedFloat(std::string_view textValue, float& value, std::string
 /// Looks up each non-blank word as a text key and joins them with "txt_separator_and"/"txt_separator_comma".
 std::string GetLocalizedList(const std::vector<std::string>& words);
 
-/// Adds the AI controller a seat's AI data selects (the continuous-attack controller for
-/// ContinuousAttackAiObject, else the standard one) to object. The input subsystem registers the factory;
-/// without one nothing is added and null is returned (logged).
-using AiControllerFactory =
-    std::function<engine::Component*(engine::GameObject& object, const CustomAiObject* aiData)>;
-void SetPlayerInputManagerAiFactory(AiControllerFactory factory);
+/// Adds the AI controller a seat's AI data selects to object, through CoreServices::aiControllers; without
+/// one nothing is added and null is returned (logged).
 engine::Component* AddPlayerInputManagerAi(engine::GameObject& object, const CustomAiObject* aiData);
 
 /// A new random identity as 36 characters: lower-case hex digits in groups 8-4-4-4-12.

@@ -1,26 +1,13 @@
 #include "src/core/name_filter.h"
 
-namespace bw::NameFilter {
-namespace {
-Filter& filter() {
-    static Filter f;
-    return f;
-}
-}  // namespace
+#include "src/core/core_services.h"
 
-void Install(Filter f) {
-    filter() = std::move(f);
-}
-void Remove() {
-    filter() = nullptr;
-}
-bool IsInstalled() {
-    return bool(filter());
-}
+namespace bw::NameFilter {
 
 std::string Apply(std::string_view name) {
-    if (name.empty() || !filter()) return std::string(name);
-    return filter()(name);
+    const INameFilter* filter = CoreServices::nameFilter.get();
+    if (name.empty() || !filter) return std::string(name);
+    return filter->Filter(name);
 }
 
 }  // namespace bw::NameFilter

@@ -7,7 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "src/fighter/player_health.h"
-#include "src/movesets/game_settings_source.h"
+#include "src/movesets/movesets_services.h"
 
 namespace bw {
 
@@ -36,7 +36,7 @@ void BallMovement::SetAngularMotions(bool locked) {
 }
 
 void BallMovement::Awake() {
-    if (IGameSettingsManager* settings = IGameSettingsManager::singleton.get()) rollingFeet = settings->GetRollingFeet();
+    if (IGameSettingsManager* settings = MoveSetServices::gameSettings.get()) rollingFeet = settings->GetRollingFeet();
 }
 
 void BallMovement::Start() {

@@ -25,12 +25,4 @@ std::shared_ptr<engine::Texture2D> FighterServices::CustomPlayerTexture() {
     return settings ? settings->GetCustomPlayerTexture() : nullptr;
 }
 
-void FighterServices::Reset() {
-    replayRecorder.reset();
-    network.reset();
-    coreManager.reset();
-    settings.reset();
-    cameraFollowFor = nullptr;
-}
-
 }  // namespace bw

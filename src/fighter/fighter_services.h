@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/ref.h"
+#include "src/core/service_slot.h"
 #include "src/movesets/move_set_enums.h"
 
 namespace engine {
@@ -15,12 +16,15 @@ class Texture2D;
 
 namespace bw {
 
+class JointStrengthTool;
+class MoveSet;
 class PlayerHealth;
+struct EquippedEquipment;
 
 // What a fighter asks of the subsystems built after it: the referee and cameras (match flow), the replay
-// recorder, the network, the core manager, the settings hub and the input managers. Each is an interface; a
-// missing implementation behaves as its null object (does nothing, answers "no"), so a fighter works alone in a
-// test or a demo scene.
+// recorder, the network, the core manager, the settings hub, the input managers, and the combat library's
+// body parts and equipment. Each is an interface; a missing optional one behaves as its null object (does
+// nothing, answers "no"), so a fighter works alone in a test or a demo scene.
 
 /// The referee of one fight, a component of the scene object named "GameMaster".
 class IGameMaster {
@@ -75,12 +79,24 @@ public:
     virtual std::shared_ptr<engine::Texture2D> GetCustomPlayerTexture() const = 0;
 };
 
-/// What the fighter root asks of the fighter's input manager (local, AI or networked).
+/// The direction in which a local player aims attacks and blocks.
+enum class AttackDirection { Up = 0, Down = 1, Left = 2, Right = 3 };
+
+/// A fighter's input manager (local or networked), as the fighter root, the follow camera and the HUD see it.
 class IPlayerInputManager {
 public:
     virtual ~IPlayerInputManager() = default;
-    /// The fighter died: a local manager switches its controls off, a networked one relays the death.
+    /// True while the fighter's turning follows the camera's yaw rather than turn input.
+    virtual bool targetRotationInUse() const = 0;
+    /// Game time (seconds) of the last pointer movement that can aim an attack; the HUD shows the
+    /// attack-direction arrow until 5 s after it.
+    virtual float lastMouseActionTime() const = 0;
+    /// The fighter died: a local manager switches its controls off for good, a networked one relays the death.
     virtual void HandlePlayerDeath() = 0;
+    /// The current aiming direction.
+    virtual AttackDirection GetAttackDirection() const = 0;
+    /// Called by the follow camera in each rendered frame with horizontal turn input.
+    virtual void UpdateTargetRotation() = 0;
 };
 
 /// The networked controller of a fighter.
@@ -107,14 +123,60 @@ public:
     virtual void ServerRemoveGrabbedItem() = 0;
 };
 
-/// The installed services. Absent ones answer as their null objects.
+/// Where a camera finds the follow camera aimed at a fighter (the match flow).
+class ICameraFollowSource {
+public:
+    virtual ~ICameraFollowSource() = default;
+    /// The follow-camera component on a camera's object: the existing one or a new one.
+    virtual engine::Ref<ICameraFollow> CameraFollowFor(engine::GameObject& cameraObject) = 0;
+};
+
+/// Where an animator without a move set takes one (PlayerAnimator::LoadDefaultMoveSet).
+class ITutorialMoveSetSource {
+public:
+    virtual ~ITutorialMoveSetSource() = default;
+    /// A fresh copy of the tutorial (sword and shield) set; null gives no move set.
+    virtual std::shared_ptr<MoveSet> TutorialMoveSet() = 0;
+};
+
+/// What the combat library adds to a fighter's body while the fighter template and its rig are built.
+class IFighterBodyAuthoring {
+public:
+    virtual ~IFighterBodyAuthoring() = default;
+    /// Called with the physical body's root after the bones and their flesh exist and before the rig is
+    /// built: authors the organs, bones, muscles and vessels.
+    virtual void AuthorDamageableParts(engine::GameObject& physicalRoot) = 0;
+    /// Adds a WeaponDamageableBodyPart to a bone (not a wrist) that has none.
+    virtual void AddBodyPart(engine::GameObject& bone) = 0;
+    /// Removes the body parts and paint components below the fighter's root (the rig's clearing step).
+    virtual void ClearBodyParts(engine::GameObject& fighterRoot) = 0;
+    /// Numbers the fighter's damageable parts: each negative id gets the next free one.
+    virtual void NumberDamageableParts(engine::GameObject& fighterRoot) = 0;
+};
+
+/// Places a fighter's equipment (the combat library's EquipmentPlacer).
+class IEquipmentPlacement {
+public:
+    virtual ~IEquipmentPlacement() = default;
+    /// Replaces the fighter's equipment by these records (PlayerHealth::SetEquipment).
+    virtual void SetEquipment(PlayerHealth& player, const std::vector<EquippedEquipment>& equipment,
+                              bool multiplayerSpawn) = 0;
+};
+
+/// The fighter library's slots. Optional ones answer as their null objects when empty; bodyAuthoring,
+/// equipmentPlacement and tutorialMoveSets are always filled by the composition root (Required()).
 struct FighterServices {
-    static inline engine::Ref<IReplayRecorder> replayRecorder;
-    static inline engine::Ref<INetworkSession> network;
-    static inline engine::Ref<ICoreManager> coreManager;
-    static inline engine::Ref<IFighterSettings> settings;
-    /// The follow-camera component on a camera's object: the existing one or a new one. Unset: none.
-    static inline std::function<engine::Ref<ICameraFollow>(engine::GameObject& cameraObject)> cameraFollowFor;
+    static inline ServiceSlot<IReplayRecorder> replayRecorder{"FighterServices::replayRecorder"};
+    static inline ServiceSlot<INetworkSession> network{"FighterServices::network"};
+    static inline ServiceSlot<ICoreManager> coreManager{"FighterServices::coreManager"};
+    static inline ServiceSlot<IFighterSettings> settings{"FighterServices::settings"};
+    /// Empty: a fighter's camera gets no follow camera.
+    static inline ServiceSlot<ICameraFollowSource> cameraFollow{"FighterServices::cameraFollow"};
+    static inline ServiceSlot<ITutorialMoveSetSource> tutorialMoveSets{"FighterServices::tutorialMoveSets"};
+    static inline ServiceSlot<IFighterBodyAuthoring> bodyAuthoring{"FighterServices::bodyAuthoring"};
+    static inline ServiceSlot<IEquipmentPlacement> equipmentPlacement{"FighterServices::equipmentPlacement"};
+    /// The developer joint-strength tool; it installs itself while it lives (one per process).
+    static inline ServiceSlot<JointStrengthTool> jointStrengthTool{"FighterServices::jointStrengthTool"};
 
     static bool NetworkActive();
     static bool NetworkClientOnly();
@@ -122,9 +184,6 @@ struct FighterServices {
     /// The user save folder: the settings hub's, else the persistent data folder + "MoveSets/Player".
     static std::filesystem::path UserSavePath();
     static std::shared_ptr<engine::Texture2D> CustomPlayerTexture();
-
-    /// Clears every installed service (tests).
-    static void Reset();
 };
 
 }  // namespace bw

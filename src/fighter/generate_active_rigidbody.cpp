@@ -14,6 +14,7 @@
 #include "src/core/enum_descriptor.h"
 #include "src/core/generic.h"
 #include "src/fighter/configurable_joint_script.h"
+#include "src/fighter/fighter_services.h"
 #include "src/fighter/hand.h"
 #include "src/fighter/joint_strength.h"
 #include "src/fighter/player_animator.h"
@@ -163,7 +164,8 @@ void GenerateActiveRigidbody::Clear() {
     // Only this fighter's strength components and body parts: the build also runs while other fighters
     // stand in the scene.
     for (JointStrength* s : mainObject->GetComponentsInChildren<JointStrength>(true)) engine::DestroyImmediate(s);
-    if (hooks.clearBodyParts) hooks.clearBodyParts(*mainObject);
+    if (IFighterBodyAuthoring* authoring = FighterServices::bodyAuthoring.get())
+        authoring->ClearBodyParts(*mainObject);
 }
 
 void GenerateActiveRigidbody::BuildBodies() {
@@ -190,7 +192,8 @@ void GenerateActiveRigidbody::BuildBody(GameObject& bone) {
     rb->SetMass(MassFor(name, existed, rb->mass()));
     if (Has(name, "WRIST") && handLeft && handRight)
         (Has(name, "LEFT") ? handLeft : handRight)->bodypartRigidbody = rb;
-    if (!Has(name, "WRIST") && hooks.addBodyPart) hooks.addBodyPart(bone);
+    if (IFighterBodyAuthoring* authoring = FighterServices::bodyAuthoring.get(); authoring && !Has(name, "WRIST"))
+        authoring->AddBodyPart(bone);
 }
 
 void GenerateActiveRigidbody::BuildBallJoint(GameObject& hip) {
@@ -301,7 +304,8 @@ void GenerateActiveRigidbody::UpdateRigidbodies() {
 }
 
 void GenerateActiveRigidbody::NumberParts() {
-    if (hooks.numberDamageableParts) hooks.numberDamageableParts(*mainObject);
+    if (IFighterBodyAuthoring* authoring = FighterServices::bodyAuthoring.get())
+        authoring->NumberDamageableParts(*mainObject);
 }
 
 void GenerateActiveRigidbody::FillSharedMaterialRenderers() {

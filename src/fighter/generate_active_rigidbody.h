@@ -24,21 +24,10 @@ class PlayerHealth;
 /// is what the fighter template authored on the joint before the build.
 ///
 /// It runs while a fighter template is built, never on a fighter in play. The damageable body parts and the
-/// part numbering belong to the combat library, which installs them in `hooks`; the paint components come
-/// with wound painting.
+/// part numbering belong to the combat library (FighterServices::bodyAuthoring; without it the body has
+/// none); the paint components come with wound painting.
 class GenerateActiveRigidbody : public engine::Cloneable<GenerateActiveRigidbody> {
 public:
-    /// What the combat library adds to the rig.
-    struct Hooks {
-        /// Adds a WeaponDamageableBodyPart to a bone (not a wrist) that has none.
-        std::function<void(engine::GameObject& bone)> addBodyPart;
-        /// Removes the body parts and paint components below the fighter's root (the clearing step).
-        std::function<void(engine::GameObject& fighterRoot)> clearBodyParts;
-        /// Numbers the fighter's damageable parts: each negative id gets the next free one.
-        std::function<void(engine::GameObject& fighterRoot)> numberDamageableParts;
-    };
-    static inline Hooks hooks;
-
     /// The largest finite single-precision value: a drive without force bound.
     static constexpr float kNoForceBound = 3.4028235e38f;
     static constexpr float kBallSpring = 10000.0f;

@@ -122,7 +122,7 @@ std::vector<JointStrengthToolItem> JointStrengthTool::ItemsFrom(const engine::Ga
 
 void JointStrengthTool::InitializeJointStrengthTool() {
     engine::DontDestroyOnLoad(gameObject());
-    singleton = this;
+    FighterServices::jointStrengthTool.Install(this);
     jointStrengthToolItems = ItemsFrom(playerPrefab.get());
     Load();
 }
@@ -210,7 +210,7 @@ void JointStrengthTool::ResetStrengths() {
 }
 
 void JointStrengthTool::Start() {
-    if (singleton && singleton.get() != this) {
+    if (FighterServices::jointStrengthTool && FighterServices::jointStrengthTool.get() != this) {
         engine::Destroy(gameObject());
         return;
     }
@@ -230,7 +230,7 @@ void JointStrengthTool::OnDisable() {
 }
 
 void JointStrengthTool::OnDestroy() {
-    if (singleton.get() == this) singleton.reset();
+    FighterServices::jointStrengthTool.Remove(this);
 }
 
 void JointStrengthTool::Update() {

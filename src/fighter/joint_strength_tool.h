@@ -31,8 +31,6 @@ public:
     static constexpr float kMagicHipDamper = 2700.0f;
     static constexpr const char* kFileName = "JointStrengthTool.json";
 
-    static inline engine::Ref<JointStrengthTool> singleton;
-
     /// The fighter whose joints give the default values.
     engine::Ref<engine::GameObject> playerPrefab;
     /// The rows in display order.

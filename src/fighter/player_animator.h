@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +27,9 @@ class PlayerHealth;
 /// never touches bodies.
 ///
 /// Times: the clock is the engine's game time narrowed to single precision ("now"), records keep doubles.
+///
+/// Its code: player_animator.cpp (lifecycle, joints), player_animator_actions.cpp (actions, stances, move
+/// sets), player_animator_stepping.cpp (scheduling moves and stepping the joints).
 class PlayerAnimator : public engine::Component {
 public:
     /// Running records a fighter may hold at most; a move that would pass it is refused whole (logged once).
@@ -86,11 +88,6 @@ public:
     /// The action held through the first and the second touch entry; "" when none.
     std::string lastPlayerAction;
     std::string lastPlayerAction1;
-
-    /// Where LoadDefaultMoveSet takes its move set: the built-in tutorial (sword and shield) set. Null gives
-    /// no move set.
-    static inline std::function<std::shared_ptr<MoveSet>()> tutorialMoveSetSource =
-        &MoveSetHelpers::GetTutorialMoveSet;
 
     // --- Engine-driven.
 
@@ -159,6 +156,7 @@ public:
     /// Puts the move set's default equipment on the fighter.
     void SetEquipment();
     void LoadEquipment();
+    /// Plays the tutorial move set (FighterServices::tutorialMoveSets).
     void LoadDefaultMoveSet();
     void PlayerDied();
     /// Drops the held actions after position index.

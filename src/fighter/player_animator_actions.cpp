@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "src/fighter/fighter_services.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
 #include "src/movesets/move_set_helpers.h"
@@ -334,7 +335,7 @@ void PlayerAnimator::LoadEquipment() {
 }
 
 void PlayerAnimator::LoadDefaultMoveSet() {
-    moveSet = tutorialMoveSetSource ? tutorialMoveSetSource() : nullptr;
+    moveSet = FighterServices::tutorialMoveSets.Required().TutorialMoveSet();
     SetMoveSet(moveSet, false, false);
 }
 

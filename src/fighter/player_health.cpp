@@ -26,7 +26,8 @@ namespace bw {
 
 void PlayerHealth::SetEquipment(const std::vector<EquippedEquipment>& equipment, bool multiplayerSpawn) {
     currentlyEquippedEquipment = equipment;
-    if (equipmentPlacer) equipmentPlacer(equipment, multiplayerSpawn);
+    if (IEquipmentPlacement* placement = FighterServices::equipmentPlacement.get())
+        placement->SetEquipment(*this, equipment, multiplayerSpawn);
 }
 
 // --- Creation and start.
@@ -214,7 +215,8 @@ ICameraFollow* PlayerHealth::SetupSmoothCameraFollow(engine::Camera* camera) {
     if (!camera) camera = engine::Camera::main();
     if (!camera) return nullptr;
     engine::Ref<ICameraFollow> follow;
-    if (FighterServices::cameraFollowFor) follow = FighterServices::cameraFollowFor(*camera->gameObject());
+    if (ICameraFollowSource* source = FighterServices::cameraFollow.get())
+        follow = source->CameraFollowFor(*camera->gameObject());
     if (follow) follow->SetTarget(cameraPoint.get(), cameraPositionPoint.get());
     cameraSmoothFollow = follow;
     SetupPlayerCameraEffects(camera);

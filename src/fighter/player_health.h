@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,11 +122,8 @@ public:
     engine::Ref<engine::Camera> playerCamera;
     engine::Ref<ICameraFollow> cameraSmoothFollow;
 
-    /// Places equipment on the body; the body mounts install it. Without one a request is only recorded.
-    std::function<void(const std::vector<EquippedEquipment>& equipment, bool multiplayerSpawn)>
-        equipmentPlacer;
-
-    /// Puts the given equipment on the fighter (the move animator passes its move set's default equipment).
+    /// Puts the given equipment on the fighter (the move animator passes its move set's default equipment)
+    /// through FighterServices::equipmentPlacement; without one the request is only recorded.
     void SetEquipment(const std::vector<EquippedEquipment>& equipment, bool multiplayerSpawn);
 
     // --- Death and bleeding.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/movesets/game_settings_source.h"
+#include "src/movesets/movesets_services.h"
 
 namespace bw {
 namespace {
@@ -89,7 +89,7 @@ bool EquipmentTypeItem::AllowsPosition(EquipmentPosition position) const {
 }
 
 bool EquipmentTypeItem::IsDisabled() const {
-    IGameSettingsManagerMultiplayer* settings = IGameSettingsManagerMultiplayer::singleton.get();
+    IGameSettingsManagerMultiplayer* settings = MoveSetServices::gameSettingsMultiplayer.get();
     if (!settings || !settings->IsClientActive()) return false;
     const std::vector<EquipmentType>& disabled = settings->disabledEquipmentTypes();
     return std::find(disabled.begin(), disabled.end(), equipmentType) != disabled.end();

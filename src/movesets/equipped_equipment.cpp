@@ -20,19 +20,4 @@ void EquippedEquipment::SetEquipment(std::optional<EquipmentTypeItem> item) {
     equipmentTypeItem = std::move(item);
 }
 
-bool EquippedEquipment::Equals(const EquippedEquipment& other) const {
-    return equipmentTypeInt == other.equipmentTypeInt && positionInt == other.positionInt &&
-           Generic::FloatEquals(equipmentStartHoldPosition, other.equipmentStartHoldPosition) &&
-           equipmentStartHoldTypeInt == other.equipmentStartHoldTypeInt;
-}
-
-EquippedEquipment EquippedEquipment::DeepCopy() const {
-    EquippedEquipment copy;
-    copy.positionInt = positionInt;
-    copy.equipmentTypeInt = equipmentTypeInt;
-    copy.equipmentStartHoldTypeInt = equipmentStartHoldTypeInt;
-    copy.equipmentStartHoldPosition = equipmentStartHoldPosition;
-    return copy;
-}
-
 }  // namespace bw

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "src/core/record_members.h"
 #include "src/movesets/equipment_type_item.h"
 
 namespace bw {
@@ -37,9 +38,18 @@ struct EquippedEquipment {
     void SetEquipment(std::optional<EquipmentTypeItem> item);
 
     /// Same type, position and start-hold type, start-hold position within 0.0001.
-    bool Equals(const EquippedEquipment& other) const;
+    bool Equals(const EquippedEquipment& other) const { return RecordMembers::SameStored(*this, other); }
     /// The four stored values, without the kept entry.
-    EquippedEquipment DeepCopy() const;
+    EquippedEquipment DeepCopy() const { return RecordMembers::Copy(*this); }
+
+    /// The stored values; the kept catalogue entry is neither stored nor copied.
+    template <class Visit>
+    static void Members(Visit&& visit) {
+        visit(Member::Stored("positionInt"), &EquippedEquipment::positionInt);
+        visit(Member::Stored("equipmentTypeInt"), &EquippedEquipment::equipmentTypeInt);
+        visit(Member::Stored("equipmentStartHoldTypeInt"), &EquippedEquipment::equipmentStartHoldTypeInt);
+        visit(Member::Stored("equipmentStartHoldPosition"), &EquippedEquipment::equipmentStartHoldPosition);
+    }
 };
 
 }  // namespace bw

@@ -4,13 +4,13 @@
 
 #include "engine/core/log.h"
 #include "src/core/generic.h"
-#include "src/movesets/game_settings_source.h"
+#include "src/movesets/movesets_services.h"
 
 namespace bw::GameSettingsHelper {
 namespace {
 
 const std::vector<EquipmentType>* DisabledTypes() {
-    IGameSettingsManagerMultiplayer* settings = IGameSettingsManagerMultiplayer::singleton.get();
+    IGameSettingsManagerMultiplayer* settings = MoveSetServices::gameSettingsMultiplayer.get();
     if (!settings || settings->disabledEquipmentTypes().empty()) return nullptr;
     return &settings->disabledEquipmentTypes();
 }
@@ -29,7 +29,7 @@ bool CheckCanPlayerReady(const MoveSet* moveSet, const std::vector<EquippedEquip
 }
 
 bool CheckPlayerUsesAllowedMoveset(const MoveSet* moveSet) {
-    IGameSettingsManager* settings = IGameSettingsManager::singleton.get();
+    IGameSettingsManager* settings = MoveSetServices::gameSettings.get();
     if (!moveSet || !settings) return true;
     switch (settings->GetAllowedMovesetTypes()) {
         case AllowedMovesetTypes::Basic:
@@ -47,7 +47,7 @@ bool CheckPlayerUsesAllowedMoveset(const MoveSet* moveSet) {
 }
 
 bool CheckCanPlayerReadyByEquipmentPoints(const std::vector<EquippedEquipment>& equipment) {
-    IGameSettingsManager* settings = IGameSettingsManager::singleton.get();
+    IGameSettingsManager* settings = MoveSetServices::gameSettings.get();
     if (!settings) return true;
     int limit = settings->EquipmentPoints();
     return !(limit > 0 && CountEquippedEquipmentPoints(equipment) > limit);
@@ -56,7 +56,7 @@ bool CheckCanPlayerReadyByEquipmentPoints(const std::vector<EquippedEquipment>& 
 bool CheckPlayerUsesDefaultEquipmentOrEditingAllowed(const MoveSet* moveSet,
                                                      const std::vector<EquippedEquipment>& equipment) {
     if (!moveSet) return true;
-    IGameSettingsManager* settings = IGameSettingsManager::singleton.get();
+    IGameSettingsManager* settings = MoveSetServices::gameSettings.get();
     if (settings && !settings->AllowEquipmentEdit())
         return CheckPlayerUsesDefaultEquipment(moveSet, equipment);
     return true;

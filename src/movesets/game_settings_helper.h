@@ -8,8 +8,8 @@
 namespace bw {
 
 /// The checks a lobby seat must pass before it may declare itself ready, read against the match settings
-/// (IGameSettingsManager::singleton) and the networked match settings
-/// (IGameSettingsManagerMultiplayer::singleton). A null move set passes every move-set check.
+/// (MoveSetServices::gameSettings) and the networked match settings
+/// (MoveSetServices::gameSettingsMultiplayer). A null move set passes every move-set check.
 namespace GameSettingsHelper {
 
 /// The four checks below in order, stopping at the first that fails.

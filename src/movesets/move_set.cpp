@@ -56,17 +56,6 @@ void QuickSortKeyframes(std::vector<std::shared_ptr<JointMove>>& list, int left,
 
 }  // namespace
 
-JointMove JointMove::DeepCopy() const {
-    JointMove copy;
-    copy.joint = joint;
-    copy.handState = handState;
-    copy.targetRotation = targetRotation;
-    copy.executionTime = executionTime;
-    copy.lastMoveForJoint = lastMoveForJoint;
-    copy.notSaved = notSaved;
-    return copy;
-}
-
 Move::Move() : guid(Generic::NewGuid()) {}
 
 const std::string& Move::unlocalizedName() const {
@@ -87,23 +76,6 @@ void Move::SortSingleMoves() {
     QuickSortKeyframes(jointMoveList, 0, int(jointMoveList.size()) - 1);
 }
 
-Move Move::DeepCopy() const {
-    Move copy;
-    copy.guid = guid;
-    copy.name = name;
-    copy.layer = layer;
-    copy.jointMoveList.reserve(jointMoveList.size());
-    for (const auto& k : jointMoveList) copy.jointMoveList.push_back(Generic::DeepClone(k));
-    copy.playerInput = playerInput;
-    copy.inputType = inputType;
-    copy.duration = duration;
-    copy.stanceGuid = stanceGuid;
-    copy.stanceChange = stanceChange;
-    copy.stanceChangeType = stanceChangeType;
-    copy.unlocalizedName_ = unlocalizedName_;
-    return copy;
-}
-
 Stance::Stance() : guid(Generic::NewGuid()) {}
 
 const std::string& Stance::unlocalizedName() const {
@@ -117,17 +89,6 @@ std::string Stance::GetJsonCopyString() const {
 }
 void Stance::FilterNameForProfanity() {
     name = NameFilter::Apply(name);
-}
-
-Stance Stance::DeepCopy() const {
-    Stance copy;
-    copy.guid = guid;
-    copy.name = name;
-    copy.isDefault = isDefault;
-    copy.moveList.reserve(moveList.size());
-    for (const auto& m : moveList) copy.moveList.push_back(Generic::DeepClone(m));
-    copy.unlocalizedName_ = unlocalizedName_;
-    return copy;
 }
 
 MoveSet::MoveSet() : guid(Generic::NewGuid()) {}
@@ -171,24 +132,6 @@ void MoveSet::FilterMoveSetForProfanity() {
         for (const auto& move : stance->moveList)
             if (move) move->FilterNameForProfanity();
     }
-}
-
-MoveSet MoveSet::DeepCopy() const {
-    MoveSet copy;
-    copy.defaultMoveset = defaultMoveset;
-    copy.communityMoveset = communityMoveset;
-    copy.notUsableByAI = notUsableByAI;
-    copy.loaded = loaded;
-    copy.guid = guid;
-    copy.name = name;
-    copy.creator = creator;
-    copy.unlocalizedName_ = unlocalizedName_;
-    copy.stanceList.reserve(stanceList.size());
-    for (const auto& s : stanceList) copy.stanceList.push_back(Generic::DeepClone(s));
-    copy.defaultEquipment.reserve(defaultEquipment.size());
-    for (const auto& e : defaultEquipment) copy.defaultEquipment.push_back(e.DeepCopy());
-    copy.fileName = fileName;
-    return copy;
 }
 
 }  // namespace bw

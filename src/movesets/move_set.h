@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "src/core/record_members.h"
 #include "src/movesets/equipped_equipment.h"
 #include "src/movesets/move_set_enums.h"
 #include "src/movesets/nullable_vector3.h"
@@ -13,8 +14,10 @@ namespace bw {
 // The move-set records: a move set owns its stances, a stance its moves, a move its keyframes.
 // Children are held by shared_ptr so the animator and the editor can keep stable references to them.
 // Strings use empty for "null" (a missing name, no input, no stance change target).
-// Copying is explicit: DeepCopy() (or Generic::DeepClone) copies the whole graph except the members marked
-// "not copied"; a plain copy would share children, so it is not offered.
+// Each record lists its members once (Members, in stored order); the JSON forms, DeepCopy and SameStored
+// come from that list. Copying is explicit: DeepCopy() (or Generic::DeepClone) copies the whole graph except
+// the members marked "not copied" (left out of the list); a plain copy would share children, so it is not
+// offered.
 
 /// One keyframe of one joint.
 struct JointMove {
@@ -49,7 +52,17 @@ struct JointMove {
     JointMove(JointMove&&) = default;
     JointMove& operator=(JointMove&&) = default;
 
-    JointMove DeepCopy() const;
+    JointMove DeepCopy() const { return RecordMembers::Copy(*this); }
+
+    template <class Visit>
+    static void Members(Visit&& visit) {
+        visit(Member::Stored("j").AlsoRead("joint").Enum("JointType"), &JointMove::joint);
+        visit(Member::Stored("hs").AlsoRead("handState").Enum("HandState"), &JointMove::handState);
+        visit(Member::Stored("tr").AlsoRead("targetRotation"), &JointMove::targetRotation);
+        visit(Member::Stored("et").AlsoRead("executionTime"), &JointMove::executionTime);
+        visit(Member::RunTime(), &JointMove::lastMoveForJoint);
+        visit(Member::RunTime(), &JointMove::notSaved);
+    }
 };
 
 /// A move: keyframes triggered by an input action.
@@ -88,7 +101,22 @@ public:
     /// the game's own in-place quicksort, not stable, whose result depends on its exact steps.
     void SortSingleMoves();
 
-    Move DeepCopy() const;
+    Move DeepCopy() const { return RecordMembers::Copy(*this); }
+
+    template <class Visit>
+    static void Members(Visit&& visit) {
+        visit(Member::Stored("guid"), &Move::guid);
+        visit(Member::Stored("name"), &Move::name);
+        visit(Member::Stored("layer"), &Move::layer);
+        visit(Member::Stored("jointMoveList"), &Move::jointMoveList);
+        visit(Member::Stored("playerInput"), &Move::playerInput);
+        visit(Member::Stored("inputType").Enum("inputType"), &Move::inputType);
+        visit(Member::Stored("duration"), &Move::duration);
+        visit(Member::Stored("stanceGuid"), &Move::stanceGuid);
+        visit(Member::Stored("stanceChange"), &Move::stanceChange);
+        visit(Member::Stored("stanceChangeType").Enum("stanceChangeType"), &Move::stanceChangeType);
+        visit(Member::RunTime(), &Move::unlocalizedName_);
+    }
 
 private:
     std::string unlocalizedName_;
@@ -118,7 +146,16 @@ public:
     std::string GetJsonCopyString() const;
     void FilterNameForProfanity();
 
-    Stance DeepCopy() const;
+    Stance DeepCopy() const { return RecordMembers::Copy(*this); }
+
+    template <class Visit>
+    static void Members(Visit&& visit) {
+        visit(Member::Stored("guid"), &Stance::guid);
+        visit(Member::Stored("name"), &Stance::name);
+        visit(Member::Stored("isDefault"), &Stance::isDefault);
+        visit(Member::Stored("moveList"), &Stance::moveList);
+        visit(Member::RunTime(), &Stance::unlocalizedName_);
+    }
 
 private:
     std::string unlocalizedName_;
@@ -169,7 +206,22 @@ public:
     void FilterMoveSetForProfanity();
 
     /// Every member (run-time ones included) except what the records mark as not copied.
-    MoveSet DeepCopy() const;
+    MoveSet DeepCopy() const { return RecordMembers::Copy(*this); }
+
+    template <class Visit>
+    static void Members(Visit&& visit) {
+        visit(Member::RunTime(), &MoveSet::defaultMoveset);
+        visit(Member::RunTime(), &MoveSet::communityMoveset);
+        visit(Member::Stored("notUsableByAI"), &MoveSet::notUsableByAI);
+        visit(Member::RunTime(), &MoveSet::loaded);
+        visit(Member::Stored("guid"), &MoveSet::guid);
+        visit(Member::Stored("name"), &MoveSet::name);
+        visit(Member::Stored("creator"), &MoveSet::creator);
+        visit(Member::Stored("stanceList"), &MoveSet::stanceList);
+        visit(Member::Stored("defaultEquipment").Elements("an equipment"), &MoveSet::defaultEquipment);
+        visit(Member::RunTime(), &MoveSet::fileName);
+        visit(Member::RunTime(), &MoveSet::unlocalizedName_);
+    }
 
 private:
     std::string unlocalizedName_;

@@ -2,7 +2,6 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,21 +37,12 @@ struct MoveSetSaveResult {
     explicit operator bool() const { return status == MoveSetSaveStatus::Saved; }
 };
 
-/// What the store asks of subsystems that come later; tests put fakes here.
-struct MoveSetStoreServices {
-    /// Shows the core manager's one-button confirmation dialog with the texts of these keys. Unset: the keys
-    /// are only logged.
-    std::function<void(std::string_view textKey, std::string_view titleKey)> showOneButtonDialog;
-    /// Whether built-in move sets keep their text keys as names. Unset: whether "-disablemovesetlocalization"
-    /// is on the command line.
-    std::function<bool()> movesetLocalizationDisabled;
-};
-
 /// The move-set store and the source of the built-in move sets. The store keeps each user move set as
 /// "MoveSet_" + key + ".json" in the folder "MoveSets" directly under the persistent data folder, with the
 /// index "MoveSet_Keys.json" (a JSON array of keys in the order they were added). A move set's fileName is
 /// its key + ".json". Keys from names, files or the index are always reduced to one safe file-name
-/// component (StoreKey), so no key reaches outside the folder. Main thread only.
+/// component (StoreKey), so no key reaches outside the folder. Its dialog and the localization switch are
+/// MoveSetServices slots. Main thread only.
 namespace MoveSetHelpers {
 
 /// Largest hip rotation in degrees that the animator and the editor allow.
@@ -68,8 +58,6 @@ inline constexpr size_t kBuiltInMoveSetCount = 16;
 /// "moveset_basic_naginata"; compiled in from content/movesets.
 extern const std::array<std::string_view, kBuiltInMoveSetCount> defaultMoveSetStrings;
 
-MoveSetStoreServices& Services();
-
 /// The JSON form of stored move sets: the file form, default members left out.
 inline constexpr MoveSetJsonForm GetJsonSerializerSettings() {
     return MoveSetJsonForm::File;
@@ -83,7 +71,7 @@ std::shared_ptr<MoveSet> CreateNewMoveSet();
 /// The persistent data folder + "MoveSets".
 std::filesystem::path StoreFolder();
 /// key itself when it already is one safe file-name component (what SafeFileNameComponent makes), else
-/// Generic::SafeFileNameComponent(key).
+/// Generic::SafeFileNameComponent(key); "Keys", whose file would be the index, becomes "Keys_1".
 std::string StoreKey(std::string_view key);
 /// The store key of a fileName: its file-name part without the last extension, made safe.
 std::string StoreKeyFromFileName(std::string_view fileName);
@@ -96,7 +84,8 @@ std::filesystem::path StoreFilePath(std::string_view key);
 std::filesystem::path IndexFilePath();
 
 /// The stored move sets (by name) followed by the built-in and community move sets (built-in first, then by
-/// name); without an index the built-in and community list in its own order. Names compare by
+/// name). A missing, empty or malformed index lists the set files of the folder instead; with none of
+/// them either, the built-in and community list comes in its own order. Names compare by
 /// CompareMoveSetNames. localizeAll has no effect.
 MoveSetList LoadMoveSetsJson(bool localizeAll = false);
 /// LoadMoveSetsJson(false); kept for the lobby's paste and the editor's chooser.

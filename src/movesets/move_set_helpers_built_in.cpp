@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "src/core/localization_helpers.h"
-#include "src/movesets/game_settings_source.h"
 #include "src/movesets/move_set_helpers.h"
+#include "src/movesets/movesets_services.h"
 
 namespace bw::MoveSetHelpers {
 
@@ -23,8 +23,9 @@ BuiltInState& state() {
 }
 
 bool LocalizationDisabled() {
-    const auto& hook = Services().movesetLocalizationDisabled;
-    return hook ? hook() : engine::CommandLine::Has("-disablemovesetlocalization");
+    if (const IMoveSetLocalizationSwitch* setting = MoveSetServices::localizationSwitch.get())
+        return setting->MovesetLocalizationDisabled();
+    return engine::CommandLine::Has("-disablemovesetlocalization");
 }
 
 std::string AsciiLower(std::string_view text) {
@@ -125,7 +126,7 @@ std::shared_ptr<const MoveSet> GetMovesetByName(std::string_view name) {
 }
 
 MoveSetList FilterMovesets(const MoveSetList& movesets, bool playerIsAi) {
-    const IGameSettingsManager* settings = IGameSettingsManager::singleton.get();
+    const IGameSettingsManager* settings = MoveSetServices::gameSettings.get();
     const AllowedMovesetTypes allowed =
         settings ? settings->GetAllowedMovesetTypes() : AllowedMovesetTypes::All;
     if (allowed == AllowedMovesetTypes::All && !playerIsAi) return movesets;

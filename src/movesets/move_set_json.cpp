@@ -3,116 +3,99 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <concepts>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 #include "src/core/json_node.h"
 #include "src/core/json_writer.h"
+#include "src/core/record_members.h"
 
 namespace bw::MoveSetJson {
 namespace {
 
 // ---------------------------------------------------------------- writing
 
+using RecordMembers::IsOptional;
+using RecordMembers::IsVector;
+using RecordMembers::Owned;
+
+/// A list element as a record: an owned child or the record itself.
+template <class E>
+const auto& ElementRecord(const E& e) {
+    if constexpr (Owned<E>)
+        return *e;
+    else
+        return e;
+}
+
+// Writes any record by its member list, in list order. Lists and rotations are always written; in the file
+// form other members at their type's default are left out, in the clipboard form absent ones are null.
 class FormWriter {
 public:
     explicit FormWriter(MoveSetJsonForm form) : clipboard_(form == MoveSetJsonForm::Clipboard) {}
 
-    void MoveSetObject(const MoveSet& m) {
+    template <DescribedRecord T>
+    void Object(const T& record) {
         w_.BeginObject();
-        Bool("notUsableByAI", m.notUsableByAI);
-        String("guid", m.guid);
-        String("name", m.name);
-        String("creator", m.creator);
-        w_.Key("stanceList").BeginArray();
-        for (const auto& s : m.stanceList)
-            if (s) StanceObject(*s);
-        w_.EndArray();
-        w_.Key("defaultEquipment").BeginArray();
-        for (const auto& e : m.defaultEquipment) EquipmentObject(e);
-        w_.EndArray();
-        w_.EndObject();
-    }
-
-    void StanceObject(const Stance& s) {
-        w_.BeginObject();
-        String("guid", s.guid);
-        String("name", s.name);
-        Bool("isDefault", s.isDefault);
-        w_.Key("moveList").BeginArray();
-        for (const auto& m : s.moveList)
-            if (m) MoveObject(*m);
-        w_.EndArray();
-        w_.EndObject();
-    }
-
-    void MoveObject(const Move& m) {
-        w_.BeginObject();
-        String("guid", m.guid);
-        String("name", m.name);
-        Int("layer", m.layer);
-        w_.Key("jointMoveList").BeginArray();
-        for (const auto& k : m.jointMoveList)
-            if (k) KeyframeObject(*k);
-        w_.EndArray();
-        String("playerInput", m.playerInput);
-        Int("inputType", int(m.inputType));
-        Float("duration", m.duration);
-        String("stanceGuid", m.stanceGuid);
-        Bool("stanceChange", m.stanceChange);
-        Int("stanceChangeType", int(m.stanceChangeType));
-        w_.EndObject();
-    }
-
-    void KeyframeObject(const JointMove& k) {
-        w_.BeginObject();
-        Int("j", int(k.joint));
-        if (k.handState)
-            w_.Key("hs").Int(int(*k.handState));
-        else if (clipboard_)
-            w_.Key("hs").Null();
-        w_.Key("tr").BeginObject();
-        OptionalFloat("x", k.targetRotation.x());
-        OptionalFloat("y", k.targetRotation.y());
-        OptionalFloat("z", k.targetRotation.z());
-        w_.EndObject();
-        Double("et", k.executionTime);
-        w_.EndObject();
-    }
-
-    void EquipmentObject(const EquippedEquipment& e) {
-        w_.BeginObject();
-        Int("positionInt", e.positionInt);
-        Int("equipmentTypeInt", e.equipmentTypeInt);
-        Int("equipmentStartHoldTypeInt", e.equipmentStartHoldTypeInt);
-        Float("equipmentStartHoldPosition", e.equipmentStartHoldPosition);
+        T::Members([&](const Member& m, auto member) {
+            if (m.stored()) Value(m.key, record.*member);
+        });
         w_.EndObject();
     }
 
     std::string Take() { return w_.Take(); }
 
 private:
-    void Bool(std::string_view key, bool v) {
-        if (clipboard_ || v) w_.Key(key).Bool(v);
+    template <class V>
+    void Value(std::string_view key, const V& v) {
+        if constexpr (std::same_as<V, bool>) {
+            if (clipboard_ || v) w_.Key(key).Bool(v);
+        } else if constexpr (std::same_as<V, int>) {
+            if (clipboard_ || v != 0) w_.Key(key).Int(v);
+        } else if constexpr (std::is_enum_v<V>) {
+            Value(key, int(v));
+        } else if constexpr (std::same_as<V, float>) {
+            if (clipboard_ || v != 0.0f) w_.Key(key).Float(v);
+        } else if constexpr (std::same_as<V, double>) {
+            if (clipboard_ || v != 0.0) w_.Key(key).Double(v);
+        } else if constexpr (std::same_as<V, std::string>) {
+            if (!v.empty())
+                w_.Key(key).String(v);
+            else if (clipboard_)
+                w_.Key(key).Null();
+        } else if constexpr (IsOptional<V>::value) {
+            if (v)
+                OptionalValue(key, *v);
+            else if (clipboard_)
+                w_.Key(key).Null();
+        } else if constexpr (std::same_as<V, NullableVector3>) {
+            w_.Key(key).BeginObject();
+            Value("x", v.x());
+            Value("y", v.y());
+            Value("z", v.z());
+            w_.EndObject();
+        } else {
+            static_assert(IsVector<V>::value, "a member type the JSON form does not know");
+            w_.Key(key).BeginArray();
+            for (const auto& e : v) {
+                if constexpr (Owned<typename V::value_type>) {
+                    if (!e) continue;
+                }
+                Object(ElementRecord(e));
+            }
+            w_.EndArray();
+        }
     }
-    void Int(std::string_view key, int v) {
-        if (clipboard_ || v != 0) w_.Key(key).Int(v);
-    }
-    void Float(std::string_view key, float v) {
-        if (clipboard_ || v != 0.0f) w_.Key(key).Float(v);
-    }
-    void Double(std::string_view key, double v) {
-        if (clipboard_ || v != 0.0) w_.Key(key).Double(v);
-    }
-    void String(std::string_view key, const std::string& v) {
-        if (!v.empty())
-            w_.Key(key).String(v);
-        else if (clipboard_)
-            w_.Key(key).Null();
-    }
-    void OptionalFloat(std::string_view key, std::optional<float> v) {
-        if (v)
-            w_.Key(key).Float(*v);
-        else if (clipboard_)
-            w_.Key(key).Null();
+
+    // A present optional is written even at its default.
+    template <class V>
+    void OptionalValue(std::string_view key, const V& v) {
+        if constexpr (std::is_enum_v<V>)
+            w_.Key(key).Int(int(v));
+        else
+            w_.Key(key).Float(v);
     }
 
     JsonWriter w_;
@@ -126,93 +109,19 @@ public:
     bool failed() const { return !error_.empty(); }
     std::string TakeError() { return std::move(error_); }
 
-    void MoveSetObject(const JsonNode& node, MoveSet& m) {
-        for (const auto& [key, v] : node.members) {
+    /// Reads the members the text holds into a record; unknown members are skipped.
+    template <DescribedRecord T>
+    void Object(const JsonNode& node, T& record) {
+        for (const auto& entry : node.members) {
+            const std::string& key = entry.key;
+            const JsonNode& v = entry.value;
             Scope scope(*this, key);
-            if (key == "notUsableByAI")
-                Bool(v, m.notUsableByAI);
-            else if (key == "guid")
-                String(v, m.guid);
-            else if (key == "name")
-                String(v, m.name);
-            else if (key == "creator")
-                String(v, m.creator);
-            else if (key == "stanceList")
-                List(v, m.stanceList, [this](const JsonNode& e, Stance& s) { StanceObject(e, s); });
-            else if (key == "defaultEquipment")
-                EquipmentList(v, m.defaultEquipment);
-            if (failed()) return;
-        }
-    }
-
-    void StanceObject(const JsonNode& node, Stance& s) {
-        for (const auto& [key, v] : node.members) {
-            Scope scope(*this, key);
-            if (key == "guid")
-                String(v, s.guid);
-            else if (key == "name")
-                String(v, s.name);
-            else if (key == "isDefault")
-                Bool(v, s.isDefault);
-            else if (key == "moveList")
-                List(v, s.moveList, [this](const JsonNode& e, Move& m) { MoveObject(e, m); });
-            if (failed()) return;
-        }
-    }
-
-    void MoveObject(const JsonNode& node, Move& m) {
-        for (const auto& [key, v] : node.members) {
-            Scope scope(*this, key);
-            if (key == "guid")
-                String(v, m.guid);
-            else if (key == "name")
-                String(v, m.name);
-            else if (key == "layer")
-                Int(v, m.layer);
-            else if (key == "jointMoveList")
-                List(v, m.jointMoveList, [this](const JsonNode& e, JointMove& k) { KeyframeObject(e, k); });
-            else if (key == "playerInput")
-                String(v, m.playerInput);
-            else if (key == "inputType")
-                Enum(v, m.inputType, "inputType");
-            else if (key == "duration")
-                Float(v, m.duration);
-            else if (key == "stanceGuid")
-                String(v, m.stanceGuid);
-            else if (key == "stanceChange")
-                Bool(v, m.stanceChange);
-            else if (key == "stanceChangeType")
-                Enum(v, m.stanceChangeType, "stanceChangeType");
-            if (failed()) return;
-        }
-    }
-
-    void KeyframeObject(const JsonNode& node, JointMove& k) {
-        for (const auto& [key, v] : node.members) {
-            Scope scope(*this, key);
-            if (key == "j" || key == "joint")
-                Enum(v, k.joint, "JointType");
-            else if (key == "hs" || key == "handState")
-                OptionalEnum(v, k.handState, "HandState");
-            else if (key == "tr" || key == "targetRotation")
-                Rotation(v, k.targetRotation);
-            else if (key == "et" || key == "executionTime")
-                Double(v, k.executionTime);
-            if (failed()) return;
-        }
-    }
-
-    void EquipmentObject(const JsonNode& node, EquippedEquipment& e) {
-        for (const auto& [key, v] : node.members) {
-            Scope scope(*this, key);
-            if (key == "positionInt")
-                Int(v, e.positionInt);
-            else if (key == "equipmentTypeInt")
-                Int(v, e.equipmentTypeInt);
-            else if (key == "equipmentStartHoldTypeInt")
-                Int(v, e.equipmentStartHoldTypeInt);
-            else if (key == "equipmentStartHoldPosition")
-                Float(v, e.equipmentStartHoldPosition);
+            bool matched = false;
+            T::Members([&](const Member& m, auto member) {
+                if (matched || !m.Names(key)) return;
+                matched = true;
+                Value(v, record.*member, m);
+            });
             if (failed()) return;
         }
     }
@@ -237,6 +146,28 @@ private:
 
     void Fail(std::string message) {
         if (!failed()) error_ = path_.empty() ? message : path_ + ": " + message;
+    }
+
+    template <class V>
+    void Value(const JsonNode& v, V& out, const Member& m) {
+        if constexpr (std::same_as<V, bool>)
+            Bool(v, out);
+        else if constexpr (std::same_as<V, int>)
+            Int(v, out);
+        else if constexpr (std::is_enum_v<V>)
+            Enum(v, out, m.enumName);
+        else if constexpr (std::same_as<V, float>)
+            Float(v, out);
+        else if constexpr (std::same_as<V, double>)
+            Double(v, out);
+        else if constexpr (std::same_as<V, std::string>)
+            String(v, out);
+        else if constexpr (IsOptional<V>::value)
+            OptionalEnum(v, out, m.enumName);
+        else if constexpr (std::same_as<V, NullableVector3>)
+            Rotation(v, out);
+        else
+            List(v, out, m.elementNoun);
     }
 
     void Bool(const JsonNode& v, bool& out) {
@@ -361,8 +292,8 @@ private:
         out.SetValues(x, y, z);
     }
 
-    template <class T, class ReadElement>
-    void List(const JsonNode& v, std::vector<std::shared_ptr<T>>& out, ReadElement readElement) {
+    template <class E>
+    void List(const JsonNode& v, std::vector<E>& out, const char* elementNoun) {
         out.clear();
         if (v.isNull()) return;
         if (v.kind != JsonNode::Kind::Array) {
@@ -378,34 +309,18 @@ private:
             segment += std::to_string(i);
             segment += ']';
             Scope scope(*this, segment);
-            if (!ExpectObject(e, "an")) return;
-            auto record = std::make_shared<T>();
-            readElement(e, *record);
-            if (failed()) return;
-            out.push_back(std::move(record));
-        }
-    }
-
-    void EquipmentList(const JsonNode& v, std::vector<EquippedEquipment>& out) {
-        out.clear();
-        if (v.isNull()) return;
-        if (v.kind != JsonNode::Kind::Array) {
-            Fail(std::string("expected a list, got ") + v.KindName());
-            return;
-        }
-        for (size_t i = 0; i < v.elements.size(); ++i) {
-            const JsonNode& e = v.elements[i];
-            if (e.isNull()) continue;
-            // Built piecewise: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + to_string(i) + "]".
-            std::string segment = "[";
-            segment += std::to_string(i);
-            segment += ']';
-            Scope scope(*this, segment);
-            if (!ExpectObject(e, "an equipment")) return;
-            EquippedEquipment record;
-            EquipmentObject(e, record);
-            if (failed()) return;
-            out.push_back(record);
+            if (!ExpectObject(e, elementNoun)) return;
+            if constexpr (Owned<E>) {
+                auto record = std::make_shared<typename E::element_type>();
+                Object(e, *record);
+                if (failed()) return;
+                out.push_back(std::move(record));
+            } else {
+                E record;
+                Object(e, record);
+                if (failed()) return;
+                out.push_back(std::move(record));
+            }
         }
     }
 
@@ -413,8 +328,8 @@ private:
     std::string error_;
 };
 
-template <class T, class ReadFn>
-MoveSetReadResult<T> Read(std::string_view text, const char* what, ReadFn read) {
+template <class T>
+MoveSetReadResult<T> Read(std::string_view text, const char* what) {
     MoveSetReadResult<T> result;
     JsonParseResult parsed = ParseJson(text);
     if (!parsed.root) {
@@ -427,7 +342,7 @@ MoveSetReadResult<T> Read(std::string_view text, const char* what, ReadFn read) 
         return result;
     }
     auto record = std::make_shared<T>();
-    read(reader, *parsed.root, *record);
+    reader.Object(*parsed.root, *record);
     if (reader.failed()) {
         result.error = reader.TakeError();
         return result;
@@ -436,53 +351,45 @@ MoveSetReadResult<T> Read(std::string_view text, const char* what, ReadFn read) 
     return result;
 }
 
+template <class T>
+std::string WriteRecord(const T& record, MoveSetJsonForm form) {
+    FormWriter w(form);
+    w.Object(record);
+    return w.Take();
+}
+
 }  // namespace
 
 std::string Write(const MoveSet& moveSet, MoveSetJsonForm form) {
-    FormWriter w(form);
-    w.MoveSetObject(moveSet);
-    return w.Take();
+    return WriteRecord(moveSet, form);
 }
 std::string Write(const Stance& stance, MoveSetJsonForm form) {
-    FormWriter w(form);
-    w.StanceObject(stance);
-    return w.Take();
+    return WriteRecord(stance, form);
 }
 std::string Write(const Move& move, MoveSetJsonForm form) {
-    FormWriter w(form);
-    w.MoveObject(move);
-    return w.Take();
+    return WriteRecord(move, form);
 }
 std::string Write(const JointMove& keyframe, MoveSetJsonForm form) {
-    FormWriter w(form);
-    w.KeyframeObject(keyframe);
-    return w.Take();
+    return WriteRecord(keyframe, form);
 }
 std::string Write(const EquippedEquipment& equipment, MoveSetJsonForm form) {
-    FormWriter w(form);
-    w.EquipmentObject(equipment);
-    return w.Take();
+    return WriteRecord(equipment, form);
 }
 
 MoveSetReadResult<MoveSet> ReadMoveSet(std::string_view text) {
-    return Read<MoveSet>(text, "a move set",
-                         [](FormReader& r, const JsonNode& n, MoveSet& m) { r.MoveSetObject(n, m); });
+    return Read<MoveSet>(text, "a move set");
 }
 MoveSetReadResult<Stance> ReadStance(std::string_view text) {
-    return Read<Stance>(text, "a stance",
-                        [](FormReader& r, const JsonNode& n, Stance& s) { r.StanceObject(n, s); });
+    return Read<Stance>(text, "a stance");
 }
 MoveSetReadResult<Move> ReadMove(std::string_view text) {
-    return Read<Move>(text, "a move", [](FormReader& r, const JsonNode& n, Move& m) { r.MoveObject(n, m); });
+    return Read<Move>(text, "a move");
 }
 MoveSetReadResult<JointMove> ReadJointMove(std::string_view text) {
-    return Read<JointMove>(text, "a keyframe",
-                           [](FormReader& r, const JsonNode& n, JointMove& k) { r.KeyframeObject(n, k); });
+    return Read<JointMove>(text, "a keyframe");
 }
 MoveSetReadResult<EquippedEquipment> ReadEquippedEquipment(std::string_view text) {
-    return Read<EquippedEquipment>(
-        text, "an equipment",
-        [](FormReader& r, const JsonNode& n, EquippedEquipment& e) { r.EquipmentObject(n, e); });
+    return Read<EquippedEquipment>(text, "an equipment");
 }
 
 }  // namespace bw::MoveSetJson

@@ -9,7 +9,8 @@ namespace bw {
 
 /// File form: members equal to their type's default (false, 0, 0.0, empty) are left out; lists and a
 /// keyframe's "tr" are always written. Clipboard form: every stored member, nulls and defaults included. Both
-/// are one line without spaces; members in the records' declared order; keyframes use "j", "hs", "tr", "et".
+/// are one line without spaces; members in the order of the records' member lists (Members); keyframes use
+/// "j", "hs", "tr", "et".
 enum class MoveSetJsonForm { File, Clipboard };
 
 /// The outcome of reading untrusted move-set text: the record, or why there is none.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/combat/combat_content.h"
+#include "content/composition_root.h"
 #include "content/fighter/fighter_template.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -80,8 +81,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Log::SetStderrMinimum(engine::LogType::Warning);
-        bw::CombatServices::Reset();
-        bw::FighterServices::Reset();
+        bw::CompositionRoot::Install();
         engine::Physics::SetGravity(engine::Vector3::zero);
         for (int a = 0; a < 32; ++a)
             for (int b = 0; b < 32; ++b) engine::Physics::IgnoreLayerCollision(a, b, false);
@@ -89,12 +89,6 @@ protected:
         engine::Time::SetFixedDeltaTime(kStep);
         engine::Time::SetTimeScale(1.0f);
     }
-    void TearDown() override {
-        bw::CombatServices::Reset();
-        bw::FighterServices::Reset();
-        EngineTest::TearDown();
-    }
-
     /// Frames of exactly one physics step each.
     static void Steps(int n = 1) {
         for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kStep);
@@ -120,7 +114,7 @@ protected:
 
     FakeReplayRecorder* InstallRecorder() {
         auto* r = engine::GameObject::Create("Replay")->AddComponent<FakeReplayRecorder>();
-        bw::CombatServices::replayRecorder = engine::Ref<bw::ICombatReplayRecorder>(r);
+        bw::CombatServices::replayRecorder.Install(r);
         return r;
     }
 
@@ -128,7 +122,7 @@ protected:
         auto* n = engine::GameObject::Create("Network")->AddComponent<FakeNetwork>();
         n->server = server;
         n->client = client;
-        bw::FighterServices::network = engine::Ref<bw::INetworkSession>(n);
+        bw::FighterServices::network.Install(n);
         return n;
     }
 

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "src/core/core_services.h"
 #include "src/core/generic.h"
 #include "tests/support/engine_fixture.h"
 
@@ -108,10 +109,14 @@ TEST_F(SceneHelpersTest, AiControllerComesFromTheRegisteredFactory) {
     engine::Log::SetStderrEnabled(false);
     EXPECT_EQ(Generic::AddPlayerInputManagerAi(*fighter, nullptr), nullptr);
     engine::Log::SetStderrEnabled(true);
-    Generic::SetPlayerInputManagerAiFactory(
-        [](engine::GameObject& go, const CustomAiObject*) -> engine::Component* { return go.AddComponent<Marker>(); });
+    struct Factory : IAiControllerFactory {
+        engine::Component* AddAiController(engine::GameObject& go, const CustomAiObject*) override {
+            return go.AddComponent<Marker>();
+        }
+    };
+    CoreServices::aiControllers.Install(std::make_shared<Factory>());
     engine::Component* added = Generic::AddPlayerInputManagerAi(*fighter, nullptr);
-    Generic::SetPlayerInputManagerAiFactory(nullptr);
+    CoreServices::aiControllers.Reset();
     EXPECT_NE(added, nullptr);
     EXPECT_EQ(fighter->GetComponent<Marker>(), added);
 }

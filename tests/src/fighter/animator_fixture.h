@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/composition_root.h"
 #include "content/fighter/fighter_skeleton.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -117,6 +118,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Log::SetStderrMinimum(engine::LogType::Warning);
+        bw::CompositionRoot::Install();
         bw::FighterSkeleton::RegisterTemplates();
         BuildFighter();
     }
@@ -157,6 +159,7 @@ protected:
     /// A fresh engine and fighter.
     void Rebuild(bool withPhysics = true) {
         engine::Engine::Reset();
+        bw::CompositionRoot::Install();
         BuildFighter(withPhysics);
     }
 

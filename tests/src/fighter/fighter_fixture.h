@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/composition_root.h"
 #include "content/fighter/fighter_demo_move_set.h"
 #include "content/fighter/fighter_template.h"
 #include "content/weapons/test_sword.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Log::SetStderrMinimum(engine::LogType::Warning);
-        bw::FighterServices::Reset();
+        bw::CompositionRoot::Install();
         engine::Time::SetFixedDeltaTime(kStep);
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
         bw::FighterTemplate::RegisterTemplates();
@@ -51,11 +52,6 @@ protected:
         floor->transform()->SetPosition({0.0f, -0.5f, 0.0f});
         floor->AddComponent<engine::BoxCollider>()->SetSize({60.0f, 1.0f, 60.0f});
     }
-    void TearDown() override {
-        bw::FighterServices::Reset();
-        EngineTest::TearDown();
-    }
-
     /// A fighter standing at position in the demo stance (the move set loaded, the first step taken).
     bw::PlayerHealth* Spawn(engine::Vector3 position = {}, float yaw = 0.0f, bool withMoveSet = true,
                             bool twoHanded = false) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "content/combat/fighter_combat_parts.h"
 #include "content/fighter/fighter_skeleton.h"
 #include "src/combat/weapon_damageable_body_part.h"
 #include "src/combat/weapon_damageable_part.h"
@@ -295,13 +294,6 @@ TEST_F(FighterTemplateTest, CreateFighterJointsListsTheAnimatedBonesAndStopsOnAS
 }
 
 TEST_F(FighterTemplateTest, WithCombatPartsEveryPartHasItsOwnNumber) {
-    struct Uninstall {
-        ~Uninstall() {
-            bw::FighterTemplate::authorDamageableParts = nullptr;
-            bw::GenerateActiveRigidbody::hooks = {};
-        }
-    } uninstall;
-    bw::FighterCombatParts::Install();
     bw::PlayerHealth* f = Spawn({}, 0.0f, false);
     std::set<int> ids;
     auto parts = f->gameObject()->GetComponentsInChildren<bw::WeaponDamageablePart>(true);

@@ -113,10 +113,6 @@ protected:
         tool->playerPrefab = fighter->gameObject();
         Step();
     }
-    void TearDown() override {
-        JointStrengthTool::singleton.reset();
-        FighterWorld::TearDown();
-    }
     bw::JointStrengthToolItem* Row(const std::string& name) {
         for (auto& r : tool->jointStrengthToolItems)
             if (r.jointName == name) return &r;
@@ -134,7 +130,7 @@ protected:
 };
 
 TEST_F(JointStrengthToolTest, RowsComeFromTheTemplateWithTheHipFirstAndNoRightSide) {
-    ASSERT_EQ(JointStrengthTool::singleton.get(), tool);
+    ASSERT_EQ(bw::FighterServices::jointStrengthTool.get(), tool);
     const auto& rows = tool->jointStrengthToolItems;
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].jointName, "MAGIC_HIP");
@@ -237,7 +233,7 @@ TEST_F(JointStrengthToolTest, ASecondToolRemovesItselfAndTheFirstSurvivesSceneLo
     engine::Ref<GameObject> secondObject = second->gameObject();
     Step();
     EXPECT_FALSE(secondObject);
-    EXPECT_EQ(JointStrengthTool::singleton.get(), tool);
+    EXPECT_EQ(bw::FighterServices::jointStrengthTool.get(), tool);
     EXPECT_EQ(tool->gameObject()->scene().name(), engine::SceneManager::persistentScene().name());
 }
 

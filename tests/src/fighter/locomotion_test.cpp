@@ -6,7 +6,7 @@
 #include "src/fighter/character_upright.h"
 #include "src/fighter/hinge_joint_target.h"
 #include "src/fighter/rotate_player.h"
-#include "src/movesets/game_settings_source.h"
+#include "src/movesets/movesets_services.h"
 #include "tests/src/fighter/fighter_fixture.h"
 
 using namespace bwtest;
@@ -36,14 +36,10 @@ protected:
         engine::Time::SetFixedDeltaTime(0.005f);
         engine::Physics::SetGravity(Vector3::zero);
     }
-    void TearDown() override {
-        bw::IGameSettingsManager::singleton.reset();
-        EngineTest::TearDown();
-    }
     BallMovement* MakeBall(bool rolling, float facingYaw = 0.0f) {
         auto* settings = GameObject::Create("Settings")->AddComponent<Settings>();
         settings->rolling = rolling;
-        bw::IGameSettingsManager::singleton = settings;
+        bw::MoveSetServices::gameSettings.Install(settings);
         GameObject* root = GameObject::Create("Fighter");
         auto* health = root->AddComponent<bw::PlayerHealth>();
         GameObject* point = GameObject::Create("CameraPoint", root->transform());

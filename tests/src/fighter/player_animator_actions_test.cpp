@@ -459,12 +459,18 @@ TEST_F(Actions, PutTheMoveSetsEquipmentOnTheFighter) {
     sword.positionInt = 1;
     sword.equipmentTypeInt = 5;
     set->defaultEquipment = {sword};
-    std::vector<bw::EquippedEquipment> placed;
-    bool spawn = true;
-    health->equipmentPlacer = [&](const std::vector<bw::EquippedEquipment>& e, bool multiplayerSpawn) {
-        placed = e;
-        spawn = multiplayerSpawn;
+    struct Placement : bw::IEquipmentPlacement {
+        std::vector<bw::EquippedEquipment> placed;
+        bool spawn = true;
+        void SetEquipment(bw::PlayerHealth&, const std::vector<bw::EquippedEquipment>& e, bool multiplayerSpawn) override {
+            placed = e;
+            spawn = multiplayerSpawn;
+        }
     };
+    auto placement = std::make_shared<Placement>();
+    bw::FighterServices::equipmentPlacement.Install(placement);
+    const auto& placed = placement->placed;
+    const bool& spawn = placement->spawn;
     animator->SetMoveSet(set, false, false);
     animator->SetEquipment();
     ASSERT_EQ(placed.size(), 1u);
@@ -475,15 +481,17 @@ TEST_F(Actions, PutTheMoveSetsEquipmentOnTheFighter) {
 }
 
 TEST_F(Actions, LoadDefaultMoveSetTakesTheTutorialSet) {
-    // The hook is process-wide: put back whatever the game installed.
-    const auto installed = bw::PlayerAnimator::tutorialMoveSetSource;
-    bw::PlayerAnimator::tutorialMoveSetSource = nullptr;
+    struct Source : bw::ITutorialMoveSetSource {
+        std::shared_ptr<bw::MoveSet> set;
+        std::shared_ptr<bw::MoveSet> TutorialMoveSet() override { return set; }
+    };
+    auto source = std::make_shared<Source>();
+    bw::FighterServices::tutorialMoveSets.Install(source);
     animator->LoadDefaultMoveSet();
     EXPECT_EQ(animator->moveSet, nullptr);
     auto tutorial = OneStance({Elbow("Action1", OnClick)});
-    bw::PlayerAnimator::tutorialMoveSetSource = [&] { return tutorial; };
+    source->set = tutorial;
     animator->LoadDefaultMoveSet();
-    bw::PlayerAnimator::tutorialMoveSetSource = installed;
     EXPECT_EQ(animator->moveSet, tutorial);
     EXPECT_EQ(animator->currentStance, tutorial->stanceList[0]);
 }

@@ -58,7 +58,11 @@ struct FakeServices : engine::Component, bw::IReplayRecorder, bw::ICoreManager, 
 
 struct FakeInput : engine::Component, bw::IPlayerInputManager {
     int deaths = 0;
+    bool targetRotationInUse() const override { return false; }
+    float lastMouseActionTime() const override { return 0.0f; }
     void HandlePlayerDeath() override { ++deaths; }
+    bw::AttackDirection GetAttackDirection() const override { return bw::AttackDirection::Up; }
+    void UpdateTargetRotation() override {}
 };
 
 struct FakeOrgan : engine::Component, bw::IBleedableOrgan {
@@ -79,9 +83,9 @@ protected:
     void SetUp() override {
         FighterWorld::SetUp();
         services = GameObject::Create("Services")->AddComponent<FakeServices>();
-        bw::FighterServices::replayRecorder = services;
-        bw::FighterServices::coreManager = services;
-        bw::FighterServices::network = services;
+        bw::FighterServices::replayRecorder.Install(services);
+        bw::FighterServices::coreManager.Install(services);
+        bw::FighterServices::network.Install(services);
         referee = GameObject::Create("GameMaster")->AddComponent<FakeGameMaster>();
     }
     int Count(const std::string& call) const {
@@ -381,10 +385,13 @@ struct FakeFollow : engine::Component, bw::ICameraFollow {
 TEST_F(PlayerHealthTest, AFollowCameraAimsAtTheFighterAndOrientsTheBallMovers) {
     PlayerHealth* f = Spawn();
     Step();
-    bw::FighterServices::cameraFollowFor = [](GameObject& cameraObject) -> engine::Ref<bw::ICameraFollow> {
-        auto* existing = cameraObject.GetComponent<FakeFollow>();
-        return existing ? existing : cameraObject.AddComponent<FakeFollow>();
+    struct Source : bw::ICameraFollowSource {
+        engine::Ref<bw::ICameraFollow> CameraFollowFor(GameObject& cameraObject) override {
+            auto* existing = cameraObject.GetComponent<FakeFollow>();
+            return existing ? existing : cameraObject.AddComponent<FakeFollow>();
+        }
     };
+    bw::FighterServices::cameraFollow.Install(std::make_shared<Source>());
     auto* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
     bw::ICameraFollow* follow = f->SetupSmoothCameraFollow(camera);
     ASSERT_TRUE(follow);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/composition_root.h"
 #include "content/fighter/fighter_skeleton.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -152,10 +153,15 @@ TEST_F(ValidatorFaults, EachFaultIsBlamedOnItsMove) {
     }
 }
 
-class TutorialHook : public bwtest::EngineTest {};
+class TutorialMoveSet : public bwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        CompositionRoot::Install();
+    }
+};
 
-TEST_F(TutorialHook, TheAnimatorsDefaultMoveSetIsTheTutorialSet) {
-    ASSERT_TRUE(PlayerAnimator::tutorialMoveSetSource);
+TEST_F(TutorialMoveSet, TheAnimatorsDefaultMoveSetIsTheTutorialSet) {
     FighterSkeleton::RegisterTemplates();
     engine::GameObject* root = engine::GameObject::Create("Fighter");
     root->AddComponent<PlayerHealth>();

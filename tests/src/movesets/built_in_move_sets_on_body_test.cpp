@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/combat/equipment_templates.h"
-#include "content/combat/fighter_combat_parts.h"
+#include "content/composition_root.h"
 #include "content/fighter/fighter_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -20,7 +20,6 @@
 #include "src/core/enum_descriptor.h"
 #include "src/core/generic.h"
 #include "src/core/validation_helpers.h"
-#include "src/fighter/fighter_services.h"
 #include "src/fighter/hand.h"
 #include "src/fighter/handle.h"
 #include "src/fighter/player_animator.h"
@@ -41,10 +40,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Log::SetStderrMinimum(engine::LogType::Exception);
-        FighterServices::Reset();
+        CompositionRoot::Install();
         engine::Time::SetFixedDeltaTime(kStep);
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        FighterCombatParts::Install();
         EquipmentTemplates::RegisterTemplates();
         FighterTemplate::RegisterTemplates();
         engine::GameObject* floor = engine::GameObject::Create("Floor");
@@ -55,11 +53,6 @@ protected:
         ASSERT_TRUE(read) << read.error;
         set = read.value;
     }
-    void TearDown() override {
-        FighterServices::Reset();
-        EngineTest::TearDown();
-    }
-
     PlayerHealth* Spawn() {
         engine::GameObject* f = engine::Templates::Instantiate(FighterTemplate::kTemplate);
         auto* health = f->GetComponent<PlayerHealth>();

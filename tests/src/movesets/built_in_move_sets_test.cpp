@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "content/composition_root.h"
 #include "engine/core/command_line.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "src/core/localization_helpers.h"
-#include "src/movesets/game_settings_source.h"
+#include "src/movesets/movesets_services.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/move_set_json.h"
 #include "tests/src/movesets/fake_match_settings.h"
@@ -199,12 +200,11 @@ protected:
         EngineTest::SetUp();
         engine::Log::SetStderrMinimum(engine::LogType::Exception);
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
-        MoveSetHelpers::Services() = {};
+        CompositionRoot::Install();
         MoveSetHelpers::ClearDefaultMoveSetCaches();
     }
     void TearDown() override {
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
-        MoveSetHelpers::Services() = {};
         MoveSetHelpers::ClearDefaultMoveSetCaches();
         engine::Resources::Clear();
         engine::Log::SetStderrMinimum(engine::LogType::Log);
@@ -345,10 +345,11 @@ TEST_F(BuiltInMoveSetsTest, DisabledLocalizationKeepsTheKeys) {
     EXPECT_EQ(MoveSetHelpers::GetTutorialMoveSet()->name, "moveset_basic_sword_and_shield");
 
     engine::CommandLine::Set(std::vector<std::string>{"bladework"});
-    bool disabled = true;
-    MoveSetHelpers::Services().movesetLocalizationDisabled = [&] { return disabled; };
+    auto setting = std::make_shared<bwtest::FakeLocalizationSwitch>();
+    setting->disabled = true;
+    MoveSetServices::localizationSwitch.Install(setting);
     EXPECT_EQ(MoveSetHelpers::GetDefaultMoveSets(true)[5]->name, "moveset_basic_katana");
-    disabled = false;
+    setting->disabled = false;
     EXPECT_EQ(MoveSetHelpers::GetDefaultMoveSets(true)[5]->name, "武士刀");
 }
 
@@ -367,8 +368,10 @@ TEST_F(BuiltInMoveSetsTest, TutorialSetIsAFreshLocalizedSwordAndShield) {
 }
 
 TEST_F(BuiltInMoveSetsTest, LookupsByGuidAndByNameIgnoringCase) {
+    auto setting = std::make_shared<bwtest::FakeLocalizationSwitch>();
+    MoveSetServices::localizationSwitch.Install(setting);
     for (bool disabled : {false, true}) {
-        MoveSetHelpers::Services().movesetLocalizationDisabled = [disabled] { return disabled; };
+        setting->disabled = disabled;
         MoveSetHelpers::GetDefaultMoveSets(true);
         auto spear = MoveSetHelpers::GetMovesetByName("MOVESET_BASIC_SPEAR");
         ASSERT_TRUE(spear) << disabled;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/composition_root.h"
 #include "engine/core/command_line.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -12,13 +13,13 @@
 #include "src/core/json_node.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/move_set_json.h"
+#include "tests/src/movesets/fake_match_settings.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bw {
 namespace {
 
 namespace fs = std::filesystem;
-using MoveSetHelpers::Services;
 
 /// A move set with one stance holding one move of `keyframes` keyframes.
 std::shared_ptr<MoveSet> MakeSet(const std::string& name, int keyframes = 1) {
@@ -54,10 +55,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Log::SetStderrMinimum(engine::LogType::Exception);
-        Services().showOneButtonDialog = [this](std::string_view text, std::string_view title) {
-            dialogs.emplace_back(std::string(text), std::string(title));
-        };
-        Services().movesetLocalizationDisabled = nullptr;
+        CompositionRoot::Install();
+        MoveSetServices::storeDialog.Install(dialog);
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
         MoveSetHelpers::ClearLoadedMoveSets();
         MoveSetHelpers::ClearDefaultMoveSetCaches();
@@ -66,7 +65,6 @@ protected:
     }
     void TearDown() override {
         engine::Log::messageReceived().Unsubscribe(logSubscription_);
-        Services() = {};
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
         engine::Resources::Clear();
         MoveSetHelpers::ClearLoadedMoveSets();
@@ -95,7 +93,8 @@ protected:
         return MoveSetHelpers::SaveMoveSetJson(*set);
     }
 
-    std::vector<std::pair<std::string, std::string>> dialogs;
+    std::shared_ptr<bwtest::FakeStoreDialog> dialog = std::make_shared<bwtest::FakeStoreDialog>();
+    std::vector<std::pair<std::string, std::string>>& dialogs = dialog->shown;
     std::vector<std::string> log;
 
 private:
@@ -363,6 +362,47 @@ TEST_F(MoveSetStoreTest, MalformedIndexListsTheFolderAndIsKeptAsBad) {
     // Entries that are not keys are dropped, the rest kept.
     ASSERT_TRUE(engine::Files::WriteAtomic(Folder() / "MoveSet_Keys.json", R"([7,null,"New"])"));
     EXPECT_EQ(StoredNames(), std::vector<std::string>{"New"});
+}
+
+TEST_F(MoveSetStoreTest, ASetNamedKeysNeverTakesTheIndexFile) {
+    ASSERT_TRUE(Save(MakeSet("Alpha")));
+    auto keys = MakeSet("Keys");
+    MoveSetSaveResult saved = Save(keys);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.fileName, "Keys_1.json");
+    EXPECT_TRUE(fs::exists(Folder() / "MoveSet_Keys_1.json"));
+    EXPECT_EQ(Index(), R"(["Alpha","Keys_1"])");
+    EXPECT_FALSE(fs::exists(Folder() / "MoveSet_Keys.json.bad"));
+    ASSERT_TRUE(Save(MakeSet("Beta")));
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Beta", "Keys"}));
+
+    // A set named "Keys_1" is another set: it gets a key of its own.
+    auto other = MakeSet("Keys_1");
+    ASSERT_TRUE(Save(other));
+    EXPECT_EQ(other->fileName, "Keys_1_1.json");
+
+    // Deleting it by the set or by the key its name gives leaves the index and the other sets.
+    MoveSetHelpers::DeleteMoveSet(*keys);
+    MoveSetHelpers::DeleteMoveSet("Keys");
+    EXPECT_EQ(Index(), R"(["Alpha","Beta","Keys_1_1"])");
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Beta", "Keys_1"}));
+}
+
+TEST_F(MoveSetStoreTest, AMissingOrEmptyIndexListsTheSetFilesOfTheFolder) {
+    ASSERT_TRUE(Save(MakeSet("Alpha")));
+    ASSERT_TRUE(Save(MakeSet("Beta")));
+    for (const char* index : {"", "[]"}) {
+        SCOPED_TRACE(index);
+        if (*index)
+            ASSERT_TRUE(engine::Files::WriteAtomic(Folder() / "MoveSet_Keys.json", index));
+        else
+            fs::remove(Folder() / "MoveSet_Keys.json");
+        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Beta"}));
+        // The next save lists them all again.
+        ASSERT_TRUE(Save(MakeSet("Gamma")));
+        EXPECT_EQ(Index(), R"(["Alpha","Beta","Gamma"])");
+        MoveSetHelpers::DeleteMoveSet("Gamma");
+    }
 }
 
 TEST_F(MoveSetStoreTest, UntrustedNamesAndKeysStayInsideTheFolder) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "src/core/core_services.h"
 #include "src/core/generic.h"
-#include "src/core/name_filter.h"
 #include "src/movesets/move_class_helpers.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_helpers.h"
@@ -186,6 +186,42 @@ TEST(MoveSetRecords, IdentityCopiesAndNames) {
     EXPECT_EQ(blank.GetCreatorName(), "Ada");
 }
 
+TEST(MoveSetRecords, SameStoredWalksTheWholeGraphByTheMemberLists) {
+    const auto original = FullMoveSet();
+    struct Case {
+        const char* change;
+        void (*apply)(MoveSet&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", [](MoveSet&) {}, true},
+        {"a run-time member", [](MoveSet& m) { m.loaded = false; m.fileName.clear(); }, true},
+        {"a keyframe time within the tolerance",
+         [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[1]->executionTime += 1e-9; }, true},
+        {"a keyframe time", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[1]->executionTime += 0.1; },
+         false},
+        {"a grip", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[0]->handState.reset(); }, false},
+        {"a rotation axis",
+         [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[0]->targetRotation.SetY(0.0f); }, false},
+        {"a missing keyframe", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList.pop_back(); }, false},
+        {"a null keyframe", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[1] = nullptr; }, false},
+        {"a stance name", [](MoveSet& m) { m.stanceList[0]->name = "other"; }, false},
+        {"an equipment grip offset", [](MoveSet& m) { m.defaultEquipment[0].equipmentStartHoldPosition = 0.3f; },
+         false},
+    };
+    for (const Case& c : cases) {
+        MoveSet changed = original->DeepCopy();
+        c.apply(changed);
+        EXPECT_EQ(RecordMembers::SameStored(*original, changed), c.same) << c.change;
+    }
+    // Both JSON forms bring back every stored member.
+    for (MoveSetJsonForm form : {MoveSetJsonForm::File, MoveSetJsonForm::Clipboard}) {
+        auto read = MoveSetJson::ReadMoveSet(MoveSetJson::Write(*original, form));
+        ASSERT_TRUE(read) << read.error;
+        EXPECT_TRUE(RecordMembers::SameStored(*original, *read.value));
+    }
+}
+
 TEST(MoveSetRecords, EqualsByFileNameElseByName) {
     struct Case {
         const char *fileA, *nameA, *fileB, *nameB;
@@ -216,14 +252,17 @@ TEST(MoveSetRecords, ProfanityFilterWhileTheCoreManagerProvidesOne) {
     m->FilterMoveSetForProfanity();
     EXPECT_EQ(m->name, "bad sword");  // no filter installed: names stay
 
-    NameFilter::Install([](std::string_view name) {
-        std::string s(name);
-        for (size_t p; (p = s.find("bad")) != std::string::npos;) s.replace(p, 3, "----");
-        return s;
-    });
+    struct BadWords : INameFilter {
+        std::string Filter(std::string_view name) const override {
+            std::string s(name);
+            for (size_t p; (p = s.find("bad")) != std::string::npos;) s.replace(p, 3, "----");
+            return s;
+        }
+    };
+    CoreServices::nameFilter.Install(std::make_shared<BadWords>());
     m->stanceList.push_back(nullptr);
     m->FilterMoveSetForProfanity();
-    NameFilter::Remove();
+    CoreServices::nameFilter.Reset();
     EXPECT_EQ(m->name, "---- sword");
     EXPECT_EQ(m->stanceList[0]->name, "---- stance");
     EXPECT_EQ(m->stanceList[0]->moveList[0]->name, "very ----");

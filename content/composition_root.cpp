@@ -1,0 +1,28 @@
+#include "content/composition_root.h"
+
+#include <memory>
+
+#include "content/combat/fighter_combat_parts.h"
+#include "engine/core/engine.h"
+#include "src/combat/equipment_placer.h"
+#include "src/core/service_slot.h"
+#include "src/fighter/fighter_services.h"
+#include "src/movesets/move_set_helpers.h"
+
+namespace bw::CompositionRoot {
+
+namespace {
+class BuiltInTutorialMoveSet final : public ITutorialMoveSetSource {
+public:
+    std::shared_ptr<MoveSet> TutorialMoveSet() override { return MoveSetHelpers::GetTutorialMoveSet(); }
+};
+}  // namespace
+
+void Install() {
+    engine::Engine::Hooks().reset = &ServiceSlots::ResetAll;
+    FighterServices::bodyAuthoring.Install(std::make_shared<FighterCombatParts>());
+    FighterServices::equipmentPlacement.Install(std::make_shared<EquipmentPlacement>());
+    FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
+}
+
+}  // namespace bw::CompositionRoot
