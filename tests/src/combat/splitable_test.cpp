@@ -396,7 +396,8 @@ TEST_F(SplitableTest, SingleCutDiesAfterATenthOfASecondWithoutCutting) {
 }
 
 TEST_F(SplitableTest, FreshHalvesInsideAStandingSplitterAreNotCutAgain) {
-    Object("cube", Cube());
+    // Spinning, so the copy's cut face has turned out of the plane by the step that reports it inside.
+    Object("cube", Cube())->GetComponent<Rigidbody>()->SetAngularVelocity({0, 0, 8});
     SplitterBox(false, Vector3::zero, {1, 0, 0.2f});
     Frames(20);
     EXPECT_EQ(Named("cube").size(), 2u);
