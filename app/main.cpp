@@ -7,6 +7,7 @@
 
 #include "app/input_tools.h"
 #include "content/combat/combat_content.h"
+#include "content/combat/cut_demos.h"
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
@@ -86,8 +87,9 @@ void RegisterBuiltinScenes() {
     // Layers, equipment templates and fighter hooks must exist before any fighter is built.
     bw::CombatContent::Register();
     bw::RegisterFighterDemoScene();
-    bw::RegisterUiGalleryScene();
     bw::RegisterWoundDemoScenes();
+    bw::RegisterUiGalleryScene();
+    bw::CutDemos::RegisterScenes();
 }
 
 }  // namespace
