@@ -176,7 +176,7 @@ TEST_F(LocalInput, VirtualDeviceEventsGiveThePlayerActionLog) {
          },
          "Move_Forward Start 1 | Move_Forward End 0"},
         {"joystick (0, 1) then (0.3, 0.3) then released",
-         [button](LocalInput& t, RecordingInput*& in) {
+         [](LocalInput& t, RecordingInput*& in) {
              in = t.Make();
              auto* stick = engine::GameObject::Create("Stick")->AddComponent<bw::SimpleJoystick>();
              in->leftJoystick = stick;
