@@ -8,6 +8,7 @@
 #include "content/combat/combat_content.h"
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
+#include "content/ui/ui_gallery_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/application.h"
@@ -20,7 +21,10 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/render_demo.h"
+#include "engine/platform/clipboard.h"
 #include "engine/render/render_pipeline.h"
+#include "engine/ui/ui.h"
+#include "src/core/engine_localization_source.h"
 
 namespace {
 
@@ -59,6 +63,7 @@ void RegisterBuiltinScenes() {
     // Layers, equipment templates and fighter hooks must exist before any fighter is built.
     bw::CombatContent::Register();
     bw::RegisterFighterDemoScene();
+    bw::RegisterUiGalleryScene();
 }
 
 }  // namespace
@@ -127,6 +132,10 @@ int main(int argc, char** argv) {
         Log::Warning("No display; running headless");
         Application::SetHeadless(true);
     }
+    // The UI takes its frame slots once the window exists (SDL's text input is stopped until a field has focus).
+    Ui::Install();
+    Clipboard::Install();
+    bw::InstallEngineLocalizationSource();
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
     AudioDevice::Initialize(Application::isHeadless());
     bw::InitializeInput(Application::isHeadless());

@@ -1,5 +1,6 @@
 #include "engine/math/color.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -50,6 +51,43 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+void Color::RGBToHSV(Color c, float& h, float& s, float& v) {
+    const float mx = std::max({c.r, c.g, c.b});
+    const float mn = std::min({c.r, c.g, c.b});
+    const float d = mx - mn;
+    v = mx;
+    s = mx > 0.0f ? d / mx : 0.0f;
+    if (d <= 0.0f) {
+        h = 0.0f;
+        return;
+    }
+    float sector;
+    if (mx == c.r)
+        sector = (c.g - c.b) / d;
+    else if (mx == c.g)
+        sector = 2.0f + (c.b - c.r) / d;
+    else
+        sector = 4.0f + (c.r - c.g) / d;
+    h = sector / 6.0f;
+    if (h < 0.0f) h += 1.0f;
+}
+
+Color Color::HSVToRGB(float h, float s, float v) {
+    if (s == 0.0f) return {v, v, v, 1.0f};
+    const float hh = (h - std::floor(h)) * 6.0f;
+    const int sector = static_cast<int>(hh) % 6;
+    const float f = hh - std::floor(hh);
+    const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
+    switch (sector) {
+        case 0: return {v, t, p, 1.0f};
+        case 1: return {q, v, p, 1.0f};
+        case 2: return {p, v, t, 1.0f};
+        case 3: return {p, q, v, 1.0f};
+        case 4: return {t, p, v, 1.0f};
+        default: return {v, p, q, 1.0f};
+    }
+}
 
 Color32::Color32(Color c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 

@@ -34,6 +34,11 @@ struct Color {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
     static constexpr Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+
+    // Hue, saturation and value, each 0..1 for colours in 0..1. Nothing is clamped: a channel above 1 gives a
+    // value above 1, and HSVToRGB wraps the hue and keeps values above 1 (HDR tints round-trip).
+    static void RGBToHSV(Color rgb, float& h, float& s, float& v);
+    static Color HSVToRGB(float h, float s, float v);
 };
 
 inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};

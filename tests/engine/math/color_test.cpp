@@ -58,5 +58,27 @@ TEST(Color, ConvertsToBytesWithRoundingAndClamping) {
     EXPECT_EQ(Color::Lerp(Color::black, Color::white, 0.5f), (Color{0.5f, 0.5f, 0.5f, 1}));
 }
 
+TEST(ColorHsv, RoundTripsAndLeavesHdrUnclamped) {
+    struct Case {
+        Color rgb;
+        float h, s, v;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, 0.0f, 1.0f, 1.0f},       {{0, 1, 0}, 1.0f / 3, 1.0f, 1.0f},
+        {{0, 0, 1}, 2.0f / 3, 1.0f, 1.0f},   {{0.5f, 0.5f, 0.5f}, 0.0f, 0.0f, 0.5f},
+        {{1, 0, 1}, 5.0f / 6, 1.0f, 1.0f},   {{2, 1, 1}, 0.0f, 0.5f, 2.0f},
+    };
+    for (const auto& c : cases) {
+        float h, s, v;
+        Color::RGBToHSV(c.rgb, h, s, v);
+        EXPECT_NEAR(h, c.h, 1e-5f);
+        EXPECT_NEAR(s, c.s, 1e-5f);
+        EXPECT_NEAR(v, c.v, 1e-5f);
+        EXPECT_EQ(Color::HSVToRGB(h, s, v), c.rgb);
+    }
+    // Hue wraps rather than clamps.
+    EXPECT_EQ(Color::HSVToRGB(1.0f + 1.0f / 3, 1, 1), Color(0, 1, 0));
+}
+
 }  // namespace
 }  // namespace engine
