@@ -24,7 +24,7 @@
 #include "engine/platform/clipboard.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/ui.h"
-#include "src/core/engine_localization_source.h"
+#include "content/ui/ui_kit_gallery_scene.h"
 
 namespace {
 
@@ -64,6 +64,7 @@ void RegisterBuiltinScenes() {
     bw::CombatContent::Register();
     bw::RegisterFighterDemoScene();
     bw::RegisterUiGalleryScene();
+    bw::RegisterUiKitGalleryScene();
 }
 
 }  // namespace
@@ -135,7 +136,6 @@ int main(int argc, char** argv) {
     // The UI takes its frame slots once the window exists (SDL's text input is stopped until a field has focus).
     Ui::Install();
     Clipboard::Install();
-    bw::InstallEngineLocalizationSource();
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
     AudioDevice::Initialize(Application::isHeadless());
     bw::InitializeInput(Application::isHeadless());

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "content/combat/fighter_combat_parts.h"
+#include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
+#include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
 #include "src/movesets/move_set_helpers.h"
@@ -23,6 +25,10 @@ void Install() {
     FighterServices::bodyAuthoring.Install(std::make_shared<FighterCombatParts>());
     FighterServices::equipmentPlacement.Install(std::make_shared<EquipmentPlacement>());
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
+    // The fixed-table lookups see the engine's locales and localized images; the UI kit's sprites,
+    // templates and string table are there before any scene asks for them.
+    InstallEngineLocalizationSource();
+    RegisterUiKitContent();
 }
 
 }  // namespace bw::CompositionRoot
