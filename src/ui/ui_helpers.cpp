@@ -286,26 +286,20 @@ void UIHelpers::UpdateEquipmentButtonVisuals(const EquipmentButtonItem& item, st
             label = t;
             break;
         }
-    if (item.equipmentTypeItem->IsDisabled()) {
-        if (label) {
-            label->text = std::string(1, 'X');
-            label->color = UISettings::BasicTextNotReadyColor();
-        }
-        if (interactible)
-            SetButtonColor(button, ButtonState::Basic, UISettings::_basicDisabledColor);
-        else
-            button->SetInteractable(false);
-    } else {
-        if (label) {
-            std::string points = std::to_string(item.equipmentTypeItem->equipmentPoints);
-            points.append("分");
-            label->text = std::move(points);
-            label->color = UISettings::BasicTextColor();
-        }
-        if (interactible)
-            SetButtonColor(button, ButtonState::Basic);
-        else
-            button->SetInteractable(true);
+    // The button is themed before its label is written: the themer recolours the first text.
+    const bool disabled = item.equipmentTypeItem->IsDisabled();
+    if (interactible)
+        SetButtonColor(button, ButtonState::Basic, disabled ? std::string_view(UISettings::_basicDisabledColor) : "");
+    else
+        button->SetInteractable(!disabled);
+    if (label && disabled) {
+        label->text = std::string(1, 'X');
+        label->color = UISettings::BasicTextNotReadyColor();
+    } else if (label) {
+        std::string points = std::to_string(item.equipmentTypeItem->equipmentPoints);
+        points.append("分");
+        label->text = std::move(points);
+        label->color = UISettings::BasicTextColor();
     }
     if (interactible) button->SetInteractable(*interactible);
 }
