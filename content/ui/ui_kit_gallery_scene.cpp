@@ -235,6 +235,7 @@ void RegisterUiKitGalleryScene() {
         Ui::Install();
         RegisterUiKitContent();
         auto* camObject = GameObject::Create("Main Camera");
+        camObject->SetTag("MainCamera");
         camObject->AddComponent<Camera>();
         camObject->AddComponent<BasicCameraBackground>();
         auto* events = GameObject::Create("EventSystem");
