@@ -1,14 +1,18 @@
 // The bladework executable: the game in a window, or the same simulation headless.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/input_tools.h"
 #include "content/combat/combat_content.h"
+#include "content/combat/cut_demos.h"
+#include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/ui/ui_gallery_scene.h"
+#include "content/ui/ui_kit_gallery_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/application.h"
@@ -24,7 +28,6 @@
 #include "engine/platform/clipboard.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/ui.h"
-#include "content/ui/ui_kit_gallery_scene.h"
 
 namespace {
 
@@ -50,10 +53,32 @@ void PrintHelp() {
         "pass through unchanged.");
 }
 
+// Options that take a value; one given last, or followed by another option, is a mistake, not a flag.
+constexpr const char* kValueOptions[] = {"--frames", "--frame-time", "--scene",  "--data-dir",
+                                         "--screenshot", "--after",  "--moveset", "--action", "--dump-controls"};
+
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && !text.empty();
+    return end && *end == '\0' && !text.empty() && std::isfinite(out);
+}
+
+// Decimal digits only: "1.5", "0x10", "1e3", "nan" or a sign are refused, as is anything past the limit.
+bool ParseCount(const std::string& text, long long limit, long long& out) {
+    if (text.empty() || text.size() > 18) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::stoll(text);
+    return out <= limit;
+}
+
+// The first option whose value is missing, or null when each has one.
+const char* OptionWithoutValue() {
+    const auto& args = engine::CommandLine::GetArgs();
+    for (size_t i = 1; i < args.size(); ++i)
+        for (const char* option : kValueOptions)
+            if (args[i] == option && (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0)) return option;
+    return nullptr;
 }
 
 void RegisterBuiltinScenes() {
@@ -63,8 +88,10 @@ void RegisterBuiltinScenes() {
     // Layers, equipment templates and fighter hooks must exist before any fighter is built.
     bw::CombatContent::Register();
     bw::RegisterFighterDemoScene();
+    bw::RegisterWoundDemoScenes();
     bw::RegisterUiGalleryScene();
     bw::RegisterUiKitGalleryScene();
+    bw::CutDemos::RegisterScenes();
 }
 
 }  // namespace
@@ -76,7 +103,17 @@ int main(int argc, char** argv) {
         PrintHelp();
         return 0;
     }
-    if (auto dir = CommandLine::Value("--data-dir")) Paths::SetPersistentDataPath(*dir);
+    if (const char* option = OptionWithoutValue()) {
+        std::fprintf(stderr, "%s needs a value\n", option);
+        return 2;
+    }
+    if (auto dir = CommandLine::Value("--data-dir")) {
+        if (dir->empty()) {
+            std::fprintf(stderr, "--data-dir needs a folder, got an empty name\n");
+            return 2;
+        }
+        Paths::SetPersistentDataPath(*dir);
+    }
     if (auto code = bw::RunInputListings()) return *code;
 
     const bool headless = CommandLine::Has("--headless");
@@ -84,19 +121,21 @@ int main(int argc, char** argv) {
 
     double frameTime = 1.0 / 60.0;
     if (auto v = CommandLine::Value("--frame-time")) {
-        if (!ParseDouble(*v, frameTime) || frameTime <= 0) {
-            std::fprintf(stderr, "--frame-time needs a positive number of seconds, got '%s'\n", v->c_str());
+        // Below a tenth of a millisecond a run of frames would take forever to reach any game time.
+        if (!ParseDouble(*v, frameTime) || frameTime < 1e-4 || frameTime > 1.0) {
+            std::fprintf(stderr, "--frame-time needs a number of seconds from 0.0001 to 1, got '%s'\n",
+                         v->c_str());
             return 2;
         }
     }
     long long frames = -1;
     if (auto v = CommandLine::Value("--frames")) {
-        double f;
-        if (!ParseDouble(*v, f) || f < 0) {
-            std::fprintf(stderr, "--frames needs a whole number, got '%s'\n", v->c_str());
+        constexpr long long kMaxFrames = 1000000000;
+        if (!ParseCount(*v, kMaxFrames, frames)) {
+            std::fprintf(stderr, "--frames needs a whole number from 0 to %lld, got '%s'\n", kMaxFrames,
+                         v->c_str());
             return 2;
         }
-        frames = (long long)f;
     }
 
     if (CommandLine::Has("--fight")) {
@@ -133,12 +172,13 @@ int main(int argc, char** argv) {
         Log::Warning("No display; running headless");
         Application::SetHeadless(true);
     }
-    // The UI takes its frame slots once the window exists (SDL's text input is stopped until a field has focus).
-    Ui::Install();
-    Clipboard::Install();
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
     AudioDevice::Initialize(Application::isHeadless());
     bw::InitializeInput(Application::isHeadless());
+    // The UI takes its frame slots after the window and the devices (SDL's text input stays stopped until a
+    // field has focus).
+    Ui::Install();
+    Clipboard::Install();
     if (auto code = bw::RunInputProbe(Application::isHeadless())) {
         Engine::Reset();
         AudioDevice::Reset();
@@ -164,9 +204,10 @@ int main(int argc, char** argv) {
     if (frames >= 0)
         std::printf("frames=%d fixed_steps=%lld game_time=%.4f\n", Time::frameCount(), Time::fixedStepCount(),
                     Time::time());
-    Prefs::Save();
+    const bool saved = Prefs::Save();
+    if (!saved) std::fprintf(stderr, "The preferences could not be saved (see the log above)\n");
     Engine::Reset();
     AudioDevice::Reset();
     RenderPipeline::Shutdown();
-    return screenshot && !RenderPipeline::screenshotTaken() ? 1 : 0;
+    return !saved || (screenshot && !RenderPipeline::screenshotTaken()) ? 1 : 0;
 }

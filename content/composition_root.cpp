@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "content/combat/fighter_combat_parts.h"
+#include "content/combat/fighter_wound_paint.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
 #include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
+#include "src/input/ai_controllers.h"
+#include "src/fighter/fighter_settings_adapter.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -25,9 +28,12 @@ void Install() {
     FighterServices::bodyAuthoring.Install(std::make_shared<FighterCombatParts>());
     FighterServices::equipmentPlacement.Install(std::make_shared<EquipmentPlacement>());
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
-    // The fixed-table lookups see the engine's locales and localized images; the UI kit's sprites,
-    // templates and string table are there before any scene asks for them.
+    CoreServices::aiControllers.Install(std::make_shared<AiControllers>());
+    // Blood drops land on the level and leave marks.
+    FighterWoundPaint::InstallParticleWorldRaycast();
+    FighterSettingsAdapter::Install();
     InstallEngineLocalizationSource();
+    // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
 }
 

@@ -1,5 +1,7 @@
 // One mesh split from MeshInitialize to both half meshes, caps included: the sphere the convex builder cuts
 // and a 2 000-triangle pipe the concave one cuts across (its hole left open). Target: under 2 ms each.
+// Then the whole split of that pipe as a splittable body: request, containers, caps, both half meshes, the
+// copy, and the two convex hulls built by the next physics step.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,11 +9,17 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/primitives.h"
 #include "src/combat/mesh_container.h"
 #include "src/combat/mesh_splitter_concave.h"
 #include "src/combat/mesh_splitter_convex.h"
+#include "src/combat/splitable.h"
 #include "tests/support/cut_meshes.h"
 
 namespace {
@@ -55,6 +63,42 @@ void BM_PipeConcave(benchmark::State& state) {
     SplitOnce<bw::MeshSplitterConcave>(state, pipe, bw::PlaneMath({0, 0.1f, 0}, {0.1f, 1, 0.05f}));
 }
 BENCHMARK(BM_PipeConcave)->Unit(benchmark::kMillisecond);
+
+void BM_SplitablePipe(benchmark::State& state) {
+    static const auto pipe = bwtest::Pipe(1, 0.6f, 1, 250);
+    engine::Log::SetStderrMinimum(engine::LogType::Error);
+    size_t halves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Engine::Reset();
+        engine::Time::SetFixedDeltaTime(0.02f);
+        engine::Physics::SetGravity(engine::Vector3::zero);
+        engine::GameObject* go = engine::GameObject::Create("pipe");
+        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(pipe);
+        auto shape = std::make_shared<engine::CollisionMesh>();
+        shape->vertices = pipe->vertices();
+        shape->triangles = pipe->triangles();
+        auto* collider = go->AddComponent<engine::MeshCollider>();
+        collider->SetSharedMesh(shape);
+        collider->SetConvex(true);
+        go->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        auto* splitable = go->AddComponent<bw::Splitable>();
+        engine::GameObject* plane = engine::GameObject::Create("plane");
+        plane->transform()->SetPositionAndRotation(
+            {0, 0.1f, 0}, engine::Quaternion::FromToRotation(engine::Vector3::up, {0.1f, 1, 0.05f}));
+        engine::Engine::RunFrame(0.02);
+        state.ResumeTiming();
+        splitable->Split(plane->transform());
+        engine::Engine::RunFrame(0.02);
+        state.PauseTiming();
+        halves = engine::FindObjectsOfType<bw::Splitable>().size();
+        state.ResumeTiming();
+    }
+    if (halves != 2) state.SkipWithError("the pipe was not split in two");
+    state.counters["triangles"] = double(pipe->triangles().size() / 3);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_SplitablePipe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

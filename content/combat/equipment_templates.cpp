@@ -291,30 +291,31 @@ GameObject* BuildBladed(const BladedSpec& s) {
     return root;
 }
 
-// Reach (max/min) is what the AI keeps to: arm's length plus the blade, in metres. The multipliers, when
-// given, are stab, slash, stab-bone and slash-bone (defaults 2, 1, 2, 2). The twin blade's hold point lies
+// Reach (max/min) is what the AI keeps to, in metres between the fighters' hips, measured on the body: the AI
+// stands within 0.2 of the maximum and attacks from up to 0.4 beyond it, and the built-in set's attacks land
+// on a standing fighter all the way out to there. The multipliers, when given, are stab, slash, stab-bone and slash-bone (defaults 2, 1, 2, 2). The twin blade's hold point lies
 // past the top of its short handle: its built-in set starts the fist 0.49 m below it, in the handle's middle.
 const std::vector<BladedSpec>& BladedSpecs() {
     // clang-format off
     static const std::vector<BladedSpec> specs = {
         //  type           mass  handle radius  2-hand holdZ  wood   blade: len    width   thick   offY   gap    guard edges reach: max  min
-        {T::Dagger,        0.4f, 0.16f, 0.017f, false, 0.0f,  false,        0.2f,  0.035f, 0.008f, 0.0f,  0.025f, 0.07f, 2,      1.0f, 0.6f},
-        {T::Katar,         0.5f, 0.15f, 0.017f, false, 0.0f,  false,        0.22f, 0.05f,  0.008f, 0.0f,  0.01f,  0.0f,  2,      0.9f, 0.5f},
-        {T::Gladius,       0.8f, 0.16f, 0.018f, false, 0.0f,  false,        0.5f,  0.05f,  0.008f, 0.0f,  0.025f, 0.08f, 2,      1.3f, 0.9f},
-        {T::ShortSword,    0.9f, 0.17f, 0.018f, false, 0.0f,  false,        0.6f,  0.045f, 0.008f, 0.0f,  0.025f, 0.15f, 2,      1.4f, 1.0f},
-        {T::Kilij,         1.0f, 0.18f, 0.018f, false, 0.0f,  false,        0.7f,  0.04f,  0.007f, 0.0f,  0.025f, 0.12f, 1,      1.5f, 1.1f},
-        {T::Rapier,        1.0f, 0.18f, 0.016f, false, 0.0f,  false,        0.9f,  0.02f,  0.007f, 0.0f,  0.025f, 0.12f, 2,      1.7f, 1.3f, 2.5f, 1.0f, 2.5f, 1.5f},
-        {T::Katana,        1.2f, 0.3f,  0.018f, true,  0.07f, false,        0.7f,  0.032f, 0.007f, 0.0f,  0.02f,  0.07f, 1,      1.6f, 1.2f},
-        {T::Longsword,     1.4f, 0.32f, 0.018f, true,  0.08f, false,        0.9f,  0.045f, 0.008f, 0.0f,  0.025f, 0.22f, 2,      1.7f, 1.3f},
+        {T::Dagger,        0.4f, 0.16f, 0.017f, false, 0.0f,  false,        0.2f,  0.035f, 0.008f, 0.0f,  0.025f, 0.07f, 2,      0.55f, 0.05f},
+        {T::Katar,         0.5f, 0.15f, 0.017f, false, 0.0f,  false,        0.22f, 0.05f,  0.008f, 0.0f,  0.01f,  0.0f,  2,      0.5f, 0.05f},
+        {T::Gladius,       0.8f, 0.16f, 0.018f, false, 0.0f,  false,        0.5f,  0.05f,  0.008f, 0.0f,  0.025f, 0.08f, 2,      0.75f, 0.25f},
+        {T::ShortSword,    0.9f, 0.17f, 0.018f, false, 0.0f,  false,        0.6f,  0.045f, 0.008f, 0.0f,  0.025f, 0.15f, 2,      0.85f, 0.35f},
+        {T::Kilij,         1.0f, 0.18f, 0.018f, false, 0.0f,  false,        0.7f,  0.04f,  0.007f, 0.0f,  0.025f, 0.12f, 1,      0.95f, 0.45f},
+        {T::Rapier,        1.0f, 0.18f, 0.016f, false, 0.0f,  false,        0.9f,  0.02f,  0.007f, 0.0f,  0.025f, 0.12f, 2,      1.1f, 0.6f, 2.5f, 1.0f, 2.5f, 1.5f},
+        {T::Katana,        1.2f, 0.3f,  0.018f, true,  0.07f, false,        0.7f,  0.032f, 0.007f, 0.0f,  0.02f,  0.07f, 1,      1.0f, 0.5f},
+        {T::Longsword,     1.4f, 0.32f, 0.018f, true,  0.08f, false,        0.9f,  0.045f, 0.008f, 0.0f,  0.025f, 0.22f, 2,      1.2f, 0.7f},
         {T::Claymore,      2.3f, 0.38f, 0.02f,  true,  0.1f,  false,        1.05f, 0.05f,  0.009f, 0.0f,  0.025f, 0.35f, 2,      1.9f, 1.5f},
-        {T::Zweihander,    3.2f, 0.45f, 0.02f,  true,  0.13f, false,        1.25f, 0.055f, 0.01f,  0.0f,  0.025f, 0.45f, 2,      2.0f, 1.6f},
-        {T::BeardedAxe,    1.0f, 0.55f, 0.018f, false, -0.15f, true,        0.16f, 0.12f,  0.01f,  0.07f, -0.16f, 0.0f,  1,      1.3f, 0.9f, 1.5f, 1.0f, 2.0f, 2.5f},
-        {T::Bardiche,      2.8f, 1.4f,  0.02f,  true,  -0.2f, true,         0.55f, 0.12f,  0.01f,  0.08f, -0.5f,  0.0f,  1,      1.8f, 1.4f, 1.5f, 1.0f, 2.0f, 2.5f},
-        {T::DaneAxe,       2.0f, 1.1f,  0.02f,  true,  -0.2f, true,         0.25f, 0.2f,   0.01f,  0.1f,  -0.25f, 0.0f,  1,      1.9f, 1.4f, 1.5f, 1.0f, 2.0f, 3.0f},
-        {T::Twinblade,     2.0f, 0.5f,  0.02f,  true,  0.5f,  false,        0.6f,  0.04f,  0.008f, 0.0f,  0.02f,  0.0f,  1,      1.6f, 1.1f, 2.0f, 1.0f, 2.0f, 2.0f, true},
-        {T::Naginata,      2.2f, 1.5f,  0.02f,  true,  0.2f,  true,         0.55f, 0.035f, 0.008f, 0.0f,  0.02f,  0.06f, 1,      2.1f, 1.5f},
-        {T::Spear,         2.0f, 1.8f,  0.02f,  true,  0.2f,  true,         0.3f,  0.05f,  0.01f,  0.0f,  0.0f,   0.0f,  2,      2.2f, 1.6f, 2.5f, 1.0f, 2.5f, 2.0f},
-        {T::Halberd,       3.0f, 1.6f,  0.021f, true,  0.2f,  true,         0.24f, 0.18f,  0.01f,  0.1f,  -0.3f,  0.0f,  1,      2.1f, 1.5f, 2.0f, 1.0f, 2.5f, 3.0f},
+        {T::Zweihander,    3.2f, 0.45f, 0.02f,  true,  0.13f, false,        1.25f, 0.055f, 0.01f,  0.0f,  0.025f, 0.45f, 2,      1.5f, 1.0f},
+        {T::BeardedAxe,    1.0f, 0.55f, 0.018f, false, -0.15f, true,        0.16f, 0.12f,  0.01f,  0.07f, -0.16f, 0.0f,  1,      0.75f, 0.25f, 1.5f, 1.0f, 2.0f, 2.5f},
+        {T::Bardiche,      2.8f, 1.4f,  0.02f,  true,  -0.2f, true,         0.55f, 0.12f,  0.01f,  0.08f, -0.5f,  0.0f,  1,      1.0f, 0.5f, 1.5f, 1.0f, 2.0f, 2.5f},
+        {T::DaneAxe,       2.0f, 1.1f,  0.02f,  true,  -0.2f, true,         0.25f, 0.2f,   0.01f,  0.1f,  -0.25f, 0.0f,  1,      1.2f, 0.7f, 1.5f, 1.0f, 2.0f, 3.0f},
+        {T::Twinblade,     2.0f, 0.5f,  0.02f,  true,  0.5f,  false,        0.6f,  0.04f,  0.008f, 0.0f,  0.02f,  0.0f,  1,      0.95f, 0.45f, 2.0f, 1.0f, 2.0f, 2.0f, true},
+        {T::Naginata,      2.2f, 1.5f,  0.02f,  true,  0.2f,  true,         0.55f, 0.035f, 0.008f, 0.0f,  0.02f,  0.06f, 1,      1.5f, 1.0f},
+        {T::Spear,         2.0f, 1.8f,  0.02f,  true,  0.2f,  true,         0.3f,  0.05f,  0.01f,  0.0f,  0.0f,   0.0f,  2,      1.0f, 0.5f, 2.5f, 1.0f, 2.5f, 2.0f},
+        {T::Halberd,       3.0f, 1.6f,  0.021f, true,  0.2f,  true,         0.24f, 0.18f,  0.01f,  0.1f,  -0.3f,  0.0f,  1,      0.6f, 0.1f, 2.0f, 1.0f, 2.5f, 3.0f},
         {T::SteelSlab,     8.0f, 0.4f,  0.022f, true,  0.11f, false,        1.3f,  0.25f,  0.04f,  0.0f,  0.03f,  0.3f,  2,      2.0f, 1.5f, 1.0f, 0.5f, 3.0f, 3.0f},
     };
     // clang-format on

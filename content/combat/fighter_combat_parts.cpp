@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/combat/equipment_templates.h"
+#include "content/combat/fighter_wound_paint.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
@@ -15,6 +16,7 @@
 #include "engine/render/particle_system.h"
 #include "src/combat/blade_paintable.h"
 #include "src/combat/ignore_collision.h"
+#include "src/combat/particle_spawner.h"
 #include "src/combat/weapon_damageable_body_part.h"
 #include "src/combat/weapon_damageable_part.h"
 #include "src/combat/weapon_damageable_part_multiplayer_handler.h"
@@ -174,6 +176,10 @@ GameObject* AddBloodFlow(GameObject& part) {
     ps->emission.rateOverTime = 60.0f;
     ps->shape.angle = 15.0f;
     ps->shape.radius = 0.005f;
+    // Drops that land leave blood marks.
+    ps->collision.enabled = true;
+    ps->collision.lifetimeLoss = 1.0f;
+    flow->AddComponent<ParticleSpawner>();
     return flow;
 }
 
@@ -268,6 +274,7 @@ void FighterCombatParts::AuthorDamageableParts(GameObject& physicalRoot) {
             part->protectingBone = bone->gameObject()->GetComponent<WeaponDamageablePart>();
     }
     AddCollisionGroups(physicalRoot);
+    FighterWoundPaint::Author(physicalRoot);
 
     engine::Transform* rootTransform = physicalRoot.transform()->parent();
     if (!rootTransform) return;

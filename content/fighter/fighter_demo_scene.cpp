@@ -2,6 +2,7 @@
 
 #include "content/combat/combat_content.h"
 #include "content/combat/combat_sounds.h"
+#include "content/combat/fighter_wound_paint.h"
 
 #include <memory>
 
@@ -110,6 +111,7 @@ void Build(engine::Scene) {
     auto* ground = floor->AddComponent<engine::BoxCollider>();
     ground->SetSize({20.0f, 1.0f, 20.0f});
     ground->SetCenter({0.0f, -0.5f, 0.0f});
+    FighterWoundPaint::CreateDecalStore();
 
     GameObject* f = engine::Templates::Instantiate(FighterTemplate::kTemplate);
     auto* fighter = f->GetComponent<PlayerHealth>();

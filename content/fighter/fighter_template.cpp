@@ -24,6 +24,7 @@
 #include "src/fighter/fighter_services.h"
 #include "src/fighter/generate_active_rigidbody.h"
 #include "src/fighter/hand.h"
+#include "src/fighter/navigation_layers.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
 #include "src/fighter/rotate_player.h"
@@ -316,6 +317,15 @@ GameObject* FighterTemplate::Build() {
     health->cameraPoint = cameraPoint;
     health->cameraPositionPoint = cameraPosition;
     health->playerNameTextMesh = text;
+    // Keeps other fighters' paths away; an AI switches it on and carries it along under its hips.
+    GameObject* obstacle = GameObject::Create("NavigationObstacle", root->transform());
+    obstacle->SetLayer(NavigationLayers::kRaycastOnly);
+    auto* obstacleShape = obstacle->AddComponent<engine::CapsuleCollider>();
+    obstacleShape->SetRadius(kNavigationObstacleRadius);
+    obstacleShape->SetHeight(1.8f);
+    obstacleShape->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
+    obstacle->SetActive(false);
+    health->navigationObstacle = obstacle;
     health->playerTextureObject = Bone(*physical, J::SPINE2)->transform()->Find("MeshSpine2")->gameObject();
     for (size_t i = 0; i < colliders.size(); ++i)
         for (size_t k = i + 1; k < colliders.size(); ++k) health->ignoreColliderPairs.push_back({colliders[i], colliders[k]});
@@ -344,6 +354,7 @@ void FighterTemplate::SetUpWorld() {
 void FighterTemplate::RegisterTemplates() {
     SetUpWorld();
     FighterSkeleton::RegisterTemplates();
+    NavigationLayers::Setup();
     engine::Templates::Register(kTemplate, [] { return Build(); });
 }
 

@@ -33,6 +33,8 @@ struct FighterTemplate {
     /// Bullet's 0.85 for contacts, since the fighter's drives hold much the same load from step to step and
     /// track better with it at every iteration count.
     static constexpr float kJointWarmStarting = 0.95f;
+    /// Radius of the navigation obstacle other fighters' paths keep clear of.
+    static constexpr float kNavigationObstacleRadius = 0.35f;
     /// Mass of the hip ball, kg.
     static constexpr float kHipSphereMass = 1.0f;
 

@@ -17,7 +17,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui.h"
+#include "engine/ui/ui_input_module.h"
 #include "engine/ui/ui_factory.h"
 
 namespace bw {
@@ -180,14 +180,13 @@ void BuildPlayers(Transform* c) {
 
 void RegisterUiGalleryScene() {
     SceneManager::RegisterScene("UiGallery", [](Scene) {
-        Ui::Install();
         auto* camObject = GameObject::Create("Camera");
         auto* cam = camObject->AddComponent<Camera>();
         cam->clearFlags = CameraClearFlags::SolidColor;
         cam->backgroundColor = Color(0.05f, 0.06f, 0.08f, 1);
         auto* events = GameObject::Create("EventSystem");
         auto* system = events->AddComponent<EventSystem>();
-        events->AddComponent<GuiPointerInputModule>();
+        events->AddComponent<UiInputModule>();
 
         Canvas* canvas = UiFactory::CreateCanvas("Gallery");
         auto* title = UiFactory::CreateText(canvas->transform(), "界面控件一览 UI Gallery", 26, {600, 40});

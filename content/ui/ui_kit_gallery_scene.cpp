@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_input_module.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
@@ -240,7 +241,7 @@ void RegisterUiKitGalleryScene() {
         camObject->AddComponent<BasicCameraBackground>();
         auto* events = GameObject::Create("EventSystem");
         events->AddComponent<EventSystem>();
-        events->AddComponent<GuiPointerInputModule>();
+        events->AddComponent<UiInputModule>();
 
         Canvas* canvas = UiFactory::CreateCanvas("KitGallery");
         canvas->gameObject()->AddComponent<BasicCanvas>();

@@ -1,17 +1,17 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "engine/audio/wav_codec.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
-// Debian's libstb ships stb_vorbis compiled into libstb; the header alone gives its declarations.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 namespace {
@@ -25,27 +25,64 @@ void SetError(std::string* error, std::string text) {
 
 std::string VorbisErrorText(int code) {
     switch (code) {
-        case VORBIS_outofmem:
-            return "out of memory";
-        case VORBIS_unexpected_eof:
-            return "unexpected end of file";
-        case VORBIS_missing_capture_pattern:
-            return "not an Ogg stream";
-        case VORBIS_invalid_first_page:
-        case VORBIS_invalid_setup:
-        case VORBIS_invalid_stream:
-        case VORBIS_invalid_stream_structure_version:
+        case OV_EREAD:
+            return "read error";
+        case OV_ENOTVORBIS:
+            return "not an Ogg Vorbis stream";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EBADHEADER:
+            return "damaged Vorbis header";
+        case OV_EFAULT:
+        case OV_EBADLINK:
+        case OV_EINVAL:
             return "damaged stream";
-        case VORBIS_incorrect_stream_serial_number:
-        case VORBIS_continued_packet_flag_invalid:
-            return "unsupported multiplexed Ogg stream";
-        case VORBIS_too_many_channels:
-            return "too many channels";
-        case VORBIS_feature_not_supported:
-            return "uses an unsupported Vorbis feature (floor 0)";
+        case OV_EIMPL:
+            return "uses an unsupported Vorbis feature";
         default:
-            return "Ogg Vorbis decode error " + std::to_string(code);
+            return "decode error " + std::to_string(code);
     }
+}
+
+// libvorbisfile reads through callbacks; these serve the bytes held in memory.
+struct MemoryReader {
+    std::span<const unsigned char> bytes;
+    size_t position = 0;
+};
+
+size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
+    auto* r = static_cast<MemoryReader*>(source);
+    if (size == 0) return 0;
+    const size_t n = std::min(count, (r->bytes.size() - r->position) / size);
+    std::memcpy(out, r->bytes.data() + r->position, n * size);
+    r->position += n * size;
+    return n;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto* r = static_cast<MemoryReader*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->position)
+                                            : static_cast<ogg_int64_t>(r->bytes.size());
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(r->bytes.size())) return -1;
+    r->position = static_cast<size_t>(target);
+    return 0;
+}
+
+long TellMemory(void* source) {
+    return static_cast<long>(static_cast<MemoryReader*>(source)->position);
+}
+
+bool TooLong(size_t frames, int frequency, int channels) {
+    return frames > static_cast<size_t>(AudioClip::kMaxSeconds) * static_cast<size_t>(frequency) ||
+           frames * static_cast<size_t>(channels) > AudioClip::kMaxDecodedSamples;
+}
+
+std::string TooLongText(int frequency) {
+    return "longer than " + std::to_string(AudioClip::kMaxSeconds / 60) + " minutes (at " +
+           std::to_string(frequency) + " Hz, or of 48 kHz stereo)";
 }
 
 }  // namespace
@@ -87,41 +124,78 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string name, std::span<cons
         SetError(error, "WAV: " + why);
         return nullptr;
     }
+    if (pcm.channels > kMaxDecodedChannels) {
+        SetError(error, "WAV: " + std::to_string(pcm.channels) + " channels; the mixer plays mono or stereo");
+        return nullptr;
+    }
+    if (TooLong(pcm.data.size() / static_cast<size_t>(pcm.channels), pcm.frequency, pcm.channels)) {
+        SetError(error, "WAV: " + TooLongText(pcm.frequency));
+        return nullptr;
+    }
     return std::shared_ptr<AudioClip>(
         new AudioClip(std::move(name), std::move(pcm.data), pcm.channels, pcm.frequency));
 }
 
 std::shared_ptr<AudioClip> AudioClip::DecodeOggVorbis(std::string name, std::span<const unsigned char> bytes,
                                                       std::string* error) {
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        SetError(error, "Ogg Vorbis: file too large");
-        return nullptr;
-    }
-    int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
-    if (!vorbis) {
+    MemoryReader reader{bytes, 0};
+    OggVorbis_File file;
+    const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    if (const int code = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks); code < 0) {
         SetError(error, "Ogg Vorbis: " + VorbisErrorText(code));
         return nullptr;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    const int channels = info.channels;
-    const int frequency = static_cast<int>(info.sample_rate);
-    if (channels < 1 || channels > kMaxChannels || frequency < 1 || frequency > kMaxFrequency) {
-        stb_vorbis_close(vorbis);
+    struct Closer {
+        OggVorbis_File* f;
+        ~Closer() { ov_clear(f); }
+    } closer{&file};
+
+    const vorbis_info* info = ov_info(&file, -1);
+    const int channels = info ? info->channels : 0;
+    const long rate = info ? info->rate : 0;
+    if (channels < 1 || channels > kMaxDecodedChannels || rate < 1 || rate > kMaxFrequency) {
         SetError(error, "Ogg Vorbis: unsupported stream (" + std::to_string(channels) + " channels, " +
-                            std::to_string(frequency) + " Hz)");
+                            std::to_string(rate) + " Hz; the mixer plays mono or stereo up to " +
+                            std::to_string(kMaxFrequency) + " Hz)");
         return nullptr;
     }
-    // Decode in blocks instead of trusting the stream's declared length, which a damaged file can misstate.
+    const int frequency = static_cast<int>(rate);
+    // Decode block by block instead of trusting the stream's declared length, which a damaged file can
+    // misstate, and stop at the length limit before the samples outgrow it.
     std::vector<float> data;
-    std::vector<float> block(4096 * static_cast<size_t>(channels));
+    int link = -1;
     for (;;) {
-        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, channels, block.data(),
-                                                                    static_cast<int>(block.size()));
-        if (frames <= 0) break;
-        data.insert(data.end(), block.begin(), block.begin() + static_cast<long>(frames) * channels);
+        float** pcm = nullptr;
+        int section = 0;
+        const long frames = ov_read_float(&file, &pcm, 4096, &section);
+        if (frames == 0) break;
+        if (frames == OV_HOLE) continue;  // a gap in the stream; the decoder picks up after it
+        if (frames < 0) {
+            if (data.empty()) {
+                SetError(error, "Ogg Vorbis: " + VorbisErrorText(static_cast<int>(frames)));
+                return nullptr;
+            }
+            break;  // keep what decoded before the damage
+        }
+        if (section != link) {
+            const vorbis_info* part = ov_info(&file, section);
+            if (!part || part->channels != channels || part->rate != rate) {
+                SetError(error, "Ogg Vorbis: a chained stream changes its channels or rate");
+                return nullptr;
+            }
+            link = section;
+        }
+        if (TooLong(data.size() / static_cast<size_t>(channels) + static_cast<size_t>(frames), frequency,
+                    channels)) {
+            SetError(error, "Ogg Vorbis: " + TooLongText(frequency));
+            return nullptr;
+        }
+        for (long i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c) {
+                const float v = pcm[c][i];
+                data.push_back(std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f);
+            }
     }
-    stb_vorbis_close(vorbis);
     if (data.empty()) {
         SetError(error, "Ogg Vorbis: no samples");
         return nullptr;
@@ -140,19 +214,15 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const u
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Error("Cannot load audio clip " + path.string() + ": file missing or unreadable");
-        return nullptr;
-    }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        Log::Error("Cannot load audio clip " + path.string() + ": read failed");
+    std::string why;
+    std::optional<std::string> text = Files::ReadText(path, &why);
+    if (!text) {
+        Log::Error("Cannot load audio clip " + path.string() + ": " + why);
         return nullptr;
     }
     std::string error;
-    auto clip = Decode(path.stem().string(), bytes, &error);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text->data());
+    auto clip = Decode(path.stem().string(), std::span(bytes, text->size()), &error);
     if (!clip) Log::Error("Cannot load audio clip " + path.string() + ": " + error);
     return clip;
 }

@@ -19,8 +19,18 @@ public:
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> data, int channels,
                                              int frequency);
 
+    /// Longest clip a file may decode to: far beyond any sound or music track, and a bound on what a small
+    /// compressed file can make the decoder allocate.
+    static constexpr int kMaxSeconds = 20 * 60;
+    /// ... and at most as many samples as 20 minutes of 48 kHz stereo (440 MB), whatever the rate.
+    static constexpr size_t kMaxDecodedSamples = size_t(kMaxSeconds) * 48000 * 2;
+    /// Most channels a decoded file may have: the mixer plays mono or stereo.
+    static constexpr int kMaxDecodedChannels = 2;
+
     /// Decodes a WAV (8/16/24/32-bit integer or 32/64-bit float PCM) or Ogg Vorbis file held in memory, told
-    /// apart by its first bytes. Null on bad input, with the reason in `error` (when given); never logs.
+    /// apart by its first bytes. Samples come out finite and in -1..1. Null on bad input, more than
+    /// kMaxDecodedChannels channels or more than kMaxSeconds (kMaxDecodedSamples) of sound, with the reason in `error` (when
+    /// given); never logs.
     static std::shared_ptr<AudioClip> Decode(std::string name, std::span<const unsigned char> bytes,
                                              std::string* error = nullptr);
     static std::shared_ptr<AudioClip> DecodeWav(std::string name, std::span<const unsigned char> bytes,

@@ -41,16 +41,18 @@ void PutTag(std::vector<unsigned char>& out, std::string_view tag) {
 
 float DecodeSample(const unsigned char* p, uint16_t format, int bits) {
     if (format == kFormatFloat) {
+        // Float files may hold anything; the mixer's interpolation needs finite samples in -1..1.
+        double d;
         if (bits == 32) {
             uint32_t u = ReadU32(p);
             float f;
             std::memcpy(&f, &u, sizeof f);
-            return std::isfinite(f) ? f : 0.0f;
+            d = f;
+        } else {
+            uint64_t u = static_cast<uint64_t>(ReadU32(p)) | (static_cast<uint64_t>(ReadU32(p + 4)) << 32);
+            std::memcpy(&d, &u, sizeof d);
         }
-        uint64_t u = static_cast<uint64_t>(ReadU32(p)) | (static_cast<uint64_t>(ReadU32(p + 4)) << 32);
-        double d;
-        std::memcpy(&d, &u, sizeof d);
-        return std::isfinite(d) ? static_cast<float>(d) : 0.0f;
+        return std::isfinite(d) ? static_cast<float>(std::clamp(d, -1.0, 1.0)) : 0.0f;
     }
     switch (bits) {
         case 8:

@@ -1,5 +1,11 @@
 #include "engine/core/prefs.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/files.h"
@@ -10,9 +16,17 @@ namespace engine {
 namespace {
 using nlohmann::json;
 
+// An entry is {"t": "int"|"float"|"string", "v": value}: two levels below the root. Anything nested deeper is
+// not a stored preference, and refusing it while parsing keeps hostile files off the stack.
+constexpr int kMaxDepth = 8;
+
 struct Store {
     bool loaded = false;
-    bool unreadable = false;
+    /// The file on disk holds something Save would not write back (unreadable, not an object, foreign
+    /// entries); it is kept as ".bad" before being written over.
+    bool keepOriginal = false;
+    /// The file exists but could not even be read (a folder, no permission): never written over unless a
+    /// copy is kept first.
     json data = json::object();
 };
 
@@ -23,28 +37,71 @@ Store& S() {
 
 std::filesystem::path FilePath() { return Paths::PersistentDataPath() / "prefs.json"; }
 
+bool IsStoredEntry(const json& v) {
+    if (!v.is_object() || v.size() != 2 || !v.contains("t") || !v.contains("v")) return false;
+    const json& t = v["t"];
+    const json& value = v["v"];
+    if (t == "int")
+        return (value.is_number_integer() && value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX) ||
+               (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(INT_MAX));
+    if (t == "float") return value.is_number();
+    if (t == "string") return value.is_string();
+    return false;
+}
+
+json Parse(const std::string& text) {
+    return json::parse(text, [](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxDepth)
+            throw std::runtime_error("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return true;
+    });
+}
+
+void Load(Store& s) {
+    s.loaded = true;
+    s.data = json::object();
+    s.keepOriginal = false;
+    const std::filesystem::path path = FilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+    std::string why;
+    auto text = Files::ReadText(path, &why);
+    if (!text) {
+        s.keepOriginal = true;
+        Log::Error("Preferences file " + path.string() + " is unreadable (" + why + "), using defaults");
+        return;
+    }
+    json parsed;
+    try {
+        parsed = Parse(*text);
+    } catch (const std::exception& e) {
+        s.keepOriginal = true;
+        Log::Error("Preferences file " + path.string() + " is unreadable, using defaults: " + e.what());
+        return;
+    }
+    if (!parsed.is_object()) {
+        s.keepOriginal = true;
+        Log::Error("Preferences file " + path.string() + " holds " + std::string(parsed.type_name()) +
+                   ", not an object of preferences; using defaults");
+        return;
+    }
+    int foreign = 0;
+    for (auto& [k, v] : parsed.items()) {
+        if (IsStoredEntry(v))
+            s.data[k] = std::move(v);
+        else
+            ++foreign;
+    }
+    if (foreign > 0) {
+        s.keepOriginal = true;
+        Log::Warning("Preferences file " + path.string() + ": ignored " + std::to_string(foreign) +
+                     " entries that are not stored preferences");
+    }
+}
+
 json& Data() {
     Store& s = S();
-    if (!s.loaded) {
-        s.loaded = true;
-        s.data = json::object();
-        s.unreadable = false;
-        if (auto text = Files::ReadText(FilePath())) {
-            try {
-                json parsed = json::parse(*text);
-                if (parsed.is_object()) {
-                    // Each entry keeps its type: {"t":"int"|"float"|"string","v":...}.
-                    for (auto& [k, v] : parsed.items())
-                        if (v.is_object() && v.contains("t") && v.contains("v")) s.data[k] = v;
-                } else {
-                    s.unreadable = true;
-                }
-            } catch (const std::exception& e) {
-                s.unreadable = true;
-                Log::Error(std::string("Preferences file is unreadable, using defaults: ") + e.what());
-            }
-        }
-    }
+    if (!s.loaded) Load(s);
     return s.data;
 }
 
@@ -80,11 +137,19 @@ void Prefs::DeleteAll() { Data() = json::object(); }
 bool Prefs::Save() {
     json& d = Data();
     Store& s = S();
-    if (s.unreadable) {
-        Files::KeepBadCopy(FilePath());
-        s.unreadable = false;
+    const std::filesystem::path path = FilePath();
+    if (s.keepOriginal) {
+        std::error_code ec;
+        const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+        if (present && !Files::KeepBadCopy(path)) {
+            Log::Error("Preferences not saved: " + path.string() +
+                       " could not be kept as a .bad copy, so it is left as it is");
+            return false;
+        }
+        s.keepOriginal = false;
     }
-    return Files::WriteAtomic(FilePath(), d.dump(2));
+    // Invalid UTF-8 in a stored string becomes U+FFFD rather than stopping the write.
+    return Files::WriteAtomic(path, d.dump(2, ' ', false, json::error_handler_t::replace));
 }
 
 void Prefs::Reload() { S().loaded = false; }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/core/paths.h"
 
 namespace engine {
@@ -58,14 +59,20 @@ std::vector<std::pair<std::string, std::string>> Resources::LoadAllText(const st
         std::error_code ec;
         const fs::path dir = Paths::ContentPath() / folder;
         if (fs::is_directory(dir, ec)) {
-            for (auto& entry : fs::directory_iterator(dir, ec)) {
-                if (!entry.is_regular_file()) continue;
-                const auto ext = entry.path().extension().string();
+            // A bad entry (a symlink loop, a folder named like a text, no permission) is skipped, never thrown.
+            for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+                const fs::path& file = it->path();
+                const auto ext = file.extension().string();
                 if (ext != ".json" && ext != ".txt") continue;
-                const std::string stem = entry.path().stem().string();
+                const std::string stem = file.stem().string();
                 if (found.count(stem)) continue;
-                if (auto text = Files::ReadText(entry.path())) found.emplace(stem, std::move(*text));
+                std::string why;
+                if (auto text = Files::ReadText(file, &why))
+                    found.emplace(stem, std::move(*text));
+                else
+                    Log::Warning("Skipped " + file.string() + ": " + why);
             }
+            if (ec) Log::Warning("Could not list all of " + dir.string() + ": " + ec.message());
         }
     }
     return {found.begin(), found.end()};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -253,6 +254,10 @@ void Rigidbody::PlaceBodyAtTransform() {
 // ---- Settings ----
 
 void Rigidbody::SetMass(float mass) {
+    if (std::isnan(mass)) {
+        Log::Warning("Rigidbody " + name() + ": NaN mass refused; keeps " + std::to_string(mass_));
+        return;
+    }
     mass_ = std::max(mass, 1e-7f);
     shapeDirty_ = true;
 }

@@ -1,13 +1,20 @@
 #include "engine/render/texture_2d.h"
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_resize.h>
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
+
+// Decoding through the reference decoders, which their projects fuzz continuously; stb only writes and
+// resizes (its decoder crashes on damaged JPEG data).
+#include <jpeglib.h>
+#include <png.h>
+#include <stb/stb_image_resize.h>
+#include <stb/stb_image_write.h>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -27,6 +34,84 @@ void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     auto* bytes = static_cast<uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
+}
+
+enum class ImageKind { None, Png, Jpeg };
+
+ImageKind KindOf(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+    if (bytes.size() >= sizeof kPng && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0) return ImageKind::Png;
+    if (bytes.size() >= sizeof kJpeg && std::memcmp(bytes.data(), kJpeg, sizeof kJpeg) == 0) return ImageKind::Jpeg;
+    return ImageKind::None;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// PNG through libpng's simplified reader: top row first, RGBA.
+bool DecodePng(std::span<const uint8_t> bytes, std::vector<uint8_t>& rgba, std::string& why) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        image.format = PNG_FORMAT_RGBA;
+        rgba.resize(PNG_IMAGE_SIZE(image));
+        if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return true;
+    }
+    why = std::string("the PNG data is damaged and cannot be decoded (") + image.message + ")";
+    png_image_free(&image);
+    return false;
+}
+
+// libjpeg reports errors through a callback that must not return: it jumps back to ReadJpeg.
+struct JpegReader {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) {
+    auto* reader = static_cast<JpegReader*>(info->client_data);
+    (*info->err->format_message)(info, reader->message);
+    std::longjmp(reader->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr, int) {}
+
+// Reads the size from the header; with rgba also decodes the picture (top row first, RGBA), which the
+// caller has checked against the size limit.
+bool ReadJpeg(std::span<const uint8_t> bytes, int& width, int& height, std::vector<uint8_t>* rgba,
+              std::string& why) {
+    JpegReader reader;
+    reader.info.err = jpeg_std_error(&reader.errors);
+    reader.errors.error_exit = JpegFail;
+    reader.errors.emit_message = JpegQuiet;  // warnings about damaged data: what decodes is still used
+    reader.info.client_data = &reader;
+    // Nothing with a destructor lives between here and the jumps back.
+    if (setjmp(reader.jump)) {
+        jpeg_destroy_decompress(&reader.info);
+        why = std::string("the JPEG data is damaged and cannot be decoded (") + reader.message + ")";
+        return false;
+    }
+    jpeg_create_decompress(&reader.info);
+    jpeg_mem_src(&reader.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&reader.info, TRUE);
+    width = int(std::min<JDIMENSION>(reader.info.image_width, INT_MAX));
+    height = int(std::min<JDIMENSION>(reader.info.image_height, INT_MAX));
+    if (rgba) {
+        reader.info.out_color_space = JCS_EXT_RGBA;
+        jpeg_start_decompress(&reader.info);
+        rgba->resize(size_t(width) * size_t(height) * 4);
+        while (reader.info.output_scanline < reader.info.output_height) {
+            JSAMPROW row = rgba->data() + size_t(reader.info.output_scanline) * size_t(width) * 4;
+            jpeg_read_scanlines(&reader.info, &row, 1);
+        }
+        jpeg_finish_decompress(&reader.info);
+    }
+    jpeg_destroy_decompress(&reader.info);
+    return true;
 }
 
 std::shared_ptr<Texture2D> SolidTexture(Color c, const char* name) {
@@ -192,21 +277,52 @@ bool Texture2D::Resize(int width, int height) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) {
-        Log::Error("Texture2D::LoadImage: no data");
+    std::string why;
+    int w = 0, h = 0;
+    if (!CheckImage(bytes, &w, &h, &why)) {
+        Log::Error("Texture2D::LoadImage: " + why);
         return false;
     }
-    int w = 0, h = 0, comp = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, 4);
-    if (!pixels) {
-        Log::Error(std::string("Texture2D::LoadImage: cannot decode image (") + stbi_failure_reason() + ")");
+    std::vector<uint8_t> rgba;
+    const bool decoded = KindOf(bytes) == ImageKind::Png ? DecodePng(bytes, rgba, why)
+                                                         : ReadJpeg(bytes, w, h, &rgba, why);
+    if (!decoded) {
+        Log::Error("Texture2D::LoadImage: " + why);
         return false;
     }
     Reinitialize(w, h, TextureFormat::RGBA32, mipChain_);
     const size_t row = size_t(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&data_[size_t(y) * row], pixels + size_t(h - 1 - y) * row, row);
-    stbi_image_free(pixels);
+    for (int y = 0; y < h; ++y) std::memcpy(&data_[size_t(y) * row], rgba.data() + size_t(h - 1 - y) * row, row);
     Apply();
+    return true;
+}
+
+bool Texture2D::CheckImage(std::span<const uint8_t> bytes, int* width, int* height, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (bytes.empty()) return fail("no data");
+    const ImageKind kind = KindOf(bytes);
+    if (kind == ImageKind::None) return fail("not a PNG or JPEG image");
+    // The header alone, so a small file declaring a huge picture is refused before anything is allocated.
+    int64_t w = 0, h = 0;
+    if (kind == ImageKind::Png) {
+        if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+            return fail("the PNG header is damaged");
+        w = BigEndian32(bytes.data() + 16);
+        h = BigEndian32(bytes.data() + 20);
+    } else {
+        int jw = 0, jh = 0;
+        std::string why;
+        if (!ReadJpeg(bytes, jw, jh, nullptr, why)) return fail(why);
+        w = jw, h = jh;
+    }
+    if (w < 1 || h < 1 || w > kMaxImageSize || h > kMaxImageSize)
+        return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
+                    std::to_string(kMaxImageSize) + " x " + std::to_string(kMaxImageSize));
+    if (width) *width = int(w);
+    if (height) *height = int(h);
     return true;
 }
 
@@ -238,9 +354,10 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& path) {
-    auto text = Files::ReadText(path);
+    std::string why;
+    auto text = Files::ReadText(path, &why);
     if (!text) {
-        Log::Error("Texture file not found or unreadable: " + path.string());
+        Log::Error("Texture file " + path.string() + " cannot be read: " + why);
         return nullptr;
     }
     auto tex = std::make_shared<Texture2D>(2, 2);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -60,9 +61,18 @@ public:
     /// Rescales the picture to the new size (box/bilinear filtering) and applies it.
     bool Resize(int width, int height);
 
-    /// Decodes PNG or JPEG bytes into this texture (size and RGBA32 format taken from the image) and applies
-    /// it. Bad data leaves the texture unchanged and returns false with a log line.
+    /// Largest width or height LoadImage accepts: 8192 x 8192 RGBA is 256 MB, already far beyond any texture
+    /// the game or a mod needs.
+    static constexpr int kMaxImageSize = 8192;
+
+    /// Decodes PNG (libpng) or JPEG (libjpeg) bytes into this texture (size and RGBA32 format taken from the
+    /// image) and applies it. Other formats (told by their first bytes) and images wider or taller than
+    /// kMaxImageSize are refused from the header, before decoding. Bad data leaves the texture unchanged and returns false with a log
+    /// line.
     bool LoadImage(std::span<const uint8_t> bytes);
+    /// What LoadImage checks before decoding: PNG or JPEG by their first bytes, a readable header and the
+    /// size limit. False with the reason in `error`; the size otherwise.
+    static bool CheckImage(std::span<const uint8_t> bytes, int* width, int* height, std::string* error);
     std::vector<uint8_t> EncodeToPNG() const;
     /// quality 1..100.
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;

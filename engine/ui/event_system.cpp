@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "engine/core/time.h"
-#include "engine/render/gui.h"
-#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
@@ -67,14 +65,6 @@ void ManualInputModule::Fill(UiInputFrame& frame) {
     next.submit = next.cancel = false;
     next.text.clear();
     for (auto& p : next.pointers) p.scroll = {};
-}
-
-void GuiPointerInputModule::Fill(UiInputFrame& frame) {
-    UiPointerInput p;
-    const Vector2 g = Gui::pointerPosition();
-    p.position = {g.x, float(Screen::height()) - g.y};
-    p.down[0] = Gui::pointerDown();
-    frame.pointers.push_back(p);
 }
 
 EventSystem* EventSystem::current() {

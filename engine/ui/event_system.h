@@ -63,13 +63,6 @@ public:
     void Fill(UiInputFrame& frame) override;
 };
 
-/// The mouse as the window reports it to Gui (left button only): a pointer until an input asset feeds the
-/// UI. Its position is turned from Gui space (top left) into screen space (bottom left).
-class GuiPointerInputModule : public Cloneable<GuiPointerInputModule, BaseInputModule> {
-public:
-    void Fill(UiInputFrame& frame) override;
-};
-
 // ---- Event data and handlers ----------------------------------------------------------------------------
 
 struct PointerEventData {

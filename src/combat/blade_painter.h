@@ -15,8 +15,9 @@ class Blade;
 class BladePaintable;
 
 /// One edge segment of a blade, between position0 and position1. The blade hands it the meshes it is inside
-/// of; the weapon builds its sections (which the AI reads) from the painters. Sweeping the edge into wound
-/// triangles each physics step belongs to wound painting.
+/// of; the weapon builds its sections (which the AI reads) from the painters. Every physics step in which
+/// the blade is awake, the edge is swept from where it was two painted steps ago to where it is now, and the
+/// band, widened at both ends, goes to those meshes as two world-space triangles.
 class BladePainter : public engine::Cloneable<BladePainter> {
 public:
     /// How far the swept band is widened at each end, along the edge points' up axis (metres).
@@ -42,7 +43,19 @@ public:
     /// Whether this physics step paints: the blade is awake, or there is no blade.
     bool DrawThisFrame();
 
+    /// One painting step; runs once per physics step. Asleep: nothing, and the stored positions stay.
+    void DoDraw();
+    /// Builds the quad A-B-D-C between the current and the older edge and hands out its two triangles.
+    void DrawWithOlderPos();
+    /// Every paintable of the list gets the triangle (paintables that are gone are skipped).
+    static void DrawTriangle(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
+                             const std::vector<engine::Ref<BladePaintable>>& paintables);
+    /// Whether the current edge points and oldPosition0 span a triangle (not collinear within
+    /// Generic::FloatEquals).
+    bool IsTriangle() const;
+
     void Start() override;
+    void FixedUpdate() override { DoDraw(); }
     void OnCloned(const engine::CloneMap& map) override;
 };
 

@@ -32,11 +32,30 @@ public:
     virtual std::string Filter(std::string_view name) const = 0;
 };
 
+/// What a Settings.json load asks of the fighters: each fighter in the scene refreshes its player texture
+/// (PlayerHealth::UpdatePlayerTexture); the fighter library implements it.
+class IPlayerTextureRefresher {
+public:
+    virtual ~IPlayerTextureRefresher() = default;
+    virtual void RefreshPlayerTextures() = 0;
+};
+
+/// The voice chat's deafen switch for the local user, set whenever the voice-chat volume is read.
+class IVoiceChatDeafen {
+public:
+    virtual ~IVoiceChatDeafen() = default;
+    virtual void SetLocalUserDeafened(bool deafened) = 0;
+};
+
 struct CoreServices {
     /// Empty: no AI controller is added (logged).
     static inline ServiceSlot<IAiControllerFactory> aiControllers{"CoreServices::aiControllers"};
     /// Empty: names stay as they are.
     static inline ServiceSlot<INameFilter> nameFilter{"CoreServices::nameFilter"};
+    /// Empty: a settings load refreshes no fighter.
+    static inline ServiceSlot<IPlayerTextureRefresher> playerTextures{"CoreServices::playerTextures"};
+    /// Empty until voice chat exists: nothing is deafened.
+    static inline ServiceSlot<IVoiceChatDeafen> voiceChatDeafen{"CoreServices::voiceChatDeafen"};
 };
 
 }  // namespace bw

@@ -1,8 +1,11 @@
 #include "src/core/preference_store.h"
 
+#include <stdexcept>
+
 namespace bw::PreferenceStore {
 namespace {
 bool g_webBuild = false;
+constexpr int kMaxRecordDepth = 64;
 }
 
 bool isWebBuild() {
@@ -63,11 +66,19 @@ std::optional<nlohmann::json> ParseStored(const std::string& key) {
     std::string text = GetString(key);
     engine::Log::Info(text);
     try {
-        return nlohmann::json::parse(text);
+        // Records are shallow; a deeper text is not one of ours and would only strain the merge below.
+        return nlohmann::json::parse(text, [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > kMaxRecordDepth) throw std::runtime_error("nested too deeply");
+            return true;
+        });
     } catch (const std::exception& e) {
         engine::Log::Error("Preference \"" + key + "\" is not readable JSON: " + e.what());
         return std::nullopt;
     }
+}
+
+std::string Dump(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void MergeInto(nlohmann::json& target, const nlohmann::json& source) {

@@ -36,13 +36,15 @@ bool GetBool(const std::string& key, bool defaultValue);
 
 namespace detail {
 std::optional<nlohmann::json> ParseStored(const std::string& key);
+/// JSON text of j; invalid UTF-8 in its strings becomes U+FFFD (as JsonWriter writes it) instead of throwing.
+std::string Dump(const nlohmann::json& j);
 void MergeInto(nlohmann::json& target, const nlohmann::json& source);
 }  // namespace detail
 
 /// Stores value as JSON text under key and logs the text.
 template <class T>
 void SetClass(const std::string& key, const T& value) {
-    std::string text = nlohmann::json(value).dump();
+    std::string text = detail::Dump(nlohmann::json(value));
     SetString(key, text);
     engine::Log::Info(text);
 }
@@ -64,7 +66,7 @@ std::optional<T> GetClass(const std::string& key) {
 /// As GetClass; a missing key first stores defaultValue. An unreadable text gives defaultValue.
 template <class T>
 T GetClass(const std::string& key, const T& defaultValue) {
-    if (!HasKey(key)) SetString(key, nlohmann::json(defaultValue).dump());
+    if (!HasKey(key)) SetString(key, detail::Dump(nlohmann::json(defaultValue)));
     std::optional<T> value = GetClass<T>(key);
     return value ? std::move(*value) : defaultValue;
 }

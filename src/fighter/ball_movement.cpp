@@ -48,6 +48,7 @@ void BallMovement::Start() {
 }
 
 void BallMovement::Update() {
+    push = Vector3::zero;
     if (!rollingFeet) return;
     if (verticalSpeed == 0.0f && horizontalSpeed == 0.0f) {
         SetAngularMotions(true);
@@ -61,7 +62,12 @@ void BallMovement::Update() {
             f = NormalizeOrZero(Vector3(forward.x, 0.0f, forward.z));
         }
     const Vector3 d = f * verticalSpeed + Vector3(f.z, 0.0f, -f.x) * horizontalSpeed;
-    if (engine::Rigidbody* body = rb.get()) body->AddForce(NormalizeOrZero(d) * speed * engine::Time::deltaTime());
+    push = NormalizeOrZero(d) * speed * engine::Time::deltaTime();
+}
+
+void BallMovement::FixedUpdate() {
+    if (push.sqrMagnitude() == 0.0f) return;
+    if (engine::Rigidbody* body = rb.get()) body->AddForce(push);
 }
 
 void BallMovement::OnCloned(const engine::CloneMap& map) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/math/vector3.h"
 
 namespace engine {
 class Camera;
@@ -30,6 +31,9 @@ public:
     /// Forward (+) / back (-) and right (+) / left (-) input; only their direction matters.
     float verticalSpeed = 0.0f;
     float horizontalSpeed = 0.0f;
+    /// The frame's push (speed x frame time along the input), applied at every physics step until the next
+    /// frame: a continuous force over the whole frame, however many steps it takes.
+    engine::Vector3 push;
 
     void SetVerticalSpeed(float value) { verticalSpeed = value; }
     void SetHorizontalSpeed(float value) { horizontalSpeed = value; }
@@ -38,6 +42,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnCloned(const engine::CloneMap& map) override;
 
 private:

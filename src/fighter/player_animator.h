@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "src/fighter/default_moveset_settings.h"
+#include "src/core/settings_records.h"
 #include "src/movesets/fighter_joint.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_helpers.h"

@@ -1,5 +1,7 @@
 #include "src/movesets/equipped_equipment_proto.h"
 
+#include <climits>
+#include <cmath>
 #include <concepts>
 #include <type_traits>
 
@@ -46,8 +48,17 @@ std::string Serialize(const EquippedEquipment& record) {
 
 std::optional<EquippedEquipment> Parse(std::string_view bytes) {
     pb::EquippedEquipment message;
-    if (!message.ParseFromArray(bytes.data(), int(bytes.size()))) return std::nullopt;
-    return FromProto(message);
+    if (bytes.size() > size_t(INT_MAX) || !message.ParseFromArray(bytes.data(), int(bytes.size())))
+        return std::nullopt;
+    EquippedEquipment record = FromProto(message);
+    // As the JSON reader: a NaN or infinite start hold would put the grip point nowhere.
+    bool finite = true;
+    EquippedEquipment::Members([&](const Member&, auto member) {
+        if constexpr (std::same_as<std::remove_cvref_t<decltype(record.*member)>, float>)
+            finite = finite && std::isfinite(record.*member);
+    });
+    if (!finite) return std::nullopt;
+    return record;
 }
 
 }  // namespace bw::EquippedEquipmentProto

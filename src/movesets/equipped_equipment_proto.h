@@ -16,7 +16,7 @@ namespace EquippedEquipmentProto {
 void ToProto(const EquippedEquipment& record, pb::EquippedEquipment& message);
 EquippedEquipment FromProto(const pb::EquippedEquipment& message);
 std::string Serialize(const EquippedEquipment& record);
-/// nullopt when the bytes are not an EquippedEquipment message.
+/// nullopt when the bytes are not an EquippedEquipment message or its start hold is not a finite number.
 std::optional<EquippedEquipment> Parse(std::string_view bytes);
 }  // namespace EquippedEquipmentProto
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr std::string_view kFilePrefix = "MoveSet_";
 constexpr std::string_view kFileExtension = ".json";
 constexpr std::string_view kIndexName = "MoveSet_Keys.json";
+// The key whose file would be the index; it is stored under the numbered-suffix rule instead.
+constexpr std::string_view kIndexKey = "Keys";
 // Keys from the folder or the index are never longer than what SafeFileNameComponent makes.
 constexpr size_t kMaxKeyBytes = 150;
 // A bound on the numbered suffixes of one name; far beyond any real collision.
@@ -62,12 +65,15 @@ struct StoreIndex {
     std::vector<std::string> keys;
     bool exists = false;
     bool malformed = false;
+    /// The keys come from the folder (no index, an empty one or a malformed one): the next save writes them.
+    bool fromFolder = false;
 };
 
 std::vector<std::string> KeysOfFilesInFolder() {
     std::vector<std::string> keys;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(StoreFolder(), ec)) {
+    for (fs::directory_iterator it(StoreFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file(ec) || name == kIndexName) continue;
         if (name.size() <= kFilePrefix.size() + kFileExtension.size() || !name.starts_with(kFilePrefix) ||
@@ -83,7 +89,12 @@ std::vector<std::string> KeysOfFilesInFolder() {
 StoreIndex ReadIndex() {
     StoreIndex index;
     const fs::path path = IndexFilePath();
-    if (!engine::Files::Exists(path)) return index;
+    if (!engine::Files::Exists(path)) {
+        // No index, but perhaps set files (an index lost or deleted by hand): list them all the same.
+        index.keys = KeysOfFilesInFolder();
+        index.exists = index.fromFolder = !index.keys.empty();
+        return index;
+    }
     index.exists = true;
     std::optional<std::string> text = engine::Files::ReadText(path);
     std::string error;
@@ -103,8 +114,16 @@ StoreIndex ReadIndex() {
                     engine::Log::Warning(std::string("MoveSet_Keys.json: skipped an entry that is ") +
                                          e.KindName() + ", not a key");
     }
+    if (error.empty() && index.keys.empty()) {
+        // An empty index while set files are on disk lists the files: nothing stored is hidden.
+        index.keys = KeysOfFilesInFolder();
+        index.fromFolder = !index.keys.empty();
+        if (index.fromFolder)
+            engine::Log::Warning("MoveSet_Keys.json lists no move sets; listing the " +
+                                 std::to_string(index.keys.size()) + " move-set files of the folder instead");
+    }
     if (!error.empty()) {
-        index.malformed = true;
+        index.malformed = index.fromFolder = true;
         index.keys = KeysOfFilesInFolder();
         engine::Log::Error("MoveSet_Keys.json is malformed (" + error + "); listing the " +
                            std::to_string(index.keys.size()) + " move-set files of the folder instead");
@@ -175,8 +194,10 @@ fs::path IndexFilePath() {
 }
 
 std::string StoreKey(std::string_view key) {
-    if (IsSafeKey(key)) return std::string(key);
-    return Generic::SafeFileNameComponent(key);
+    std::string safe = IsSafeKey(key) ? std::string(key) : Generic::SafeFileNameComponent(key);
+    // "MoveSet_" + "Keys" + ".json" is the index itself.
+    if (safe == kIndexKey) safe += "_1";
+    return safe;
 }
 
 std::string StoreKeyFromFileName(std::string_view fileName) {
@@ -211,11 +232,10 @@ MoveSetList LoadMoveSetsJson(bool /*localizeAll*/) {
     if (!index.exists) return defaults;
 
     std::vector<std::shared_ptr<const MoveSet>> stored;
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;
     for (const std::string& rawKey : index.keys) {
         const std::string key = StoreKey(rawKey);
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-        seen.push_back(key);
+        if (!seen.insert(key).second) continue;
         const fs::path path = StoreFilePath(key);
         if (!engine::Files::Exists(path)) continue;
         std::optional<std::string> text = engine::Files::ReadText(path);
@@ -270,7 +290,7 @@ MoveSetSaveResult SaveMoveSetJson(MoveSet& moveSet) {
         return result;
     }
     StoreIndex index = ReadIndex();
-    if (!IndexHolds(index, key) || index.malformed) {
+    if (!IndexHolds(index, key) || index.fromFolder) {
         if (!IndexHolds(index, key)) index.keys.push_back(key);
         if (!WriteIndex(index)) {
             engine::Log::Error("Move set \"" + moveSet.name +
@@ -307,7 +327,7 @@ void DeleteMoveSet(std::string_view rawKey) {
     if (!index.exists) return;
     const size_t before = index.keys.size();
     std::erase_if(index.keys, [&](const std::string& k) { return k == rawKey || StoreKey(k) == key; });
-    if (index.keys.size() != before || index.malformed) {
+    if (index.keys.size() != before || index.fromFolder) {
         if (!WriteIndex(index))
             engine::Log::Error("Could not update MoveSet_Keys.json after deleting " + key);
     }

@@ -71,7 +71,7 @@ std::shared_ptr<MoveSet> CreateNewMoveSet();
 /// The persistent data folder + "MoveSets".
 std::filesystem::path StoreFolder();
 /// key itself when it already is one safe file-name component (what SafeFileNameComponent makes), else
-/// Generic::SafeFileNameComponent(key).
+/// Generic::SafeFileNameComponent(key); "Keys", whose file would be the index, becomes "Keys_1".
 std::string StoreKey(std::string_view key);
 /// The store key of a fileName: its file-name part without the last extension, made safe.
 std::string StoreKeyFromFileName(std::string_view fileName);
@@ -84,7 +84,8 @@ std::filesystem::path StoreFilePath(std::string_view key);
 std::filesystem::path IndexFilePath();
 
 /// The stored move sets (by name) followed by the built-in and community move sets (built-in first, then by
-/// name); without an index the built-in and community list in its own order. Names compare by
+/// name). A missing, empty or malformed index lists the set files of the folder instead; with none of
+/// them either, the built-in and community list comes in its own order. Names compare by
 /// CompareMoveSetNames. localizeAll has no effect.
 MoveSetList LoadMoveSetsJson(bool localizeAll = false);
 /// LoadMoveSetsJson(false); kept for the lobby's paste and the editor's chooser.

@@ -1,13 +1,11 @@
 #include "src/ui/enum_extensions.h"
 
 #include "engine/ui/localization.h"
+#include "src/core/settings_helper.h"
 
 namespace bw::EnumExtensions {
 
-std::string LocalizationTableName() {
-    // The settings do not name a table yet: the default one.
-    return "";
-}
+std::string LocalizationTableName() { return SettingsHelper::localizationTableName; }
 
 std::string DescribeRow(const EnumValueInfo* row, long long value) {
     if (!row) return "[[" + std::to_string(value) + "]]";

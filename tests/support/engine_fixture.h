@@ -19,6 +19,8 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
+        // Some tests restart by calling SetUp again: the folder of the first start goes too.
+        RemoveDataDir();
         std::random_device rd;
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("bladework-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
@@ -28,9 +30,9 @@ protected:
     }
     void TearDown() override {
         engine::Engine::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
+        RemoveDataDir();
     }
+    ~EngineTest() override { RemoveDataDir(); }
     /// Runs n frames of frameTime seconds each.
     void RunFrames(int n, double frameTime = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) engine::Engine::RunFrame(frameTime);
@@ -38,6 +40,21 @@ protected:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
+    void RemoveDataDir() {
+        if (dataDir_.empty()) return;
+        std::error_code ec;
+        // A test may leave a folder read-only; give write access back so everything goes.
+        std::filesystem::permissions(dataDir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        for (auto it = std::filesystem::recursive_directory_iterator(dataDir_, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_directory(ec))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(dataDir_, ec);
+        dataDir_.clear();
+    }
+
     std::filesystem::path dataDir_;
 };
 

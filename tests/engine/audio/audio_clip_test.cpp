@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -361,4 +363,83 @@ TEST(AudioClip, DecodesOggVorbisWithItsRateChannelsAndLength) {
             EXPECT_FALSE(error.empty()) << cut;
         }
     }
+}
+
+// Files that crashed the old Ogg decoder, bombs and values the mixer cannot play, through the loader's
+// real entry point: each is refused with a reason, or decodes to samples that are finite and in -1..1.
+TEST(AudioClip, HostileFilesAreRefusedWithAReason) {
+    const std::filesystem::path hostile = std::filesystem::path(BLADEWORK_TEST_DATA_DIR) / "hostile";
+    auto file = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"vorbis_crash_208.ogg", file(hostile / "vorbis_crash_208.ogg"), "Ogg Vorbis: "},
+        {"vorbis_crash_119.ogg", file(hostile / "vorbis_crash_119.ogg"), "Ogg Vorbis: "},
+        {"three channels of Ogg", SilentOggVorbis(3, 22050, 4), "mono or stereo"},
+        {"three channels of WAV", BuildWav({.channels = 3, .samples = Pcm16({1, 2, 3})}), "mono or stereo"},
+        // At 1 Hz twenty minutes are 1200 frames.
+        {"an Ogg longer than 20 minutes", SilentOggVorbis(1, 1, 12), "longer than 20 minutes"},
+        {"a WAV longer than 20 minutes", BuildWav({.rate = 1, .samples = Bytes(2 * 1201, 0)}),
+         "longer than 20 minutes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(AudioClip::Decode("bad", c.bytes, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // Exactly twenty minutes still loads.
+    EXPECT_TRUE(AudioClip::Decode("long", BuildWav({.rate = 1, .samples = Bytes(2 * 1200, 0)})));
+}
+
+TEST(AudioClip, FloatSamplesBeyondFullScaleAreClampedAndNonFiniteOnesSilenced) {
+    auto floats = [](const std::vector<double>& values, int bits) {
+        Bytes b;
+        for (double v : values) {
+            if (bits == 64) {
+                uint64_t u;
+                std::memcpy(&u, &v, sizeof u);
+                Put32(b, uint32_t(u));
+                Put32(b, uint32_t(u >> 32));
+            } else {
+                const float f = float(v);
+                uint32_t u;
+                std::memcpy(&u, &f, sizeof u);
+                Put32(b, u);
+            }
+        }
+        return b;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int bits : {32, 64}) {
+        SCOPED_TRACE(bits);
+        const std::vector<double> values = {0.5, 1e300, -1e300, 1e30, -1e30, inf, -inf, std::nan("")};
+        auto clip = AudioClip::Decode("loud", BuildWav({.format = 3, .bits = uint16_t(bits),
+                                                        .samples = floats(values, bits)}));
+        ASSERT_TRUE(clip);
+        const std::vector<float> got(clip->data().begin(), clip->data().end());
+        const std::vector<float> expected = bits == 64 ? std::vector<float>{0.5f, 1, -1, 1, -1, 0, 0, 0}
+                                                       : std::vector<float>{0.5f, 0, 0, 1, -1, 0, 0, 0};
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(AudioClip, AFolderWhereASoundShouldBeIsRefusedNotThrown) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bw-folder-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "hit.wav");
+    std::vector<std::string> errors;
+    const int sub = Log::messageReceived().Subscribe([&](std::string_view m, std::string_view, LogType t) {
+        if (t == LogType::Error) errors.emplace_back(m);
+    });
+    EXPECT_FALSE(AudioClip::Load(dir / "hit.wav"));
+    Log::messageReceived().Unsubscribe(sub);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("folder"), std::string::npos) << errors[0];
 }

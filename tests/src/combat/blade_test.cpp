@@ -396,6 +396,7 @@ TEST_F(BladeTest, PaintablesGoToTheTriggerOwnersPainters) {
 
 TEST_F(BladeTest, SleepingBladeWakesOnMovementOrATouch) {
     TestSword s = Sword({0, 0, 0});
+    s.painter->SetEnabled(false);  // its physics steps would take the frames' evaluations first
     Steps();
     EXPECT_TRUE(s.blade->BladeIsAwake());
     s.weapon->CheckAsleep();  // no hand holds it

@@ -26,8 +26,9 @@ Names Sorted(Names names) {
     return names;
 }
 
-const Names kInstalledByTheRoot = {"FighterServices::bodyAuthoring", "FighterServices::equipmentPlacement",
-                                   "FighterServices::tutorialMoveSets"};
+const Names kInstalledByTheRoot = {"CoreServices::aiControllers", "CoreServices::playerTextures",
+                                   "FighterServices::bodyAuthoring", "FighterServices::equipmentPlacement",
+                                   "FighterServices::settings", "FighterServices::tutorialMoveSets"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
 class HandRun : public FighterCombatTest {

@@ -122,5 +122,25 @@ TEST_F(PreferenceStoreTest, UnreadableClassTextLeavesDefaults) {
     EXPECT_FALSE(PS::GetClass<Loadout>("wrongType"));
 }
 
+TEST_F(PreferenceStoreTest, ClassesWithTextThatIsNotUtf8AreStoredWithReplacementCharacters) {
+    Loadout loadout;
+    loadout.name = "blade\xff\xc3";
+    PS::SetClass("loadout", loadout);
+    ASSERT_TRUE(PS::Save());
+    engine::Prefs::Reload();
+    std::optional<Loadout> back = PS::GetClass<Loadout>("loadout");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name, "blade\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(PS::GetClass<Loadout>("fresh", loadout).name, back->name);
+}
+
+TEST_F(PreferenceStoreTest, DeeplyNestedClassTextIsRefused) {
+    PS::SetString("deep", std::string(100000, '[') + std::string(100000, ']'));
+    Loadout target;
+    PS::GetClassValues("deep", target);
+    EXPECT_EQ(target.points, 30);
+    EXPECT_FALSE(PS::GetClass<Loadout>("deep"));
+}
+
 }  // namespace
 }  // namespace bwtest

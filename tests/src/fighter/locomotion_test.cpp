@@ -101,6 +101,16 @@ TEST_F(BallMovementTest, AnyInputPushesWithTheFullSpeedInItsDirection) {
     EXPECT_LT(back.x, 0.0f);
 }
 
+TEST_F(BallMovementTest, TheFramesPushHoldsThroughEachOfItsSteps) {
+    BallMovement* mover = MakeBall(true);
+    mover->verticalSpeed = 1.0f;
+    RunFrames(1, 0.02);  // the push is set
+    body->SetVelocity(Vector3::zero);
+    body->SetAngularVelocity(Vector3::zero);
+    RunFrames(1, 0.02);  // four steps of 0.005 s, each pushed by speed x 0.02
+    EXPECT_NEAR(body->velocity().magnitude(), 30000.0f * 0.02f * 0.02f, 0.05f);
+}
+
 TEST_F(BallMovementTest, ReleasingTheInputLocksTheBallInTheSameFrame) {
     BallMovement* mover = MakeBall(true);
     Push(*mover, 0, -0.5f);
@@ -209,6 +219,36 @@ TEST_F(RightingTest, HingeJointTargetSetsTheSpringTargetEachFrame) {
     target->transform()->SetLocalEulerAngles(Vector3(70, 0, 0));
     RunFrames(1, 0.005);
     EXPECT_FLOAT_EQ(hinge->spring().targetPosition, 55);
+}
+
+}  // namespace
+
+namespace {
+
+/// The fighter template on a floor with rolling feet on.
+class RollingFeetOnTheBody : public bwtest::FighterWorld {
+protected:
+};
+
+// The push is a continuous force over the whole frame, held through each of its physics steps: in frames of
+// 1/60 s the fighter on its real body rolls forward (it crept 0.08 m in 3 s when the push lasted one step of
+// each frame).
+TEST_F(RollingFeetOnTheBody, FullInputRollsTheFighterForward) {
+    auto* settings = GameObject::Create("Settings")->AddComponent<Settings>();
+    settings->rolling = true;
+    bw::MoveSetServices::gameSettings.Install(settings);
+    bw::PlayerHealth* f = Spawn();
+    RunFrames(60, 1.0 / 60.0);
+    const Vector3 start = HipPosition(*f);
+    auto balls = bw::Generic::FindComponentsInChildObjects<BallMovement>(f->gameObject());
+    ASSERT_EQ(balls.size(), 2u);
+    for (BallMovement* b : balls) b->verticalSpeed = 1.0f;
+    RunFrames(180, 1.0 / 60.0);
+    const Vector3 moved = HipPosition(*f) - start;
+    std::printf("rolling 3 s: %.2f m forward, %.2f m aside\n", moved.z, moved.x);
+    EXPECT_GT(moved.z, 0.3f);
+    EXPECT_LT(std::fabs(moved.x), 0.5f * moved.z);
+    EXPECT_GT(HipHeight(*f), 0.6f) << "fell over";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture_2d.h"
+#include "src/core/settings_helper.h"
 #include "src/fighter/joint_strength.h"
 #include "tests/src/fighter/fighter_fixture.h"
 
@@ -371,6 +372,30 @@ TEST_F(PlayerHealthTest, ACustomTextureIsAppliedOnceAndShared) {
     f->ai = true;
     f->LoadLocalCustomPlayerTexture();
     EXPECT_EQ(f->playerTexture, texture);
+}
+
+// The composition root's settings adapter: fighters ask the hub for their files and texture, and a settings
+// load re-applies every fighter's texture.
+TEST_F(PlayerHealthTest, ASettingsLoadReappliesEveryFightersTexture) {
+    EXPECT_EQ(bw::FighterServices::UserSavePath(), bw::SettingsHelper::GetUserSavePath());
+    auto custom = std::make_shared<engine::Texture2D>(2, 2);
+    bw::SettingsHelper::customPlayerTexture = custom;
+    EXPECT_EQ(bw::FighterServices::CustomPlayerTexture(), custom);
+    bw::SettingsHelper::customPlayerTexture = nullptr;
+
+    PlayerHealth* a = Spawn();
+    PlayerHealth* b = Spawn(Vector3(3, 0, 0));
+    Step();
+    auto texture = std::make_shared<engine::Texture2D>(4, 4);
+    a->SetPlayerTexture(texture);
+    b->SetPlayerTexture(texture);
+    auto stale = std::make_shared<engine::Texture2D>(1, 1);
+    for (PlayerHealth* f : {a, b})
+        f->playerTextureObject->GetComponent<engine::Renderer>()->material()->SetTexture("_MainTexture", stale);
+    bw::SettingsHelper::LoadPlayerSettings();
+    for (PlayerHealth* f : {a, b})
+        EXPECT_EQ(f->playerTextureObject->GetComponent<engine::Renderer>()->material()->GetTexture("_MainTexture"),
+                  texture);
 }
 
 struct FakeFollow : engine::Component, bw::ICameraFollow {

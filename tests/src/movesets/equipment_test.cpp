@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <set>
 #include <string>
 
@@ -164,6 +166,17 @@ TEST(EquippedEquipment, ProtocolBuffersFormUsesTags1To4) {
     // Zero values are left out, as in the file form.
     EXPECT_EQ(EquippedEquipmentProto::Serialize(EquippedEquipment()), "");
     EXPECT_FALSE(EquippedEquipmentProto::Parse("\xFF\xFF\xFF"));
+}
+
+TEST(EquippedEquipment, ProtocolBuffersFormRefusesNonFiniteStartHolds) {
+    for (float hold : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()}) {
+        EquippedEquipment e = Item(EquipmentType::Halberd, EquipmentPosition::HandRight, hold, 1);
+        EXPECT_FALSE(EquippedEquipmentProto::Parse(EquippedEquipmentProto::Serialize(e))) << hold;
+    }
+    EquippedEquipment largest = Item(EquipmentType::Halberd, EquipmentPosition::HandRight,
+                                     std::numeric_limits<float>::max(), 1);
+    EXPECT_TRUE(EquippedEquipmentProto::Parse(EquippedEquipmentProto::Serialize(largest)));
 }
 
 TEST(EquippedEquipment, VerifiedListKeepsAllowedPositionsFirstComeFirstServed) {

@@ -364,6 +364,47 @@ TEST_F(MoveSetStoreTest, MalformedIndexListsTheFolderAndIsKeptAsBad) {
     EXPECT_EQ(StoredNames(), std::vector<std::string>{"New"});
 }
 
+TEST_F(MoveSetStoreTest, ASetNamedKeysNeverTakesTheIndexFile) {
+    ASSERT_TRUE(Save(MakeSet("Alpha")));
+    auto keys = MakeSet("Keys");
+    MoveSetSaveResult saved = Save(keys);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.fileName, "Keys_1.json");
+    EXPECT_TRUE(fs::exists(Folder() / "MoveSet_Keys_1.json"));
+    EXPECT_EQ(Index(), R"(["Alpha","Keys_1"])");
+    EXPECT_FALSE(fs::exists(Folder() / "MoveSet_Keys.json.bad"));
+    ASSERT_TRUE(Save(MakeSet("Beta")));
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Beta", "Keys"}));
+
+    // A set named "Keys_1" is another set: it gets a key of its own.
+    auto other = MakeSet("Keys_1");
+    ASSERT_TRUE(Save(other));
+    EXPECT_EQ(other->fileName, "Keys_1_1.json");
+
+    // Deleting it by the set or by the key its name gives leaves the index and the other sets.
+    MoveSetHelpers::DeleteMoveSet(*keys);
+    MoveSetHelpers::DeleteMoveSet("Keys");
+    EXPECT_EQ(Index(), R"(["Alpha","Beta","Keys_1_1"])");
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Beta", "Keys_1"}));
+}
+
+TEST_F(MoveSetStoreTest, AMissingOrEmptyIndexListsTheSetFilesOfTheFolder) {
+    ASSERT_TRUE(Save(MakeSet("Alpha")));
+    ASSERT_TRUE(Save(MakeSet("Beta")));
+    for (const char* index : {"", "[]"}) {
+        SCOPED_TRACE(index);
+        if (*index)
+            ASSERT_TRUE(engine::Files::WriteAtomic(Folder() / "MoveSet_Keys.json", index));
+        else
+            fs::remove(Folder() / "MoveSet_Keys.json");
+        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Beta"}));
+        // The next save lists them all again.
+        ASSERT_TRUE(Save(MakeSet("Gamma")));
+        EXPECT_EQ(Index(), R"(["Alpha","Beta","Gamma"])");
+        MoveSetHelpers::DeleteMoveSet("Gamma");
+    }
+}
+
 TEST_F(MoveSetStoreTest, UntrustedNamesAndKeysStayInsideTheFolder) {
     struct Case {
         std::string name, file;

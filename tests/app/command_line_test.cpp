@@ -1,0 +1,90 @@
+// The executable's command line: a value it cannot use is refused with a message and exit code 2 before
+// anything runs or is written; a failed save of the preferences at exit gives exit code 1.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome Bladework(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+    // The data folder also comes from the environment, so a run that ignored --data-dir writes there, in sight.
+    std::string command = "cd '" + cwd.string() + "' && SDL_AUDIODRIVER=dummy BLADEWORK_DATA_DIR='" +
+                          (cwd / "env-data").string() + "' '" BLADEWORK_EXECUTABLE "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " 2>&1";
+    Outcome run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+using CommandLine = bwtest::EngineTest;
+
+TEST_F(CommandLine, ValuesThatCannotBeUsedAreRefusedWithExitCode2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", "nan"}, "--frames needs a whole number"},
+        {{"--frames", "inf"}, "--frames needs a whole number"},
+        {{"--frames", "1e19"}, "--frames needs a whole number"},
+        {{"--frames", "1.5"}, "--frames needs a whole number"},
+        {{"--frames", "0x10"}, "--frames needs a whole number"},
+        {{"--frames", "-1"}, "--frames needs a whole number"},
+        {{"--frames", "99999999999999999999"}, "--frames needs a whole number"},
+        {{"--frames", "1", "--frame-time", "nan"}, "--frame-time needs"},
+        {{"--frames", "1", "--frame-time", "1e-300"}, "--frame-time needs"},
+        {{"--frames", "1", "--frame-time", "inf"}, "--frame-time needs"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "1", "--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir", "--frames", "1"}, "--data-dir needs a value"},
+        {{"--frames", "1", "--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--after", "nan"}, "--after needs"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Outcome run = Bladework(args, dataDir());
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+    // Nothing ran, so nothing was written: not the data folder, not the current one.
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir())) written.push_back(e.path().string());
+    EXPECT_TRUE(written.empty()) << ::testing::PrintToString(written);
+}
+
+TEST_F(CommandLine, AGoodRunExitsWith0AndAFailedSaveWith1) {
+    const Outcome good = Bladework({"--headless", "--frames", "2", "--data-dir", (dataDir() / "data").string()}, dataDir());
+    EXPECT_EQ(good.exitCode, 0) << good.output;
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "data" / "prefs.json"));
+
+    // The data folder lies under a file, so prefs.json cannot be written.
+    std::FILE* blocker = std::fopen((dataDir() / "file").c_str(), "w");
+    ASSERT_TRUE(blocker);
+    std::fclose(blocker);
+    const Outcome failed = Bladework({"--headless", "--frames", "2", "--data-dir", (dataDir() / "file" / "data").string()},
+                                 dataDir());
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_NE(failed.output.find("could not be saved"), std::string::npos) << failed.output;
+}
+
+}  // namespace

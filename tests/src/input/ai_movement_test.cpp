@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/fighter/ball_movement.h"
+#include "src/fighter/rotate_player.h"
+#include "tests/src/input/ai_fixture.h"
+
+namespace bw {
+namespace {
+
+using engine::Vector3;
+
+class AiMovement : public bwtest::AiFightTest {};
+
+// The walk band from the weapon's reach: 1.8/1.4 gives 2.0 and 1.7; an asset that does not override leaves it;
+// with no weapon the band stays sound (minimum below maximum).
+TEST_F(AiMovement, WalkBandFromReach) {
+    PlayerInputAIManager ai;
+    ai.weaponMaxDistance = 1.8f;
+    ai.weaponMinDistance = 1.4f;
+    EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 2.0f);
+    EXPECT_FLOAT_EQ(ai.GetMinWalkDistance(), 1.7f);
+    CustomAiObject off;
+    off.overrideMaxWalkDistance = 5.0f;
+    off.overrideMinWalkDistance = 4.0f;
+    ai.SetParameters(off);
+    EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 2.0f);
+    off.useOverrideWalkDistance = true;
+    ai.SetParameters(off);
+    EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 5.0f);
+    EXPECT_FLOAT_EQ(ai.GetMinWalkDistance(), 4.0f);
+
+    PlayerInputAIManager unarmed;
+    unarmed.weaponMaxDistance = unarmed.weaponMinDistance = 0.0f;
+    EXPECT_FLOAT_EQ(unarmed.GetMaxWalkDistance(), 0.2f);
+    EXPECT_LT(unarmed.GetMinWalkDistance(), unarmed.GetMaxWalkDistance());
+}
+
+// A standing human behind a wall that only line tests see (a pillar): the AI finds it on the navigation mesh, walks round
+// the wall, stops inside its walk band and faces it.
+TEST_F(AiMovement, WalksRoundAWallToItsTargetAndStopsAtReach) {
+    BuildNavMesh();
+    RaycastOnlyWall({0.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 0.3f});
+    auto set = BuiltIn("moveset_basic_longsword");
+    ASSERT_TRUE(set);
+    PlayerHealth* target = Spawn(*set, {0.0f, 0.0f, 3.0f}, 180.0f);
+    PlayerInputAIManager* ai = SpawnAi(*set, {0.0f, 0.0f, -3.0f});
+    float closest = 99.0f, crossedAt = 0.0f;
+    for (int i = 0; i < 60 * 20; ++i) {
+        RunFrames(1, 1.0 / 60.0);
+        const Vector3 p = At(*ai->playerHealth);
+        if (std::fabs(p.z) < 0.15f && crossedAt == 0.0f) crossedAt = p.x;
+        closest = std::min(closest, FlatDistance(*ai->playerHealth, *target));
+        // Keep the target out of the fight: it only stands there.
+        ai->nextAttackAllowedTime = float(engine::Time::time()) + 10.0f;
+    }
+    EXPECT_GT(std::fabs(crossedAt), 0.5f) << "went through the wall";
+    const float d = FlatDistance(*ai->playerHealth, *target);
+    EXPECT_LT(d, ai->GetMaxWalkDistance() + 0.35f);
+    EXPECT_GT(d, ai->GetMinWalkDistance() - 0.5f);
+    EXPECT_GT(ai->GetIsLookingAtEnemyDotProduct(), 0.9f);
+}
+
+// Spacing from friends, in list order: beside (90) then behind (170) cancels it; the other order steps right;
+// exactly 45 counts as ahead. The survey stops at a friend straight ahead within reach.
+TEST_F(AiMovement, SpacingAndSurvey) {
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerInputAIManager* ai = SpawnAi(*set, {0.0f, 0.0f, 0.0f});
+    RunFrames(1);
+    ai->SetEnabled(false);
+    auto spacing = [&](std::vector<float> angles) {
+        ai->friendlyPositions.clear();
+        for (float a : angles) ai->friendlyPositions.push_back(std::make_shared<FriendlyPosition>(FriendlyPosition{a, 1.0f}));
+        ai->elapsedFromLastForcedMovementUpdate = ai->forcedMovementUpdateFrequency;
+        return ai->GetObstacleAvoidanceMovement();
+    };
+    EXPECT_FALSE(spacing({90.0f, 170.0f}));
+    EXPECT_FLOAT_EQ(ai->forcedMovement.y, 1.0f);
+    EXPECT_TRUE(spacing({170.0f, 90.0f}));
+    EXPECT_FLOAT_EQ(ai->forcedMovement.y, 1.0f);
+    EXPECT_TRUE(spacing({45.0f}));
+    EXPECT_FLOAT_EQ(ai->forcedMovement.x, -1.0f);
+
+    // Survey: AI friends ahead (within reach) then to the left; the first stops it.
+    PlayerInputAIManager* ahead = SpawnAi(*set, {0.0f, 0.0f, 1.0f});
+    PlayerInputAIManager* left = SpawnAi(*set, {-1.0f, 0.0f, 0.0f});
+    ahead->SetEnabled(false);
+    left->SetEnabled(false);
+    ai->otherPlayers = {ahead->playerHealth, left->playerHealth};
+    ai->targetEnemy = nullptr;
+    ai->weaponMaxDistance = 1.8f;
+    ai->elapsedFromLastFriendlyPositionsUpdate = ai->friendlyPositionsUpdateFrequency;
+    ai->UpdateFriendlyPositions();
+    EXPECT_TRUE(ai->friendInFront);
+    EXPECT_FALSE(ai->friendOnLeft);
+    EXPECT_EQ(ai->friendlyPositions.size(), 1u);
+    ai->otherPlayers = {left->playerHealth, ahead->playerHealth};
+    ai->elapsedFromLastFriendlyPositionsUpdate = ai->friendlyPositionsUpdateFrequency;
+    ai->UpdateFriendlyPositions();
+    EXPECT_TRUE(ai->friendOnLeft);
+    EXPECT_TRUE(ai->friendInFront);
+    // The fighter it targets is never a friend.
+    ai->targetEnemy = ahead->playerHealth;
+    ai->otherPlayers = {ahead->playerHealth};
+    ai->elapsedFromLastFriendlyPositionsUpdate = ai->friendlyPositionsUpdateFrequency;
+    ai->UpdateFriendlyPositions();
+    EXPECT_FALSE(ai->friendInFront);
+}
+
+// The turn value is exactly -1, 0 or +1, and +1 turns the body towards a target on the right.
+TEST_F(AiMovement, TurnValueAndItsSign) {
+    BuildNavMesh();
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerInputAIManager* ai = SpawnAi(*set, {0.0f, 0.0f, 0.0f});
+    RunFrames(1);
+    ai->SetEnabled(false);
+    engine::GameObject* mark = engine::GameObject::Create("Mark");
+    ai->moveTarget = mark->transform();
+    const Vector3 own = At(*ai->playerHealth);
+    mark->transform()->SetPosition(own + Vector3(0.0f, 0.0f, 3.0f));
+    EXPECT_EQ(ai->GetTurnValue(), 0.0f);
+    mark->transform()->SetPosition(own + Vector3(-2.0f, 0.5f, 3.0f));
+    EXPECT_EQ(ai->GetTurnValue(), -1.0f);
+    mark->transform()->SetPosition(own + Vector3(2.0f, 0.0f, 0.5f));
+    EXPECT_EQ(ai->GetTurnValue(), 1.0f);
+    ai->rotatePlayer->rotationInputLeft = 1.0f;
+    const float before = ai->GetIsLookingAtEnemyDotProduct();
+    RunFrames(30);
+    ai->lastLookingAtEnemyDotProduct = -1;
+    EXPECT_GT(ai->GetIsLookingAtEnemyDotProduct(), before + 0.3f);
+}
+
+// With no human seat an AI fights the nearest other AI; with a human seat it targets humans only.
+TEST_F(AiMovement, TargetChoice) {
+    BuildNavMesh();
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerInputAIManager* a = SpawnAi(*set, {0.0f, 0.0f, 0.0f});
+    PlayerInputAIManager* near = SpawnAi(*set, {0.0f, 0.0f, 2.0f});
+    SpawnAi(*set, {0.0f, 0.0f, 5.0f});
+    RunFrames(2);
+    EXPECT_EQ(a->targetEnemy.get(), near->playerHealth.get());
+    PlayerHealth* human = Spawn(*set, {6.0f, 0.0f, 0.0f});
+    // A frame of 4.5 s after the last choice: the choice runs and keeps 0.5 s.
+    a->SetEnabled(false);
+    a->elapsedTimeFromLastEnemyUpdate = 4.5f - engine::Time::deltaTime();
+    a->UpdateTarget();
+    EXPECT_EQ(a->targetEnemy.get(), human);
+    EXPECT_NEAR(a->elapsedTimeFromLastEnemyUpdate, 0.5f, 1e-4f);
+}
+
+/// An AI that records the actions it sends.
+class RecordingAi : public engine::Cloneable<RecordingAi, PlayerInputAIManager> {
+public:
+    std::vector<std::string> log;
+    void Action_performed(const std::string& name, ActionType type, float value) override {
+        log.push_back((type == ActionType::Start ? "+" : "-") + name + " " + std::to_string(int(value)));
+    }
+};
+
+// Without rolling feet each change sends the End of the old direction, then the Start of the new, both
+// carrying the new value; an unchanged value sends nothing. With rolling feet the balls get the values.
+TEST_F(AiMovement, MovementActionsOnlyOnChange) {
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerHealth* f = Spawn(*set, {0.0f, 0.0f, 0.0f});
+    f->ai = true;
+    auto* ai = f->gameObject()->AddComponent<RecordingAi>();
+    ai->SetEnabled(false);
+    engine::GameObject* mark = engine::GameObject::Create("Mark");
+    ai->moveTarget = mark->transform();
+    BuildNavMesh();
+    ai->weaponMaxDistance = 1.8f;
+    ai->weaponMinDistance = 1.4f;
+    ai->currentPath = AIPath{};
+    auto frame = [&](float distance) {
+        mark->transform()->SetPosition(At(*f) + Vector3(0.0f, 0.0f, distance));
+        ai->DoPlayerMovement();
+        ai->oldForwardMoveValue = ai->forwardMoveValue;
+        ai->oldSideMoveValue = ai->sideMoveValue;
+        ai->oldTurnValue = ai->turnValue;
+    };
+    frame(3.0f);
+    frame(3.0f);
+    frame(1.0f);
+    frame(1.8f);
+    EXPECT_EQ(ai->log, (std::vector<std::string>{"+Move_Forward 1", "-Move_Forward -1", "+Move_Back -1",
+                                                 "-Move_Back 0"}));
+    ai->log.clear();
+    ai->rollingFeet = true;
+    frame(3.0f);
+    EXPECT_TRUE(ai->log.empty());
+    for (const auto& b : ai->ballMovements) EXPECT_EQ(b->verticalSpeed, 1.0f);
+}
+
+// A pillar straight between the fighter and its target: the two detours are equally long and the left one
+// (-90 degrees from the blocked direction, here -X) is taken. A pillar 3.5 m or farther away is no detour.
+TEST_F(AiMovement, DetoursRoundAPillar) {
+    BuildNavMesh();
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerInputAIManager* ai = SpawnAi(*set, {0.0f, 0.0f, -3.0f});
+    ai->SetEnabled(false);
+    engine::GameObject* goal = engine::GameObject::Create("Goal");
+    ai->moveTarget = goal->transform();
+    // The reference point exactly on the line, so that both detours come out equally long.
+    engine::GameObject* reference = engine::GameObject::Create("Reference");
+    reference->transform()->SetPosition({0.0f, 1.5f, -3.0f});
+    ai->playerHealth->cameraPositionPoint = reference;
+    goal->transform()->SetPosition({0.0f, 1.5f, 4.0f});
+    engine::GameObject* pillar = RaycastOnlyWall({0.0f, 1.0f, 0.0f}, {0.6f, 2.0f, 0.6f});
+    engine::Physics::SyncTransforms();
+    ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
+    ai->UpdatePath();
+    ASSERT_TRUE(ai->currentPath.has_value());
+    ASSERT_TRUE(ai->currentPath->pathStartPart.has_value()) << "no detour";
+    ASSERT_GE(ai->currentPath->fullPath.size(), 2u);
+    EXPECT_LT(ai->currentPath->fullPath[1].x, -1.0f);
+
+    pillar->transform()->SetPosition({0.0f, 1.0f, 0.8f});  // struck 3.5 m or more from the fighter
+    engine::Physics::SyncTransforms();
+    ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
+    ai->UpdatePath();
+    ASSERT_TRUE(ai->currentPath.has_value());
+    EXPECT_FALSE(ai->currentPath->pathStartPart.has_value()) << "detoured round a far pillar";
+}
+
+}  // namespace
+}  // namespace bw
