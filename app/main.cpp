@@ -12,6 +12,7 @@
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/ui/ui_gallery_scene.h"
+#include "content/ui/ui_kit_gallery_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/application.h"
@@ -89,6 +90,7 @@ void RegisterBuiltinScenes() {
     bw::RegisterFighterDemoScene();
     bw::RegisterWoundDemoScenes();
     bw::RegisterUiGalleryScene();
+    bw::RegisterUiKitGalleryScene();
     bw::CutDemos::RegisterScenes();
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/combat/fighter_combat_parts.h"
 #include "content/combat/fighter_wound_paint.h"
+#include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
 #include "src/core/engine_localization_source.h"
@@ -32,6 +33,8 @@ void Install() {
     // Blood drops land on the level and leave marks.
     FighterWoundPaint::InstallParticleWorldRaycast();
     FighterSettingsAdapter::Install();
+    // The UI kit's sprites, templates and string table are there before any scene asks for them.
+    RegisterUiKitContent();
 }
 
 }  // namespace bw::CompositionRoot
