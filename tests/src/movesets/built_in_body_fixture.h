@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/combat/equipment_templates.h"
 #include "content/composition_root.h"
@@ -27,6 +28,14 @@ namespace bw {
 /// Per built-in set (the test parameter): a floor, the fighter template with the combat parts and the real
 /// weapons, at a fight's physics step.
 class BuiltInBodyTest : public bwtest::EngineTest, public ::testing::WithParamInterface<size_t> {
+public:
+    /// The test name of a parameter: the set's "name".
+    static std::string SetName(const ::testing::TestParamInfo<size_t>& info) {
+        const std::string_view text = MoveSetHelpers::defaultMoveSetStrings[info.param];
+        const size_t at = text.find("\"name\":\"") + 8;
+        return std::string(text.substr(at, text.find('"', at) - at));
+    }
+
 protected:
     static constexpr float kStep = 0.005f;
 

@@ -222,11 +222,7 @@ TEST_P(BuiltInReach, WeaponReachSitsInsideTheBandWhereAttacksLand) {
 
 INSTANTIATE_TEST_SUITE_P(AllSixteen, BuiltInReach,
                          ::testing::Range<size_t>(0, MoveSetHelpers::kBuiltInMoveSetCount),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             const std::string_view text = MoveSetHelpers::defaultMoveSetStrings[info.param];
-                             const size_t at = text.find("\"name\":\"") + 8;
-                             return std::string(text.substr(at, text.find('"', at) - at));
-                         });
+                         BuiltInBodyTest::SetName);
 
 }  // namespace
 }  // namespace bw
