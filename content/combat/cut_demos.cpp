@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/demo_stage.h"
 #include "engine/core/application.h"
 #include "engine/core/command_line.h"
 #include "engine/core/component.h"
@@ -273,18 +274,6 @@ private:
     size_t next_ = 0;
 };
 
-GameObject* Camera(Vector3 at, Vector3 lookAt) {
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform()->SetPosition(at);
-    cam->transform()->LookAt(lookAt);
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = Color(0.42f, 0.56f, 0.74f, 1.0f);
-    camera->nearClipPlane = 0.05f;
-    return cam;
-}
-
 void FloorAndLight() {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({50, -30, 0});
@@ -314,7 +303,7 @@ void BuildLineCutDemo(engine::Scene) {
     engine::Time::SetFixedDeltaTime(0.02f);
     CutDemos::RegisterTemplates();
     FloorAndLight();
-    GameObject* cam = Camera({0, 0.95f, -1.15f}, {0, 0.15f, 0.3f});
+    GameObject* cam = DemoStage::CreateCamera({0, 0.95f, -1.15f}, {0, 0.15f, 0.3f});
     auto* line = cam->AddComponent<engine::LineRenderer>();
     line->startWidth = line->endWidth = 0.004f;
     cam->AddComponent<CameraLineSplitter>();
@@ -357,7 +346,7 @@ void BuildMobileLineCutDemo(engine::Scene) {
     engine::Time::SetFixedDeltaTime(0.02f);
     CutDemos::RegisterTemplates();
     FloorAndLight();
-    GameObject* cam = Camera({0, 2, -5}, {0, 1, 0});
+    GameObject* cam = DemoStage::CreateCamera({0, 2, -5}, {0, 1, 0});
     cam->AddComponent<engine::LineRenderer>()->startWidth = 0.02f;
     auto* splitter = cam->AddComponent<MobileLineSplitter>();
     const std::pair<const char*, Color> offers[] = {
@@ -373,7 +362,7 @@ void BuildMobileLineCutDemo(engine::Scene) {
 void BuildCutterDemo(engine::Scene) {
     engine::Time::SetFixedDeltaTime(0.02f);
     FloorAndLight();
-    GameObject* cam = Camera({1.6f, 1.9f, -3.2f}, {0, 1.6f, 0});
+    GameObject* cam = DemoStage::CreateCamera({1.6f, 1.9f, -3.2f}, {0, 1.6f, 0});
     cam->AddComponent<EscapeQuits>();
 
     auto boxMaterial = std::make_shared<engine::Material>("Standard");

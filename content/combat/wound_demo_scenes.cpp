@@ -6,6 +6,7 @@
 
 #include "content/combat/combat_content.h"
 #include "content/combat/fighter_wound_paint.h"
+#include "content/demo_stage.h"
 #include "content/fighter/fighter_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -39,30 +40,12 @@ using engine::Vector3;
 constexpr const char* kSeeThroughTemplate = "Fighter/SeeThroughDouble";
 
 void Camera(const Vector3& at, const Vector3& lookAt) {
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform()->SetPosition(at);
-    cam->transform()->LookAt(lookAt);
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = engine::Color(0.42f, 0.56f, 0.74f, 1.0f);
-    camera->nearClipPlane = 0.05f;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetEulerAngles({50, -140, 0});
-    auto* light = sun->AddComponent<engine::Light>();
-    light->intensity = 1.0f;
-    engine::RenderSettings::ambientLight = engine::Color(0.32f, 0.33f, 0.38f, 1.0f);
+    DemoStage::CreateCamera(at, lookAt);
+    DemoStage::CreateSun();
 }
 
 void Floor() {
-    GameObject* floor = engine::Primitives::CreateObject(engine::PrimitiveType::Plane, "Floor");
-    floor->transform()->SetLocalScale({2.0f, 1.0f, 2.0f});
-    auto material = std::make_shared<engine::Material>("Standard");
-    material->SetColor(engine::Color(0.62f, 0.6f, 0.56f, 1.0f));
-    floor->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
-    auto* ground = floor->AddComponent<engine::BoxCollider>();
-    ground->SetSize({20.0f, 1.0f, 20.0f});
-    ground->SetCenter({0.0f, -0.5f, 0.0f});
+    DemoStage::CreateFloor(engine::Color(0.62f, 0.6f, 0.56f, 1.0f));
 }
 
 PlayerHealth* Fighter(const Vector3& at) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "content/demo_stage.h"
 #include "content/fighter/fighter_demo_move_set.h"
 #include "content/fighter/fighter_template.h"
 #include "content/ui/input_canvas.h"
@@ -91,30 +92,9 @@ void Build(engine::Scene) {
     TestSword::RegisterTemplates();
     CombatSounds::CreateSoundManager();
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({1.7f, 1.55f, 3.0f});
-    cam->transform()->LookAt({0.0f, 1.0f, 0.0f});
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = engine::Color(0.42f, 0.56f, 0.74f, 1.0f);
-    camera->nearClipPlane = 0.05f;
-
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetEulerAngles({50, -140, 0});
-    auto* light = sun->AddComponent<engine::Light>();
-    light->intensity = 1.0f;
-    light->color = engine::Color(1.0f, 0.96f, 0.9f, 1.0f);
-    engine::RenderSettings::ambientLight = engine::Color(0.32f, 0.33f, 0.38f, 1.0f);
-
-    GameObject* floor = engine::Primitives::CreateObject(engine::PrimitiveType::Plane, "Floor");
-    floor->transform()->SetLocalScale({2.0f, 1.0f, 2.0f});
-    auto floorMaterial = std::make_shared<engine::Material>("Standard");
-    floorMaterial->SetColor(engine::Color(0.5f, 0.5f, 0.47f, 1.0f));
-    floor->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(floorMaterial);
-    auto* ground = floor->AddComponent<engine::BoxCollider>();
-    ground->SetSize({20.0f, 1.0f, 20.0f});
-    ground->SetCenter({0.0f, -0.5f, 0.0f});
+    DemoStage::CreateCamera({1.7f, 1.55f, 3.0f}, {0.0f, 1.0f, 0.0f});
+    DemoStage::CreateSun()->color = engine::Color(1.0f, 0.96f, 0.9f, 1.0f);
+    DemoStage::CreateFloor(engine::Color(0.5f, 0.5f, 0.47f, 1.0f));
     FighterWoundPaint::CreateDecalStore();
 
     GameObject* f = engine::Templates::Instantiate(FighterTemplate::kTemplate);

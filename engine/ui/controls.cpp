@@ -105,6 +105,16 @@ void PlaceAlong(RectTransform* rt, int axis, float from, float to) {
     rt->sizeDelta[axis] = 0;
 }
 
+// Whether a navigation move runs along a bar's axis (and so changes its value rather than the selection).
+bool MovesAlong(bool horizontal, MoveDirection d) {
+    return horizontal ? (d == MoveDirection::Left || d == MoveDirection::Right)
+                      : (d == MoveDirection::Up || d == MoveDirection::Down);
+}
+
+bool MovesUp(MoveDirection d) {
+    return d == MoveDirection::Right || d == MoveDirection::Up;
+}
+
 }  // namespace
 
 void Slider::OnCloned(const CloneMap& map) {
@@ -188,13 +198,11 @@ void Slider::OnDrag(PointerEventData& e) {
 void Slider::OnMove(AxisEventData& e) {
     const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
     const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
-    const bool along = horizontal ? (e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Right)
-                                  : (e.moveDir == MoveDirection::Up || e.moveDir == MoveDirection::Down);
-    if (!along || !IsInteractable()) {
+    if (!MovesAlong(horizontal, e.moveDir) || !IsInteractable()) {
         Selectable::OnMove(e);
         return;
     }
-    const bool up = e.moveDir == MoveDirection::Right || e.moveDir == MoveDirection::Up;
+    const bool up = MovesUp(e.moveDir);
     const float step = whole_ ? 1.0f : (max_ - min_) * 0.1f;
     SetValue(value_ + ((up != reversed) ? step : -step));
 }
@@ -258,13 +266,11 @@ void Scrollbar::OnDrag(PointerEventData& e) {
 
 void Scrollbar::OnMove(AxisEventData& e) {
     const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    const bool along = horizontal ? (e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Right)
-                                  : (e.moveDir == MoveDirection::Up || e.moveDir == MoveDirection::Down);
-    if (!along || !IsInteractable()) {
+    if (!MovesAlong(horizontal, e.moveDir) || !IsInteractable()) {
         Selectable::OnMove(e);
         return;
     }
-    const bool up = e.moveDir == MoveDirection::Right || e.moveDir == MoveDirection::Up;
+    const bool up = MovesUp(e.moveDir);
     const float step = numberOfSteps > 1 ? 1.0f / float(numberOfSteps - 1) : 0.1f;
     SetValue(value_ + (up ? step : -step));
 }

@@ -90,69 +90,8 @@ Edge Edge::CloseEdges(const Edge& edgeLeft, const Edge& edgeRight) {
 
 MeshSplitterConcave::MeshSplitterConcave(MeshContainer& meshContainer, const PlaneMath& splitPlane,
                                          const Quaternion& splitRotation)
-    : _mesh(meshContainer),
-      _splitPlane(splitPlane),
-      _splitRotation(splitRotation),
-      _ownRotation(meshContainer.transform ? meshContainer.transform->rotation() : Quaternion::identity) {
+    : MeshSplitterBase(meshContainer, splitPlane, splitRotation) {
     _edges.reserve(size_t(std::max(meshContainer.vertexCount / 10, 0)));
-}
-
-void MeshSplitterConcave::SetCapUV(bool useCapUV, bool customUV, Vector2 uvMin, Vector2 uvMax) {
-    UseCapUV = useCapUV;
-    CustomUV = customUV;
-    CapUVMin = uvMin;
-    CapUVMax = uvMax;
-}
-
-bool MeshSplitterConcave::MeshSplit() {
-    if (!_mesh.ClassifySides(_splitPlane)) return false;
-    const std::vector<int>& tris = _mesh.triangles;
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        for (int k = 0; k < 3; ++k) triIndicies[k] = tris[t + size_t(k)];
-        const int subMesh = _mesh.triangleSubMesh[t / 3];
-        const auto sort = _mesh.sides.Sort(triIndicies[0], triIndicies[1], triIndicies[2], _mesh.wsVerts);
-        switch (sort.cut) {
-            case PlaneClassification::Cut::Whole:
-                _mesh.AddTriangle(sort.half == PlaneSide::Up, triIndicies[0], triIndicies[1], triIndicies[2],
-                                  subMesh);
-                break;
-            case PlaneClassification::Cut::TwoEdges:
-                SplitTriangle((sort.lone + 2) % 3, subMesh);
-                break;
-            case PlaneClassification::Cut::ThroughVertex:
-                SplitTriangleAlternative(sort.edge, subMesh);
-                break;
-        }
-    }
-    return true;
-}
-
-namespace {
-// The crossing vertex of a cut edge, always made from its Up end towards its Down end.
-int Crossing(MeshContainer& mesh, int a, int b) {
-    return mesh.sides.Side(a) == PlaneSide::Up ? mesh.CrossingVertex(a, b) : mesh.CrossingVertex(b, a);
-}
-}  // namespace
-
-void MeshSplitterConcave::SplitTriangle(int offset, int subMesh) {
-    const int p = triIndicies[offset % 3], q = triIndicies[(offset + 1) % 3], r = triIndicies[(offset + 2) % 3];
-    const int i0 = Crossing(_mesh, p, q);
-    const int i1 = Crossing(_mesh, q, r);
-    smallTri[0] = i0, smallTri[1] = q, smallTri[2] = i1;
-    bigTri[0] = p, bigTri[1] = i0, bigTri[2] = i1;
-    bigTri[3] = p, bigTri[4] = i1, bigTri[5] = r;
-    const bool smallUp = _mesh.sides.Side(q) == PlaneSide::Up;
-    _mesh.AddTriangle(smallUp, smallTri[0], smallTri[1], smallTri[2], subMesh);
-    _mesh.AddTriangle(!smallUp, bigTri[0], bigTri[1], bigTri[2], subMesh);
-    _mesh.AddTriangle(!smallUp, bigTri[3], bigTri[4], bigTri[5], subMesh);
-}
-
-void MeshSplitterConcave::SplitTriangleAlternative(int k, int subMesh) {
-    const int s = triIndicies[k % 3], e = triIndicies[(k + 1) % 3], v = triIndicies[(k + 2) % 3];
-    const int i = Crossing(_mesh, s, e);
-    const bool startUp = _mesh.sides.Side(s) == PlaneSide::Up;
-    _mesh.AddTriangle(startUp, s, i, v, subMesh);
-    _mesh.AddTriangle(!startUp, i, e, v, subMesh);
 }
 
 void MeshSplitterConcave::AddEdge(int index0, int index1) {
@@ -346,17 +285,8 @@ bool MeshSplitterConcave::TestNewEdgeIntersect(const Edge& edge, const std::list
 }
 
 void MeshSplitterConcave::AddTrianglesToMesh() {
-    const Vector3 n = Quaternion::Inverse(_ownRotation) * _splitPlane.Normal;
-    std::vector<int> up(triList.size()), down(triList.size());
-    for (size_t k = 0; k < triList.size(); ++k) {
-        if (UseCapUV) {
-            up[k] = _mesh.AddCapVertex(triList[k], -n, uvList[k]);
-            down[k] = _mesh.AddCapVertex(triList[k], n, uvList[k]);
-        } else {
-            up[k] = _mesh.AddCapVertex(triList[k], -n);
-            down[k] = _mesh.AddCapVertex(triList[k], n);
-        }
-    }
+    std::vector<int> up, down;
+    AddCapVertices(triList, uvList, up, down);
     for (size_t k = 0; k + 2 < triList.size(); k += 3) {
         _mesh.AddTriangle(true, up[k], up[k + 2], up[k + 1], 0);
         _mesh.AddTriangle(false, down[k], down[k + 1], down[k + 2], 0);

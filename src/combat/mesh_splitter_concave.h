@@ -6,7 +6,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
-#include "src/combat/i_mesh_splitter.h"
+#include "src/combat/mesh_splitter_base.h"
 #include "src/combat/plane_math.h"
 
 namespace bw {
@@ -17,7 +17,7 @@ class MeshContainer;
 /// crosses, takes the upper half's open edges in the plane as the section's border, links them into closed
 /// borders and fills all of them at once with GLU's tessellator (odd winding: a pipe's hole stays open, an
 /// island in it is filled). Both halves get the cap, facing out of each.
-class MeshSplitterConcave : public IMeshSplitter {
+class MeshSplitterConcave : public MeshSplitterBase {
 public:
     /// One border edge in plane coordinates (x and z of the plane frame). In a chain, consecutive edges e, f
     /// meet at e.Left = f.Right.
@@ -61,22 +61,11 @@ public:
         engine::Vector2 _normal{0, 0};
     };
 
-    bool UseCapUV = false;
-    bool CustomUV = false;
-    engine::Vector2 CapUVMin{0, 0};
-    engine::Vector2 CapUVMax{1, 1};
-
     MeshSplitterConcave(MeshContainer& meshContainer, const PlaneMath& splitPlane,
                         const engine::Quaternion& splitRotation);
 
-    void SetCapUV(bool useCapUV, bool customUV, engine::Vector2 uvMin, engine::Vector2 uvMax) override;
-    bool MeshSplit() override;
     bool MeshCreateCaps() override;
 
-    /// Cuts the scratch triangle whose vertex at offset + 1 is alone on its side.
-    void SplitTriangle(int offset, int subMesh);
-    /// Cuts the scratch triangle across edge k (k, k + 1); the vertex at k + 2 lies in the plane.
-    void SplitTriangleAlternative(int k, int subMesh);
     /// Records a border edge unless its ends weld together (within 0.00001).
     void AddEdge(int index0, int index1);
     void CalculateRotatedEdges();
@@ -112,14 +101,7 @@ public:
     const std::vector<engine::Vector2>& capUVs() const { return uvList; }
 
 private:
-    MeshContainer& _mesh;
-    PlaneMath _splitPlane;
-    engine::Quaternion _splitRotation;
-    engine::Quaternion _ownRotation;
     std::vector<Edge> _edges;
-    int triIndicies[3] = {0, 0, 0};
-    int smallTri[3] = {0, 0, 0};
-    int bigTri[6] = {0, 0, 0, 0, 0, 0};
     std::list<std::list<int>> linkedBorders;
     std::vector<int> triList;
     std::vector<engine::Vector2> uvList;

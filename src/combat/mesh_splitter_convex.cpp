@@ -18,10 +18,6 @@ using engine::Vector3;
 
 namespace {
 
-int Crossing(MeshContainer& mesh, int a, int b) {
-    return mesh.sides.Side(a) == PlaneSide::Up ? mesh.CrossingVertex(a, b) : mesh.CrossingVertex(b, a);
-}
-
 Vector2 UnitOrZero(Vector2 d) {
     const float length = d.magnitude();
     return length > 0.00001f ? d / length : Vector2{0, 0};
@@ -40,63 +36,13 @@ double OffLine(Vector2 p, Vector2 a, Vector2 b) {
 
 MeshSplitterConvex::MeshSplitterConvex(MeshContainer& meshContainer, const PlaneMath& splitPlane,
                                        const Quaternion& splitRotation)
-    : _mesh(meshContainer),
-      _splitPlane(splitPlane),
-      _splitRotation(splitRotation),
-      _ownRotation(meshContainer.transform ? meshContainer.transform->rotation() : Quaternion::identity) {
+    : MeshSplitterBase(meshContainer, splitPlane, splitRotation) {
     capInds.reserve(size_t(std::max(meshContainer.vertexCount / 10, 0)));
-}
-
-void MeshSplitterConvex::SetCapUV(bool useCapUV, bool customUV, Vector2 uvMin, Vector2 uvMax) {
-    UseCapUV = useCapUV;
-    CustomUV = customUV;
-    CapUVMin = uvMin;
-    CapUVMax = uvMax;
-}
-
-bool MeshSplitterConvex::MeshSplit() {
-    if (!_mesh.ClassifySides(_splitPlane)) return false;
-    const std::vector<int>& tris = _mesh.triangles;
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        for (int k = 0; k < 3; ++k) triIndicies[k] = tris[t + size_t(k)];
-        const int subMesh = _mesh.triangleSubMesh[t / 3];
-        const auto sort = _mesh.sides.Sort(triIndicies[0], triIndicies[1], triIndicies[2], _mesh.wsVerts);
-        switch (sort.cut) {
-            case PlaneClassification::Cut::Whole:
-                _mesh.AddTriangle(sort.half == PlaneSide::Up, triIndicies[0], triIndicies[1], triIndicies[2],
-                                  subMesh);
-                break;
-            case PlaneClassification::Cut::TwoEdges:
-                SplitTriangle((sort.lone + 2) % 3, subMesh);
-                break;
-            case PlaneClassification::Cut::ThroughVertex:
-                SplitTriangleAlternative(sort.edge, subMesh);
-                break;
-        }
-    }
-    return true;
-}
-
-void MeshSplitterConvex::SplitTriangle(int offset, int subMesh) {
-    const int p = triIndicies[offset % 3], q = triIndicies[(offset + 1) % 3], r = triIndicies[(offset + 2) % 3];
-    const int i0 = Crossing(_mesh, p, q);
-    const int i1 = Crossing(_mesh, q, r);
-    smallTri[0] = i0, smallTri[1] = q, smallTri[2] = i1;
-    bigTri[0] = p, bigTri[1] = i0, bigTri[2] = i1;
-    bigTri[3] = p, bigTri[4] = i1, bigTri[5] = r;
-    const bool smallUp = _mesh.sides.Side(q) == PlaneSide::Up;
-    _mesh.AddTriangle(smallUp, smallTri[0], smallTri[1], smallTri[2], subMesh);
-    _mesh.AddTriangle(!smallUp, bigTri[0], bigTri[1], bigTri[2], subMesh);
-    _mesh.AddTriangle(!smallUp, bigTri[3], bigTri[4], bigTri[5], subMesh);
 }
 
 void MeshSplitterConvex::SplitTriangleAlternative(int k, int subMesh) {
     engine::Log::Info("alt tri split");
-    const int s = triIndicies[k % 3], e = triIndicies[(k + 1) % 3], v = triIndicies[(k + 2) % 3];
-    const int i = Crossing(_mesh, s, e);
-    const bool startUp = _mesh.sides.Side(s) == PlaneSide::Up;
-    _mesh.AddTriangle(startUp, s, i, v, subMesh);
-    _mesh.AddTriangle(!startUp, i, e, v, subMesh);
+    MeshSplitterBase::SplitTriangleAlternative(k, subMesh);
 }
 
 void MeshSplitterConvex::AddCapIndex(int index) {
@@ -295,18 +241,9 @@ bool MeshSplitterConvex::MeshCreateCaps() {
     CreateCap();
     if (UseCapUV && CustomUV)
         for (Vector2& t : capsUV) t = CapUVMin + Vector2::Scale(CapUVMax - CapUVMin, t);
-    const Vector3 n = Quaternion::Inverse(_ownRotation) * _splitPlane.Normal;
     const size_t count = capsSorted.size();
-    std::vector<int> up(count), down(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (UseCapUV) {
-            up[i] = _mesh.AddCapVertex(capsSorted[i], -n, capsUV[i]);
-            down[i] = _mesh.AddCapVertex(capsSorted[i], n, capsUV[i]);
-        } else {
-            up[i] = _mesh.AddCapVertex(capsSorted[i], -n);
-            down[i] = _mesh.AddCapVertex(capsSorted[i], n);
-        }
-    }
+    std::vector<int> up, down;
+    AddCapVertices(capsSorted, capsUV, up, down);
     if (count < 3) return true;
     // The fan runs counter-clockwise in the plane frame: out of the upper half when the frame's up is the normal.
     const bool ccwUp = PlaneFrame(_splitPlane, _splitRotation).facing > 0;

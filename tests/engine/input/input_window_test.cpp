@@ -4,52 +4,20 @@
 
 #include "engine/input/input_action_asset.h"
 #include "engine/input/input_system.h"
-#include "engine/render/render_pipeline.h"
-#include "engine/render/window.h"
 #include "tests/engine/input/input_fixture.h"
+#include "tests/support/window_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-// Closes the window before static destructors run, so nothing touches GL after the context is gone.
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { RenderPipeline::Shutdown(); }
-};
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
-
 // The window pumps SDL's queue and hands each event to the input system, in the engine's input slot.
-class InputWindow : public bwtest::EngineTest {
+class InputWindow : public bwtest::WindowTest<320, 240> {
 protected:
-    static constexpr int kWidth = 320;
-    static constexpr int kHeight = 240;
-
-    static bool window() {
-        static bool ok = [] {
-            RenderPipeline::Options o;
-            o.window.width = kWidth;
-            o.window.height = kHeight;
-            o.window.hidden = true;
-            o.window.vSyncCount = 0;
-            return RenderPipeline::Initialize(o);
-        }();
-        return ok;
-    }
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!window()) GTEST_SKIP() << "no display";
-        InputSystem::Reset();
-        InputSettings settings;
-        settings.headless = false;
-        InputSystem::Initialize(settings);
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
     void TearDown() override {
         InputSystem::Reset();
         EngineTest::TearDown();
     }
-    static Uint32 WindowId() { return SDL_GetWindowID(static_cast<SDL_Window*>(Window::nativeHandle())); }
     static void PushKey(SDL_Scancode scancode, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

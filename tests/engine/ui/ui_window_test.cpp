@@ -4,8 +4,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
-#include "engine/render/render_pipeline.h"
-#include "engine/render/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
@@ -13,50 +11,20 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_input_module.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/window_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { RenderPipeline::Shutdown(); }
-};
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
-
 // Real SDL events through the window's pump, the input devices and the UI, in the engine's input slot.
-class UiWindow : public bwtest::EngineTest {
+class UiWindow : public bwtest::WindowTest<640, 360> {
 protected:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 360;
-
-    static bool window() {
-        static bool ok = [] {
-            RenderPipeline::Options o;
-            o.window.width = kWidth;
-            o.window.height = kHeight;
-            o.window.hidden = true;
-            o.window.vSyncCount = 0;
-            return RenderPipeline::Initialize(o);
-        }();
-        return ok;
-    }
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!window()) GTEST_SKIP() << "no display";
-        InputSystem::Reset();
-        InputSettings settings;
-        settings.headless = false;
-        InputSystem::Initialize(settings);
-        Ui::Install();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
+    void Install() override { Ui::Install(); }
     void TearDown() override {
         EngineTest::TearDown();
         InputSystem::Reset();
     }
-    static Uint32 WindowId() { return SDL_GetWindowID(static_cast<SDL_Window*>(Window::nativeHandle())); }
     /// Window coordinates: pixels from the top left.
     static void PushMouse(int x, int y, int button) {
         SDL_Event m{};

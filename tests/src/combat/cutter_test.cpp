@@ -20,7 +20,7 @@
 #include "src/combat/cutter.h"
 #include "src/combat/mesh_solid.h"
 #include "tests/support/cut_meshes.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/physics_log_fixture.h"
 
 namespace bwtest {
 namespace {
@@ -31,8 +31,6 @@ using engine::GameObject;
 using engine::Rigidbody;
 using engine::Vector3;
 
-constexpr float kStep = 0.02f;
-
 /// Anchor box A hangs from the world; B (the one cut) hangs from A, and its child C from B. Each box's mesh
 /// and collider sit on its child "Mesh".
 struct Chain {
@@ -40,30 +38,8 @@ struct Chain {
     bw::Cutter* cutter;
 };
 
-class CutterTest : public EngineTest {
+class CutterTest : public PhysicsLogTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Log::SetStderrMinimum(engine::LogType::Error);
-        engine::Time::SetFixedDeltaTime(kStep);
-        engine::Physics::SetGravity(Vector3::zero);
-        subscription_ = engine::Log::messageReceived().Subscribe(
-            [this](std::string_view m, std::string_view, engine::LogType) { log_.emplace_back(m); });
-    }
-    void TearDown() override {
-        engine::Log::messageReceived().Unsubscribe(subscription_);
-        EngineTest::TearDown();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kStep);
-    }
-    int Lines(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& l : log_) n += l.rfind(prefix, 0) == 0;
-        return n;
-    }
-    void ClearLog() { log_.clear(); }
-
     static void Lock(ConfigurableJoint* j) {
         j->SetXMotion(ConfigurableJointMotion::Locked);
         j->SetYMotion(ConfigurableJointMotion::Locked);
@@ -126,10 +102,6 @@ protected:
         ch.cutter->doCut = true;
         return ch;
     }
-
-private:
-    std::vector<std::string> log_;
-    int subscription_ = 0;
 };
 
 GameObject* ChildNamed(GameObject* parent, const std::string& name) {

@@ -13,7 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "src/combat/i_weapon_damageable.h"
 #include "src/combat/leftover_probes.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/physics_log_fixture.h"
 
 namespace bwtest {
 namespace {
@@ -21,8 +21,6 @@ namespace {
 using engine::GameObject;
 using engine::Rigidbody;
 using engine::Vector3;
-
-constexpr float kStep = 0.02f;
 
 class CountingPart : public engine::Component, public bw::IWeaponDamageable {
 public:
@@ -38,28 +36,8 @@ private:
     std::vector<engine::Ref<bw::BladePaintable>> paint_;
 };
 
-class LeftoverProbesTest : public EngineTest {
+class LeftoverProbesTest : public PhysicsLogTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Log::SetStderrMinimum(engine::LogType::Error);
-        engine::Time::SetFixedDeltaTime(kStep);
-        engine::Physics::SetGravity(Vector3::zero);
-        subscription_ = engine::Log::messageReceived().Subscribe(
-            [this](std::string_view m, std::string_view, engine::LogType) { log_.emplace_back(m); });
-    }
-    void TearDown() override {
-        engine::Log::messageReceived().Unsubscribe(subscription_);
-        EngineTest::TearDown();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kStep);
-    }
-    int Lines(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& l : log_) n += l.rfind(prefix, 0) == 0;
-        return n;
-    }
     static GameObject* Body(const char* name, Vector3 at, Vector3 velocity, bool trigger = false) {
         GameObject* g = GameObject::Create(name);
         g->transform()->SetPosition(at);
@@ -69,10 +47,6 @@ protected:
         b->SetVelocity(velocity);
         return g;
     }
-
-private:
-    std::vector<std::string> log_;
-    int subscription_ = 0;
 };
 
 TEST_F(LeftoverProbesTest, ImpactProbeReportsOnlyTheFirstEntryAndTheFirstContact) {

@@ -27,44 +27,15 @@
 #include "src/movesets/equipped_equipment.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/move_set_json.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/src/movesets/built_in_body_fixture.h"
 
 namespace bw {
 namespace {
 
-constexpr float kStep = 0.005f;
-
-/// A floor, the fighter template with the combat parts and the real weapons, at a fight's physics step.
-class BuiltInOnTheBody : public bwtest::EngineTest, public ::testing::WithParamInterface<size_t> {
+class BuiltInOnTheBody : public BuiltInBodyTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Log::SetStderrMinimum(engine::LogType::Exception);
-        CompositionRoot::Install();
-        engine::Time::SetFixedDeltaTime(kStep);
-        engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        EquipmentTemplates::RegisterTemplates();
-        FighterTemplate::RegisterTemplates();
-        engine::GameObject* floor = engine::GameObject::Create("Floor");
-        floor->transform()->SetPosition({0.0f, -0.5f, 0.0f});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({80.0f, 1.0f, 80.0f});
-        MoveSetReadResult<MoveSet> read =
-            MoveSetJson::ReadMoveSet(MoveSetHelpers::defaultMoveSetStrings[GetParam()]);
-        ASSERT_TRUE(read) << read.error;
-        set = read.value;
-    }
-    PlayerHealth* Spawn() {
-        engine::GameObject* f = engine::Templates::Instantiate(FighterTemplate::kTemplate);
-        auto* health = f->GetComponent<PlayerHealth>();
-        health->OnlyPhysical();
-        health->playerAnimator->SetMoveSetCopy(*set, false, true);
-        health->SetEquipment(set->defaultEquipment, false);
-        return health;
-    }
-    void Step(int n) { RunFrames(n, double(kStep)); }
-    static engine::Vector3 Hip(PlayerHealth& f) {
-        return Generic::FindChildObject(f.physicalPlayer->transform(), "HIP")->transform()->position();
-    }
+    BuiltInOnTheBody() : BuiltInBodyTest(80.0f) {}
+
     /// The blade tips of the items the fighter's hands hold.
     static std::vector<engine::Transform*> Tips(PlayerHealth& f) {
         std::vector<engine::Transform*> tips;
@@ -81,16 +52,7 @@ protected:
         }
         return tips;
     }
-
-    std::shared_ptr<MoveSet> set;
 };
-
-const Move* MoveNamed(const MoveSet& set, const std::string& name) {
-    for (const auto& stance : set.stanceList)
-        for (const auto& m : stance->moveList)
-            if (m->name == name) return m.get();
-    return nullptr;
-}
 
 // Standing 2 s with its default equipment: every hand holds what it was given, from a start hold on the
 // handle and pointing within 45 degrees of where the stance points it (a grip that flings the item leaves
@@ -188,11 +150,7 @@ TEST_P(BuiltInOnTheBody, AttacksSwingTheRealWeapons) {
 
 INSTANTIATE_TEST_SUITE_P(AllSixteen, BuiltInOnTheBody,
                          ::testing::Range<size_t>(0, MoveSetHelpers::kBuiltInMoveSetCount),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             const std::string_view text = MoveSetHelpers::defaultMoveSetStrings[info.param];
-                             const size_t at = text.find("\"name\":\"") + 8;
-                             return std::string(text.substr(at, text.find('"', at) - at));
-                         });
+                         BuiltInBodyTest::SetName);
 
 }  // namespace
 }  // namespace bw

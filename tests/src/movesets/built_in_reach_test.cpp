@@ -28,12 +28,11 @@
 #include "src/fighter/player_health.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/move_set_json.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/src/movesets/built_in_body_fixture.h"
 
 namespace bw {
 namespace {
 
-constexpr float kStep = 0.005f;
 constexpr float kCell = 0.025f;
 constexpr float kNearest = 0.3f, kFarthest = 3.5f, kDistanceStep = 0.05f;
 
@@ -60,41 +59,10 @@ struct Flesh {
 /// Per built-in set: where its attacks reach a standing fighter. The attacker swings alone on the real body;
 /// each step's solid-blade points, taken relative to its starting hips, are laid in front of an unarmed
 /// defender at each hip-to-hip distance and tested against the defender's colliders.
-class BuiltInReach : public bwtest::EngineTest, public ::testing::WithParamInterface<size_t> {
+class BuiltInReach : public BuiltInBodyTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Log::SetStderrMinimum(engine::LogType::Exception);
-        CompositionRoot::Install();
-        engine::Time::SetFixedDeltaTime(kStep);
-        engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-        EquipmentTemplates::RegisterTemplates();
-        FighterTemplate::RegisterTemplates();
-        engine::GameObject* floor = engine::GameObject::Create("Floor");
-        floor->transform()->SetPosition({0.0f, -0.5f, 0.0f});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({200.0f, 1.0f, 200.0f});
-        MoveSetReadResult<MoveSet> read =
-            MoveSetJson::ReadMoveSet(MoveSetHelpers::defaultMoveSetStrings[GetParam()]);
-        ASSERT_TRUE(read) << read.error;
-        set = read.value;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-    }
+    BuiltInReach() : BuiltInBodyTest(200.0f) {}
 
-    PlayerHealth* Spawn(const engine::Vector3& at, bool armed) {
-        engine::GameObject* f = engine::Templates::Instantiate(FighterTemplate::kTemplate);
-        f->transform()->SetPosition(at);
-        auto* health = f->GetComponent<PlayerHealth>();
-        health->OnlyPhysical();
-        health->playerAnimator->SetMoveSetCopy(*set, false, true);
-        if (armed) health->SetEquipment(set->defaultEquipment, false);
-        return health;
-    }
-    void Step(int n) { RunFrames(n, double(kStep)); }
-    static engine::Vector3 Hip(PlayerHealth& f) {
-        return Generic::FindChildObject(f.physicalPlayer->transform(), "HIP")->transform()->position();
-    }
     static std::vector<Weapon*> HeldWeapons(PlayerHealth& f) {
         std::vector<Weapon*> weapons;
         for (Hand* hand : {f.leftHand.get(), f.rightHand.get()}) {
@@ -165,15 +133,7 @@ protected:
         return points;
     }
 
-    std::shared_ptr<MoveSet> set;
 };
-
-const Move* MoveNamed(const MoveSet& set, const std::string& name) {
-    for (const auto& stance : set.stanceList)
-        for (const auto& m : stance->moveList)
-            if (m->name == name) return m.get();
-    return nullptr;
-}
 
 int DistanceCount() { return int(std::lround((kFarthest - kNearest) / kDistanceStep)) + 1; }
 float DistanceAt(int i) { return kNearest + float(i) * kDistanceStep; }
@@ -262,11 +222,7 @@ TEST_P(BuiltInReach, WeaponReachSitsInsideTheBandWhereAttacksLand) {
 
 INSTANTIATE_TEST_SUITE_P(AllSixteen, BuiltInReach,
                          ::testing::Range<size_t>(0, MoveSetHelpers::kBuiltInMoveSetCount),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             const std::string_view text = MoveSetHelpers::defaultMoveSetStrings[info.param];
-                             const size_t at = text.find("\"name\":\"") + 8;
-                             return std::string(text.substr(at, text.find('"', at) - at));
-                         });
+                         BuiltInBodyTest::SetName);
 
 }  // namespace
 }  // namespace bw
