@@ -48,6 +48,8 @@ public:
     virtual void SetupCamera(engine::Camera* camera) = 0;
     /// True hides the four arrows for good (the fighter died).
     virtual void SetForceDisableAttackDirection(bool value) = 0;
+    /// Refits the HUD to its camera and re-reads the show-attack-direction option (the start-up load).
+    virtual void LoadSettings() = 0;
 };
 
 /// The move-set editor while it listens for the input of a move.

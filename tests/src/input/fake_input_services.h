@@ -75,6 +75,8 @@ public:
         cameraSet = true;
     }
     void SetForceDisableAttackDirection(bool v) override { forcedOff = v; }
+    int settingsLoads = 0;
+    void LoadSettings() override { ++settingsLoads; }
 };
 
 }  // namespace bwtest

@@ -1,0 +1,1 @@
+#include "src/flow/flow_services.h"
