@@ -1,44 +1,77 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "content/composition_root.h"
+#include "content/flow/general_manager_content.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/input/input_system.h"
+#include "engine/core/templates.h"
+#include "engine/core/time.h"
+#include "engine/render/screen.h"
+#include "engine/ui/tween.h"
+#include "src/flow/flow_services.h"
+#include "src/flow/general_manager.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
 
-/// A fresh engine with the input system up and every log line kept.
+/// Adds a referee marker and remembers each call.
+class FakeGameMasterFactory : public bw::IGameMasterFactory {
+public:
+    struct Call {
+        std::string scene;
+        bool testScene;
+    };
+    std::vector<Call> calls;
+    engine::Component* AddGameMaster(engine::GameObject& object, bool testScene) override {
+        calls.push_back({engine::SceneManager::GetActiveScene().name(), testScene});
+        return nullptr;
+    }
+};
+
+/// The in-fight menu, shown or hidden by the test; installs itself while it lives.
+class FakeInFightMenu : public engine::Component, public bw::IInFightMenu {
+public:
+    bool hidden = true;
+    int restarts = 0;
+    void Awake() override { bw::FlowServices::gameMenu.Install(this); }
+    bool GameMenuCurrentlyHidden() const override { return hidden; }
+    void RestartGame() override { ++restarts; }
+};
+
+/// The game's scenes as empty builders, the composition root, and a fresh loader per test; runs frames of
+/// 1/60 s of real time.
 class FlowTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::InputSystem::Reset();
-        engine::InputSystem::Initialize({});
-        logSubscription_ = engine::Log::messageReceived().Subscribe(
-            [this](std::string_view message, std::string_view, engine::LogType) { logs.emplace_back(message); });
+        engine::Screen::SetSize(1520, 720);
+        bw::CompositionRoot::Install();
+        for (const char* name : {"MainMenu", "Tutorial", "LobbyLocal", "MoveEditor", "MoveEditorTestMoveSet",
+                                 "MenuMultiplayer", "map_ArenaOfBlades", "map_TestArena", "Preview"})
+            if (!engine::SceneManager::HasScene(name))
+                engine::SceneManager::RegisterScene(name, [](engine::Scene) {});
+        factory = std::make_shared<FakeGameMasterFactory>();
+        bw::FlowServices::gameMasterFactory.Install(factory);
     }
     void TearDown() override {
-        engine::Log::messageReceived().Unsubscribe(logSubscription_);
-        engine::InputSystem::Reset();
+        engine::Tween::KillAll();
         EngineTest::TearDown();
+        engine::Time::SetTimeScale(1);
+        engine::Screen::SetSize(1280, 720);
     }
 
-    /// Whether a line containing text was logged.
-    bool Logged(const std::string& text) const {
-        for (const auto& line : logs)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
+    /// Frames until the loader's load has finished (or a limit of frames has passed).
+    void FinishLoad(int limit = 20) {
+        for (int i = 0; i < limit && bw::SceneManagerWithParameters::loadingGameScene; ++i) RunFrames(1);
     }
-    /// Loads a registered scene at once (outside a frame).
-    static void Load(const std::string& name) { engine::SceneManager::LoadScene(name); }
-    static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
+    static std::string Active() { return engine::SceneManager::GetActiveScene().name(); }
 
-    std::vector<std::string> logs;
-
-private:
-    int logSubscription_ = 0;
+    std::shared_ptr<FakeGameMasterFactory> factory;
 };
 
 }  // namespace bwtest

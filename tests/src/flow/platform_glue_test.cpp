@@ -25,7 +25,7 @@
 #include "src/flow/open_ad.h"
 #include "src/flow/player_pref.h"
 #include "src/flow/unscaled_animation.h"
-#include "tests/src/flow/flow_fixture.h"
+#include "tests/src/flow/glue_fixture.h"
 
 namespace bwtest {
 namespace {
@@ -33,16 +33,16 @@ namespace {
 using engine::AndroidBridge;
 using engine::GameObject;
 
-class PlatformGlue : public FlowTest {
+class PlatformGlue : public GlueTest {
 protected:
     void SetUp() override {
-        FlowTest::SetUp();
+        GlueTest::SetUp();
         AndroidBridge::ClearCalls();
     }
     void TearDown() override {
         AndroidBridge::SetActivity(nullptr);
         AndroidBridge::ClearCalls();
-        FlowTest::TearDown();
+        GlueTest::TearDown();
     }
     /// An activity that answers each visibility query through the callback it names, with answers[query].
     void AnswerQueries(std::map<std::string, std::string> answers) {
