@@ -7,7 +7,8 @@
 namespace bw {
 
 /// A simple scene's way back: a back press (the Generic map's Back action, with the user's bindings) loads
-/// "MainMenu" through the engine directly: no parameters and no loading screen.
+/// "MainMenu" through the engine directly: no parameters and no loading screen. The scene loader watches
+/// the engine's loads, so its current and previous scene still follow.
 class BackToMainMenuManager : public engine::Component {
 public:
     /// Its own wrapper, made when it starts and disposed when it is destroyed.
@@ -20,7 +21,7 @@ public:
 protected:
     /// Whether Back was performed this frame (false before the component started).
     bool BackPressed() const;
-    /// Loads name through the engine and tells the scene loader which scene is now current.
+    /// Loads name through the engine (at the end of the frame).
     static void LoadDirectly(const std::string& name);
 };
 
