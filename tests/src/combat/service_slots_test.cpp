@@ -28,6 +28,7 @@ Names Sorted(Names names) {
 }
 
 const Names kInstalledByTheRoot = {"CoreServices::aiControllers", "CoreServices::playerTextures",
+                                   "CoreServices::settingsLoadScene",
                                    "FighterServices::bodyAuthoring", "FighterServices::equipmentPlacement",
                                    "FighterServices::settings", "FighterServices::tutorialMoveSets"};
 
@@ -63,7 +64,6 @@ TEST(ServiceSlots, TheNextFixtureFindsOnlyWhatTheCompositionRootInstalls) {
         engine::GameObject::Create("Match")->AddComponent<FakeMatchSettings>();
         engine::GameObject::Create("NetworkMatch")->AddComponent<FakeNetworkMatchSettings>();
         bw::MoveSetServices::storeDialog.Install(std::make_shared<FakeStoreDialog>());
-        bw::MoveSetServices::localizationSwitch.Install(std::make_shared<FakeLocalizationSwitch>());
         bw::CoreServices::nameFilter.Install(std::make_shared<NoFilter>());
         bw::CoreServices::aiControllers.Install(std::make_shared<NoAi>());
         bw::FighterServices::tutorialMoveSets.Install(std::make_shared<NoTutorial>());
