@@ -21,6 +21,7 @@
 #include "src/input/i_disableable_input_manager.h"
 #include "src/input/user_controls.h"
 #include "src/movesets/movesets_services.h"
+#include "src/ui/basic_button.h"
 #include "src/ui/basic_dialogs.h"
 #include "tests/src/flow/flow_fixture.h"
 
@@ -218,6 +219,29 @@ TEST_F(CoreManager, BackPressWithATwoButtonDialogPressesCancel) {
     dialog->cancelButton->onClick.AddListener([&] { ++cancels; });
     EXPECT_FALSE(GeneralManager::AllowBackNavigation());
     EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(CoreManager, NavigationWithNothingSelectedPicksTheSelectFirstButton) {
+    GeneralManager* manager = MakeManager(nullptr, nullptr);
+    auto* events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    auto* canvas = engine::GameObject::Create("Menu");
+    canvas->AddComponent<engine::Canvas>();
+    auto button = [&](const char* name, bool selectFirst) {
+        auto* go = engine::GameObject::Create(name, canvas->transform());
+        go->AddComponent<engine::Button>();
+        go->AddComponent<bw::BasicButton>()->selectFirst = selectFirst;
+        return go;
+    };
+    engine::GameObject* plain = button("Plain", false);
+    engine::GameObject* first = button("First", true);
+    manager->NavigationPerformed();
+    EXPECT_EQ(events->currentSelectedGameObject(), first);
+    events->SetSelectedGameObject(plain);
+    manager->NavigationPerformed();
+    EXPECT_EQ(events->currentSelectedGameObject(), plain) << "an active selection stays";
+    plain->SetActive(false);
+    manager->NavigationPerformed();
+    EXPECT_EQ(events->currentSelectedGameObject(), first) << "an inactive one does not";
 }
 
 // ---- Dialogs ----
