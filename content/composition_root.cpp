@@ -4,6 +4,7 @@
 
 #include "content/combat/fighter_combat_parts.h"
 #include "content/combat/fighter_wound_paint.h"
+#include "content/flow/general_manager_content.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
@@ -41,6 +42,7 @@ void Install() {
     SettingsLoadScene::Install();
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
+    RegisterGeneralManagerContent();
     // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches loads.
     CoreManagerLink::Install();
 }

@@ -212,6 +212,7 @@ struct FlowServices {
     static inline ServiceSlot<IInFightMenu> gameMenu{"FlowServices::gameMenu"};
     static inline ServiceSlot<IChat> chat{"FlowServices::chat"};
     static inline ServiceSlot<IVoiceChat> voiceChat{"FlowServices::voiceChat"};
+    /// Empty: replays are off.
     static inline ServiceSlot<IReplayManager> replayManager{"FlowServices::replayManager"};
     static inline ServiceSlot<IOptionsMenu> optionsMenu{"FlowServices::optionsMenu"};
     static inline ServiceSlot<IMultiplayerMenu> multiplayerMenu{"FlowServices::multiplayerMenu"};
