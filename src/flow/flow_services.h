@@ -1,7 +1,7 @@
 #pragma once
-#include "src/core/service_slot.h"
-
 #include <memory>
+
+#include "src/core/service_slot.h"
 
 namespace engine {
 class AsyncOperation;
@@ -78,7 +78,9 @@ public:
     virtual void DeactivateVoiceChat() = 0;
 };
 
-/// The replay recorder and player as the scene flow drives it; present only with "-replay".
+/// The replay recorder and player as the scene flow drives it; present only with "-replay". Scenes hold it
+/// inactive; the switch wakes the first one found (inactive ones included) while none is active, and the
+/// active one installs itself in FlowServices::replayManager.
 class IReplayManager {
 public:
     virtual ~IReplayManager() = default;
@@ -89,6 +91,8 @@ public:
     virtual void SaveRecording() = 0;
     /// Plays the loaded recording back (the "DoReplayInit" set-up).
     virtual void StartReplay() = 0;
+    /// Takes a fresh input wrapper and binds its replay actions (a settings load).
+    virtual void SetupUserControls() = 0;
 };
 
 /// The options menu; its presence is what the core manager asks about.
@@ -148,6 +152,56 @@ public:
 
 // --- start-up settings load ---
 
+/// The music player: each call sets its audio mixer parameter ("MusicVolume", "MasterVolume",
+/// "EffectsVolume", "VoiceChatVolume") to the settings hub's decibels. Installs itself while it lives.
+class IMusicManager {
+public:
+    virtual ~IMusicManager() = default;
+    virtual void SetMusicVolume() = 0;
+    virtual void SetMasterVolume() = 0;
+    virtual void SetEffectsVolume() = 0;
+    virtual void SetVoiceChatVolume() = 0;
+};
+
+/// A networked player's input reader. Found in the scene.
+class INetworkedInputReader {
+public:
+    virtual ~INetworkedInputReader() = default;
+    /// Takes a fresh input wrapper (only on the owning client).
+    virtual void LoadUserControl() = 0;
+    /// Re-reads mouse sensitivity and turn type (only for the local player).
+    virtual void LoadSettings() = 0;
+};
+
+/// The replay player's camera controls. Install themselves while they live.
+class IReplayCameraControls {
+public:
+    virtual ~IReplayCameraControls() = default;
+    virtual void SetupUserControls() = 0;
+};
+
+/// A replay free camera. Found in the scene.
+class IReplayFreeCamera {
+public:
+    virtual ~IReplayFreeCamera() = default;
+    /// Takes a fresh input wrapper and binds the movement and turn actions.
+    virtual void SetupUserControls(bool withDelay) = 0;
+};
+
+/// The networking library's statistics overlay, a component found in the scene (inactive ones included):
+/// "-netstat" enables the first one.
+class INetworkStatisticsOverlay {
+public:
+    virtual ~INetworkStatisticsOverlay() = default;
+};
+
+/// The network manager's time-interpolation overlay. Installed by the network manager while it lives.
+class INetworkTimeInterpolationOverlay {
+public:
+    virtual ~INetworkTimeInterpolationOverlay() = default;
+    virtual void SetShowTimeInterpolation(bool show) = 0;
+};
+
 struct FlowServices {
     /// Empty: a fight map loads without a referee (logged).
     static inline ServiceSlot<IGameMasterFactory> gameMasterFactory{"FlowServices::gameMasterFactory"};
@@ -158,6 +212,7 @@ struct FlowServices {
     static inline ServiceSlot<IInFightMenu> gameMenu{"FlowServices::gameMenu"};
     static inline ServiceSlot<IChat> chat{"FlowServices::chat"};
     static inline ServiceSlot<IVoiceChat> voiceChat{"FlowServices::voiceChat"};
+    /// Empty: replays are off.
     static inline ServiceSlot<IReplayManager> replayManager{"FlowServices::replayManager"};
     static inline ServiceSlot<IOptionsMenu> optionsMenu{"FlowServices::optionsMenu"};
     static inline ServiceSlot<IMultiplayerMenu> multiplayerMenu{"FlowServices::multiplayerMenu"};
@@ -165,6 +220,15 @@ struct FlowServices {
     static inline ServiceSlot<IUndoHistory> undoHistory{"FlowServices::undoHistory"};
 
     // --- start-up settings load ---
+
+    /// Empty: the volumes are applied when a music manager starts.
+    static inline ServiceSlot<IMusicManager> musicManager{"FlowServices::musicManager"};
+    /// Empty: not playing a replay.
+    static inline ServiceSlot<IReplayCameraControls> replayCameraControls{
+        "FlowServices::replayCameraControls"};
+    /// Empty: no network manager.
+    static inline ServiceSlot<INetworkTimeInterpolationOverlay> networkTimeInterpolation{
+        "FlowServices::networkTimeInterpolation"};
 };
 
 }  // namespace bw
