@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     }
     bw::CompositionRoot::Install();
     RegisterBuiltinScenes();
-    // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
+    // Until the menus exist, a window opens on the fighter demo; headless runs start in the main menu, which so
+    // far holds only the core manager.
     const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
     if (!SceneManager::LoadScene(sceneName)) {
         std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
