@@ -11,6 +11,7 @@
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
+#include "content/modes/fight_set_up_content.h"
 #include "content/ui/ui_gallery_scene.h"
 #include "content/ui/ui_kit_gallery_scene.h"
 #include "engine/audio/audio_device.h"
@@ -92,6 +93,8 @@ void RegisterBuiltinScenes() {
     bw::RegisterUiGalleryScene();
     bw::RegisterUiKitGalleryScene();
     bw::CutDemos::RegisterScenes();
+    bw::FightSetUpContent::RegisterTemplates();
+    bw::FightSetUpContent::RegisterDemoScene();
 }
 
 }  // namespace

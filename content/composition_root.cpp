@@ -12,6 +12,7 @@
 #include "src/fighter/fighter_services.h"
 #include "src/input/ai_controllers.h"
 #include "src/fighter/fighter_settings_adapter.h"
+#include "src/modes/camera_smooth_follow.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -33,6 +34,8 @@ void Install() {
     // Blood drops land on the level and leave marks.
     FighterWoundPaint::InstallParticleWorldRaycast();
     FighterSettingsAdapter::Install();
+    // Fighters aim their cameras through the controllable follow camera.
+    FighterServices::cameraFollow.Install(std::make_shared<CameraFollowSource>());
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
 }

@@ -28,7 +28,8 @@ Names Sorted(Names names) {
 }
 
 const Names kInstalledByTheRoot = {"CoreServices::aiControllers", "CoreServices::playerTextures",
-                                   "FighterServices::bodyAuthoring", "FighterServices::equipmentPlacement",
+                                   "FighterServices::bodyAuthoring", "FighterServices::cameraFollow",
+                                   "FighterServices::equipmentPlacement",
                                    "FighterServices::settings", "FighterServices::tutorialMoveSets"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
