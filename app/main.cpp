@@ -11,6 +11,7 @@
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
+#include "content/flow/general_manager_content.h"
 #include "content/modes/fight_set_up_content.h"
 #include "content/ui/ui_gallery_scene.h"
 #include "content/ui/ui_kit_gallery_scene.h"
@@ -84,7 +85,8 @@ const char* OptionWithoutValue() {
 
 void RegisterBuiltinScenes() {
     // Later modules register the real menus and maps; the loop always has a scene to run.
-    if (!engine::SceneManager::HasScene("MainMenu")) engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) {});
+    if (!engine::SceneManager::HasScene("MainMenu"))
+        engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) { bw::PlaceGeneralManager(); });
     engine::RegisterRenderDemoScene();
     // Layers, equipment templates and fighter hooks must exist before any fighter is built.
     bw::CombatContent::Register();
@@ -146,15 +148,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    bw::CompositionRoot::Install();
-    RegisterBuiltinScenes();
-    // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
-    const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
-    if (!SceneManager::LoadScene(sceneName)) {
-        std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
-        return 2;
-    }
-
+    // Every option is checked before the first scene, which already reads the save folder.
     const auto screenshot = CommandLine::Value("--screenshot");
     double after = 0;
     if (auto v = CommandLine::Value("--after"); v && (!ParseDouble(*v, after) || after < 0)) {
@@ -165,6 +159,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--screenshot needs a window; leave out --headless\n");
         return 2;
     }
+    bw::CompositionRoot::Install();
+    RegisterBuiltinScenes();
+    // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
+    const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
+    if (!SceneManager::LoadScene(sceneName)) {
+        std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
+        return 2;
+    }
+
     RenderPipeline::Options renderOptions;
     renderOptions.headless = headless;
     if (!RenderPipeline::Initialize(renderOptions) && !headless) {

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 
 #include "content/combat/combat_content.h"
 #include "content/combat/combat_sounds.h"
@@ -18,11 +19,11 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "src/input/player_input_manager.h"
 #include "src/modes/lobby_player.h"
 #include "src/modes/map_layers.h"
 #include "src/modes/players_manager.h"
-#include "src/modes/scene_parameters.h"
 #include "src/modes/split_screen_canvas.h"
 #include "src/movesets/move_set_helpers.h"
 
@@ -116,7 +117,6 @@ void BuildSplitScreenDemo(engine::Scene) {
 
     // Three human seats on three move sets, as a same-device lobby would hand them over.
     const char* sets[] = {"moveset_basic_longsword", "moveset_basic_spear", "moveset_basic_sword_and_shield"};
-    auto seats = std::make_shared<std::any>();
     LobbyPlayerList list;
     for (const char* name : sets) {
         auto seat = std::make_shared<LobbyPlayer>();
@@ -124,12 +124,11 @@ void BuildSplitScreenDemo(engine::Scene) {
         seat->SetMoveSet(MoveSetHelpers::GetMovesetByName(name));
         list.push_back(seat);
     }
-    *seats = list;
-    SceneParameters::SetGetter([seats](std::string_view name) -> const std::any* {
-        return name == "lobbyPlayers" ? seats.get() : nullptr;
-    });
+    // Loaded straight from the command line, the scene has no parameters of its own: lend it the seats.
+    std::optional<SceneParameters> before = SceneManagerWithParameters::parameters;
+    SceneManagerWithParameters::parameters = SceneParameters{{"lobbyPlayers", std::any(list)}};
     engine::Templates::Instantiate(PlayersManager::kTemplate);
-    SceneParameters::SetGetter({});
+    SceneManagerWithParameters::parameters = std::move(before);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include "engine/input/input_system.h"
 #include "engine/math/color.h"
 #include "src/fighter/player_animator.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "src/fighter/player_health.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_class_helpers.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/movesets_services.h"
-#include "src/modes/scene_parameters.h"
 #include "src/ui/ui_settings.h"
 
 namespace bw {
@@ -56,6 +56,22 @@ void LobbyPlayer::SetMoveSet(std::shared_ptr<const MoveSet> newMoveSet) {
     preview->SetEquipment(selectedEquipment_, false);
 }
 
-void LobbyPlayer::GoBack() { SceneParameters::LoadScene(kMainMenuScene); }
+void LobbyPlayer::GoBack() { SceneManagerWithParameters::LoadScene(kMainMenuScene); }
+
+LobbyPlayerList LobbyPlayersFrom(const std::any& value) {
+    if (const auto* list = std::any_cast<LobbyPlayerList>(&value)) return *list;
+    if (const auto* values = std::any_cast<std::vector<LobbyPlayer>>(&value)) {
+        LobbyPlayerList copies;
+        for (const LobbyPlayer& seat : *values) copies.push_back(std::make_shared<LobbyPlayer>(seat));
+        return copies;
+    }
+    engine::Log::Error("Scene parameter \"lobbyPlayers\" does not hold a list of lobby seats: no fighters are spawned");
+    return {};
+}
+
+LobbyPlayerList LobbyPlayersOfScene() {
+    const std::any* value = SceneManagerWithParameters::GetParameter("lobbyPlayers");
+    return value ? LobbyPlayersFrom(*value) : LobbyPlayerList{};
+}
 
 }  // namespace bw

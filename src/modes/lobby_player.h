@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,5 +126,11 @@ private:
 /// The seats of a fight, in seat order (empty and computer-controlled seats included): the value of the
 /// scene parameter "lobbyPlayers".
 using LobbyPlayerList = std::vector<std::shared_ptr<LobbyPlayer>>;
+
+/// The seats of a parameter value: a LobbyPlayerList (or a vector of LobbyPlayer values, copied); a value of
+/// another type gives none and a log line.
+LobbyPlayerList LobbyPlayersFrom(const std::any& value);
+/// The seats of the current scene's parameter "lobbyPlayers"; none when the scene has no such parameter.
+LobbyPlayerList LobbyPlayersOfScene();
 
 }  // namespace bw

@@ -24,7 +24,6 @@
 #include "src/modes/camera_settings.h"
 #include "src/modes/camera_smooth_follow.h"
 #include "src/modes/low_res_camera.h"
-#include "src/modes/scene_parameters.h"
 #include "src/modes/split_screen_canvas.h"
 #include "src/movesets/move_set.h"
 
@@ -70,7 +69,7 @@ void PlayersManager::findSpawnPoints() {
 }
 
 void PlayersManager::Awake() {
-    const LobbyPlayerList seats = SceneParameters::LobbyPlayers();
+    const LobbyPlayerList seats = LobbyPlayersOfScene();
     int humanCount = 0;
     int aiCount = 0;
     for (const auto& seat : seats) {

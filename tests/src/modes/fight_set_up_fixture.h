@@ -17,14 +17,14 @@
 #include "engine/physics/physics.h"
 #include "src/modes/lobby_player.h"
 #include "src/modes/players_manager.h"
-#include "src/modes/scene_parameters.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "src/movesets/move_set_helpers.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
 
 /// A floor with a "SpawnPoints" holder of N points, the fight set-up's templates, the headless input system,
-/// and seats handed over as the scene parameter "lobbyPlayers"; every log line is kept.
+/// and seats handed over as the scene loader's parameter "lobbyPlayers"; every log line is kept.
 class FightSetUpTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -41,14 +41,9 @@ protected:
         floor->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
         subscription_ = engine::Log::messageReceived().Subscribe(
             [this](std::string_view m, std::string_view, engine::LogType) { log.emplace_back(m); });
-        parameter_ = std::make_shared<std::any>();
-        std::shared_ptr<std::any> parameter = parameter_;
-        bw::SceneParameters::SetGetter([parameter](std::string_view name) -> const std::any* {
-            return name == "lobbyPlayers" && parameter->has_value() ? parameter.get() : nullptr;
-        });
     }
     void TearDown() override {
-        bw::SceneParameters::SetGetter({});
+        bw::SceneManagerWithParameters::parameters.reset();
         engine::Log::messageReceived().Unsubscribe(subscription_);
         engine::InputSystem::Reset();
         EngineTest::TearDown();
@@ -82,7 +77,7 @@ protected:
 
     /// Hands the seats over and instantiates "Managers/PlayersManager" (the set-up runs at once).
     bw::PlayersManager* Start(bw::LobbyPlayerList seats) {
-        *parameter_ = std::move(seats);
+        bw::SceneManagerWithParameters::parameters = bw::SceneParameters{{"lobbyPlayers", std::any(std::move(seats))}};
         engine::GameObject* object = engine::Templates::Instantiate(bw::PlayersManager::kTemplate);
         return object ? object->GetComponent<bw::PlayersManager>() : nullptr;
     }
@@ -97,7 +92,6 @@ protected:
 
 private:
     int subscription_ = 0;
-    std::shared_ptr<std::any> parameter_;
 };
 
 }  // namespace bwtest

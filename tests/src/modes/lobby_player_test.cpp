@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "src/modes/lobby_player.h"
-#include "src/modes/scene_parameters.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_helpers.h"
@@ -102,21 +102,24 @@ TEST_F(LobbyPlayerTest, ReadinessTogglesWithinTheBudgetAndAnOverBudgetSeatStaysN
 
 TEST_F(LobbyPlayerTest, TheFightReadsSeatListsAndRefusesOtherValues) {
     bw::LobbyPlayerList list{std::make_shared<LobbyPlayer>(), std::make_shared<LobbyPlayer>()};
-    EXPECT_EQ(bw::SceneParameters::LobbyPlayersFrom(std::any(list)).size(), 2u);
+    EXPECT_EQ(bw::LobbyPlayersFrom(std::any(list)).size(), 2u);
 
     std::vector<LobbyPlayer> values(3);
     values[1].playerName = "Second";
-    const auto copied = bw::SceneParameters::LobbyPlayersFrom(std::any(values));
+    const auto copied = bw::LobbyPlayersFrom(std::any(values));
     ASSERT_EQ(copied.size(), 3u);
     EXPECT_EQ(copied[1]->playerName, "Second");
 
-    EXPECT_TRUE(bw::SceneParameters::LobbyPlayersFrom(std::any(42)).empty());
+    EXPECT_TRUE(bw::LobbyPlayersFrom(std::any(42)).empty());
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& l) { return l.find("\"lobbyPlayers\"") != std::string::npos; }),
               1);
 
-    bw::SceneParameters::SetGetter({});
-    EXPECT_TRUE(bw::SceneParameters::LobbyPlayers().empty()) << "no loader, no seats";
+    bw::SceneManagerWithParameters::parameters.reset();
+    EXPECT_TRUE(bw::LobbyPlayersOfScene().empty()) << "a scene without parameters has no seats";
+    bw::SceneManagerWithParameters::parameters = bw::SceneParameters{{"lobbyPlayers", std::any(list)}};
+    EXPECT_EQ(bw::LobbyPlayersOfScene().size(), 2u);
+    bw::SceneManagerWithParameters::parameters.reset();
 }
 
 TEST_F(LobbyPlayerTest, ASeatKeepsItsDeviceOnlyWhileTheDeviceExists) {
