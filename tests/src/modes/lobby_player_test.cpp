@@ -14,20 +14,13 @@
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/movesets_services.h"
+#include "tests/src/movesets/fake_match_settings.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
 namespace {
 
 using bw::LobbyPlayer;
-
-struct Budget : bw::IGameSettingsManager {
-    int points = 0;
-    int EquipmentPoints() const override { return points; }
-    bw::AllowedMovesetTypes GetAllowedMovesetTypes() const override { return bw::AllowedMovesetTypes::All; }
-    bool AllowEquipmentEdit() const override { return true; }
-    bool GetRollingFeet() const override { return false; }
-};
 
 class LobbyPlayerTest : public EngineTest {
 protected:
@@ -36,8 +29,7 @@ protected:
         engine::Log::SetStderrMinimum(engine::LogType::Exception);
         subscription_ = engine::Log::messageReceived().Subscribe(
             [this](std::string_view m, std::string_view, engine::LogType) { log.emplace_back(m); });
-        budget = std::make_shared<Budget>();
-        bw::MoveSetServices::gameSettings.Install(budget);
+        budget = engine::GameObject::Create("Match")->AddComponent<FakeMatchSettings>();
     }
     void TearDown() override {
         engine::Log::messageReceived().Unsubscribe(subscription_);
@@ -46,7 +38,7 @@ protected:
     static std::shared_ptr<const bw::MoveSet> Set(std::string_view name) {
         return bw::MoveSetHelpers::GetMovesetByName(name);
     }
-    std::shared_ptr<Budget> budget;
+    FakeMatchSettings* budget = nullptr;
     std::vector<std::string> log;
 
 private:
