@@ -11,6 +11,7 @@
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
+#include "content/modes/main_menu_scene.h"
 #include "content/ui/ui_gallery_scene.h"
 #include "content/ui/ui_kit_gallery_scene.h"
 #include "engine/audio/audio_device.h"
@@ -37,7 +38,7 @@ void PrintHelp() {
         "  --headless            run without window or sound, on a simulated clock\n"
         "  --frames N            stop after N frames and print frames, fixed steps and game time\n"
         "  --frame-time S        simulated frame time in seconds (default 1/60)\n"
-        "  --scene NAME          load this scene first (default FighterDemo in a window, MainMenu headless)\n"
+        "  --scene NAME          load this scene first (default MainMenu)\n"
         "  --data-dir DIR        persistent data folder (also BLADEWORK_DATA_DIR)\n"
         "  --screenshot FILE     save the screen as a PNG and exit (needs a display)\n"
         "  --after SECONDS       when to take the screenshot (default 0: the first frame)\n"
@@ -82,8 +83,7 @@ const char* OptionWithoutValue() {
 }
 
 void RegisterBuiltinScenes() {
-    // Later modules register the real menus and maps; the loop always has a scene to run.
-    if (!engine::SceneManager::HasScene("MainMenu")) engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) {});
+    bw::RegisterMainMenuScene();
     engine::RegisterRenderDemoScene();
     // Layers, equipment templates and fighter hooks must exist before any fighter is built.
     bw::CombatContent::Register();
@@ -145,9 +145,8 @@ int main(int argc, char** argv) {
 
     bw::CompositionRoot::Install();
     RegisterBuiltinScenes();
-    // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
-    const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
-    if (!SceneManager::LoadScene(sceneName)) {
+    const std::string sceneName = CommandLine::Value("--scene").value_or("MainMenu");
+    if (!SceneManager::HasScene(sceneName)) {
         std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
         return 2;
     }
@@ -186,6 +185,8 @@ int main(int argc, char** argv) {
         return *code;
     }
     Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
+    // The first scene starts the game's settings load, which applies to the window, sound and devices.
+    if (!SceneManager::LoadScene(sceneName)) return 2;
 
     long long ran = 0;
     auto stop = [&] { return frames >= 0 && ran++ >= frames; };

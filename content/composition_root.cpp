@@ -4,6 +4,7 @@
 
 #include "content/combat/fighter_combat_parts.h"
 #include "content/combat/fighter_wound_paint.h"
+#include "content/ui/hud_canvas_template.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
@@ -35,6 +36,7 @@ void Install() {
     FighterSettingsAdapter::Install();
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
+    RegisterHudCanvasTemplate();
 }
 
 }  // namespace bw::CompositionRoot

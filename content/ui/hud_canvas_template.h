@@ -1,0 +1,12 @@
+#pragma once
+
+namespace bw {
+
+/// Registers the in-fight HUD template "UI/HudCanvas" (what a local input manager instantiates for its
+/// fighter):
+///   "HudCanvas": Canvas (overlay, under the menus) + CanvasScaler + HudCanvas
+///     "HudPanel": the player's part of the screen (fitted to the camera's viewport)
+///       "UpArrow", "DownArrow", "LeftArrow", "RightArrow": Image ("Icons/UI/DownArrow", turned to point out)
+void RegisterHudCanvasTemplate();
+
+}  // namespace bw
