@@ -12,6 +12,7 @@
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/modes/main_menu_scene.h"
+#include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
 #include "content/ui/ui_kit_gallery_scene.h"
 #include "engine/audio/audio_device.h"
@@ -91,6 +92,7 @@ void RegisterBuiltinScenes() {
     bw::RegisterWoundDemoScenes();
     bw::RegisterUiGalleryScene();
     bw::RegisterUiKitGalleryScene();
+    bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
 }
 

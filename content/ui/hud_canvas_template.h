@@ -6,7 +6,8 @@ namespace bw {
 /// fighter):
 ///   "HudCanvas": Canvas (overlay, under the menus) + CanvasScaler + HudCanvas
 ///     "HudPanel": the player's part of the screen (fitted to the camera's viewport)
-///       "UpArrow", "DownArrow", "LeftArrow", "RightArrow": Image ("Icons/UI/DownArrow", turned to point out)
+///       "UpArrow", "DownArrow", "LeftArrow", "RightArrow": Image (generated sprites
+///           "Icons/UI/HudUpArrow", ... pointing out from the centre)
 void RegisterHudCanvasTemplate();
 
 }  // namespace bw
