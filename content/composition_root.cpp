@@ -11,8 +11,10 @@
 #include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
+#include "src/flow/flow_services.h"
 #include "src/input/ai_controllers.h"
 #include "src/fighter/fighter_settings_adapter.h"
+#include "src/modes/game_master.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -30,6 +32,7 @@ void Install() {
     FighterServices::equipmentPlacement.Install(std::make_shared<EquipmentPlacement>());
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
     CoreServices::aiControllers.Install(std::make_shared<AiControllers>());
+    FlowServices::gameMasterFactory.Install(std::make_shared<GameMasterFactory>());
     InstallEngineLocalizationSource();
     // Blood drops land on the level and leave marks.
     FighterWoundPaint::InstallParticleWorldRaycast();

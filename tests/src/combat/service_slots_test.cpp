@@ -29,7 +29,8 @@ Names Sorted(Names names) {
 
 const Names kInstalledByTheRoot = {"CoreServices::aiControllers", "CoreServices::playerTextures",
                                    "FighterServices::bodyAuthoring", "FighterServices::equipmentPlacement",
-                                   "FighterServices::settings", "FighterServices::tutorialMoveSets"};
+                                   "FighterServices::settings", "FighterServices::tutorialMoveSets",
+                                   "FlowServices::gameMasterFactory"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
 class HandRun : public FighterCombatTest {
