@@ -145,14 +145,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    bw::CompositionRoot::Install();
-    RegisterBuiltinScenes();
-    const std::string sceneName = CommandLine::Value("--scene").value_or("MainMenu");
-    if (!SceneManager::HasScene(sceneName)) {
-        std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
-        return 2;
-    }
-
+    // Every option is checked before the first scene, which already reads the save folder.
     const auto screenshot = CommandLine::Value("--screenshot");
     double after = 0;
     if (auto v = CommandLine::Value("--after"); v && (!ParseDouble(*v, after) || after < 0)) {
@@ -163,6 +156,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--screenshot needs a window; leave out --headless\n");
         return 2;
     }
+    bw::CompositionRoot::Install();
+    RegisterBuiltinScenes();
+    const std::string sceneName = CommandLine::Value("--scene").value_or("MainMenu");
+    if (!SceneManager::HasScene(sceneName)) {
+        std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
+        return 2;
+    }
+
     RenderPipeline::Options renderOptions;
     renderOptions.headless = headless;
     if (!RenderPipeline::Initialize(renderOptions) && !headless) {

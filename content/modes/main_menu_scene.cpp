@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "content/flow/general_manager_content.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -92,6 +93,8 @@ void BuildMainMenu(Scene) {
     auto* events = GameObject::Create("EventSystem");
     events->AddComponent<EventSystem>();
     events->AddComponent<UiInputModule>();
+    // Made on the first visit; kept across scenes, so a later visit's copy removes itself.
+    PlaceGeneralManager();
 
     auto* logger = GameObject::Create("Logger");
     logger->AddComponent<CustomLog>()->useCustomLog = true;

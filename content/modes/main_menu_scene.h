@@ -4,7 +4,8 @@ namespace bw {
 
 /// Registers the start-up scene "MainMenu" and its texts in the game's string table:
 ///   "Main Camera" (BasicCameraBackground), "EventSystem"
-///   the core manager's object (kept across scenes; made on the first visit only)
+///   "GeneralManager" (the core manager with its dialogs and loading screen; kept across scenes, so the
+///       copy a later visit places removes itself)
 ///   "Logger": CustomLog (the run's log file)
 ///   "MainMenuCanvas": BasicCanvas / "Background", "Header" / "Title", "Buttons" / one BasicButton per entry
 ///       (LoadSceneOnClick on each; the tutorial through MainMenuManager), "WebsiteButton" (OpenLinkButton),

@@ -5,7 +5,8 @@
 #include "engine/ui/localization.h"
 #include "src/core/localization_helpers.h"
 #include "src/core/settings_helper.h"
-#include "src/modes/flow_stand_ins.h"
+#include "src/flow/general_manager.h"
+#include "src/flow/scene_manager_with_parameters.h"
 
 namespace bw {
 

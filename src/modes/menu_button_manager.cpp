@@ -1,9 +1,10 @@
 #include "src/modes/menu_button_manager.h"
 
 #include "engine/input/input_action.h"
+#include "src/flow/general_manager.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "src/input/settings_helper_key_bindings.h"
 #include "src/input/user_controls.h"
-#include "src/modes/flow_stand_ins.h"
 
 namespace bw {
 

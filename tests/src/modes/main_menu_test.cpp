@@ -5,19 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "content/composition_root.h"
+#include "content/flow/general_manager_content.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/url.h"
 #include "engine/ui/button.h"
 #include "engine/ui/localization.h"
 #include "engine/ui/text.h"
 #include "src/core/custom_log.h"
 #include "src/core/settings_helper.h"
+#include "src/flow/general_manager.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/main_menu_manager.h"
+#include "src/input/user_controls.h"
+#include "src/modes/menu_button_manager.h"
 #include "src/modes/open_link_button.h"
 #include "src/ui/basic_dialogs.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -57,7 +64,9 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         bw::SettingsHelper::initiated = false;
+        bw::CompositionRoot::Install();
         SceneManager::RegisterScene("MainMenu", [](engine::Scene) {
+            bw::PlaceGeneralManager();
             auto* logger = GameObject::Create("Logger");
             logger->AddComponent<bw::CustomLog>()->useCustomLog = true;
             auto* version = GameObject::Create("Version")->AddComponent<engine::Text>();
@@ -113,25 +122,28 @@ TEST_F(MainMenu, WithoutALoggerTheStartUpStillRuns) {
     EXPECT_TRUE(bw::SettingsHelper::initiated);
 }
 
+/// A menu scene with the core manager (its dialogs and loading screen) and a button; "LobbyLocal" is a
+/// registered scene, the others named here are not.
 class SceneButtons : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        engine::Localization::SetLocales({{"zh-CN", "简体中文"}});
+        bw::CompositionRoot::Install();
         engine::Localization::AddStrings(bw::SettingsHelper::localizationTableName, "zh-CN",
                                          {{bw::LoadSceneOnClick::kNotAvailableKey, "尚未开放"}});
-        // The message dialog as the kit's template builds it, reduced to what is read here.
-        engine::Templates::Register("UI/BasicInfoDialog", [] {
-            auto* root = GameObject::Create("BasicInfoDialog");
-            root->AddComponent<engine::Canvas>();
-            auto* text = GameObject::Create("Text", root->transform())->AddComponent<engine::Text>();
-            auto* dialog = root->AddComponent<bw::BasicInfoDialog>();
-            dialog->canvas = root->GetComponent<engine::Canvas>();
-            dialog->textField = text;
-            return root;
-        });
         SceneManager::RegisterScene("LobbyLocal", [](engine::Scene) { GameObject::Create("InLobby"); });
+        bw::PlaceGeneralManager();
         button = GameObject::Create("Button")->AddComponent<bw::LoadSceneOnClick>();
+    }
+    /// Frames until the loader has finished (its loads are spread over frames).
+    void Settle() {
+        for (int i = 0; i < 120 && bw::SceneManagerWithParameters::loadingGameScene; ++i) RunFrames(1);
+        RunFrames(2);
+    }
+    static GameObject* LoadingScreen() {
+        bw::GeneralManager* manager = bw::GeneralManager::singleton.get();
+        GameObject* screen = manager ? manager->currentLoadingScreen.get() : nullptr;
+        return screen && screen->activeSelf() ? screen : nullptr;
     }
     bw::LoadSceneOnClick* button = nullptr;
 };
@@ -151,24 +163,44 @@ TEST_F(SceneButtons, SceneNameIsTheBuildPathsFileName) {
     for (const auto& c : cases) EXPECT_EQ(bw::LoadSceneOnClick::SceneNameFromBuildPath(c.path), c.name) << c.path;
 }
 
-TEST_F(SceneButtons, LoadsARegisteredSceneByNameAndByIndex) {
-    button->LoadByName("LobbyLocal");
-    RunFrames(1);
-    EXPECT_TRUE(engine::GameObject::Find("InLobby"));
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "LobbyLocal");
+TEST_F(SceneButtons, LoadsByNameWithItsTwoLoadingBarFlags) {
+    struct Case {
+        bool force, manual;
+        bool shownAtClick, shownWhenLoaded;
+    } cases[] = {
+        {false, false, false, false},  // a menu scene loads without the loading screen
+        {true, false, true, false},    // forced: shown while loading, gone when done
+        {true, true, true, true},      // and left up for the scene to hide
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "force " << c.force << " manual " << c.manual);
+        if (bw::GeneralManager* manager = bw::GeneralManager::singleton.get()) manager->RemoveLoadingScreen();
+        auto* b = GameObject::Create("Button")->AddComponent<bw::LoadSceneOnClick>();
+        b->forceShowLoadingBar = c.force;
+        b->manuallyHideLoadingBar = c.manual;
+        b->LoadByName("LobbyLocal");
+        EXPECT_EQ(LoadingScreen() != nullptr, c.shownAtClick);
+        Settle();
+        EXPECT_TRUE(engine::GameObject::Find("InLobby"));
+        EXPECT_EQ(bw::SceneManagerWithParameters::currentScene, "LobbyLocal");
+        EXPECT_EQ(LoadingScreen() != nullptr, c.shownWhenLoaded);
+    }
+}
 
+TEST_F(SceneButtons, LoadsByIndexTheBuildPathsSceneWithoutTheLoadingBar) {
     SceneManager::RegisterScene("Elsewhere", [](engine::Scene) {});
     int index = -1;
     for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
         if (SceneManager::GetSceneNameByBuildIndex(i) == "Elsewhere") index = i;
     ASSERT_GE(index, 0);
-    auto* again = GameObject::Create("Button")->AddComponent<bw::LoadSceneOnClick>();
-    again->LoadByIndex(index);
-    RunFrames(1);
+    button->forceShowLoadingBar = button->manuallyHideLoadingBar = true;
+    button->LoadByIndex(index);
+    EXPECT_FALSE(LoadingScreen());
+    Settle();
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Elsewhere");
-    again = GameObject::Create("Button")->AddComponent<bw::LoadSceneOnClick>();
+    auto* again = GameObject::Create("Button")->AddComponent<bw::LoadSceneOnClick>();
     again->LoadByIndex(999);  // logged, nothing loads
-    RunFrames(1);
+    Settle();
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Elsewhere");
 }
 
@@ -209,6 +241,57 @@ TEST_F(SceneButtons, OpenLinkOpensItsAddressOnClickButNeverAStoreLink) {
         b->onClick.Invoke();
         EXPECT_EQ(engine::Url::lastOpened(), c.opens ? std::string(c.link) : before) << c.link;
     }
+}
+
+/// A menu scene "Menu" with back navigation, reached from "Before" through the scene loader; keys come from
+/// the headless keyboard.
+class BackNavigation : public SceneButtons {
+protected:
+    void SetUp() override {
+        SceneButtons::SetUp();
+        engine::InputSystem::Reset();
+        engine::InputSystem::Initialize({});
+        SceneManager::RegisterScene("Before", [](engine::Scene) {});
+        SceneManager::RegisterScene("Menu", [](engine::Scene) {
+            GameObject::Create("Menu")->AddComponent<bw::MenuButtonManager>();
+        });
+        ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene("Before"));
+        Settle();
+        ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene("Menu"));
+        Settle();
+        ASSERT_EQ(SceneManager::GetActiveScene().name(), "Menu");
+    }
+    void TearDown() override {
+        engine::InputSystem::Reset();
+        SceneButtons::TearDown();
+    }
+    void PressBack() {
+        engine::InputSystem::QueueKey("escape", true);
+        RunFrames(1);
+        engine::InputSystem::QueueKey("escape", false);
+        RunFrames(1);
+        Settle();
+    }
+};
+
+TEST_F(BackNavigation, BackFirstClosesAnOpenDialogThenReturnsToThePreviousScene) {
+    ASSERT_TRUE(bw::GeneralManager::CreateConfirmDialog("离开？", "", false));
+    RunFrames(1);
+    PressBack();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
+    EXPECT_FALSE(engine::FindObjectOfType<bw::BasicConfirmDialog>());
+    PressBack();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Before");
+}
+
+TEST_F(BackNavigation, AButtonGoesBackTheSameWay) {
+    auto* menu = engine::FindObjectOfType<bw::MenuButtonManager>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->userControls);
+    EXPECT_TRUE(menu->userControls->Generic().enabled());
+    menu->DoBackNavigation(nullptr);
+    Settle();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Before");
 }
 
 }  // namespace
