@@ -13,6 +13,8 @@
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
 #include "content/modes/fight_set_up_content.h"
+#include "content/modes/main_menu_scene.h"
+#include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
 #include "content/ui/ui_kit_gallery_scene.h"
 #include "engine/audio/audio_device.h"
@@ -39,7 +41,7 @@ void PrintHelp() {
         "  --headless            run without window or sound, on a simulated clock\n"
         "  --frames N            stop after N frames and print frames, fixed steps and game time\n"
         "  --frame-time S        simulated frame time in seconds (default 1/60)\n"
-        "  --scene NAME          load this scene first (default FighterDemo in a window, MainMenu headless)\n"
+        "  --scene NAME          load this scene first (default MainMenu)\n"
         "  --data-dir DIR        persistent data folder (also BLADEWORK_DATA_DIR)\n"
         "  --screenshot FILE     save the screen as a PNG and exit (needs a display)\n"
         "  --after SECONDS       when to take the screenshot (default 0: the first frame)\n"
@@ -84,9 +86,7 @@ const char* OptionWithoutValue() {
 }
 
 void RegisterBuiltinScenes() {
-    // Later modules register the real menus and maps; the loop always has a scene to run.
-    if (!engine::SceneManager::HasScene("MainMenu"))
-        engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) { bw::PlaceGeneralManager(); });
+    bw::RegisterMainMenuScene();
     engine::RegisterRenderDemoScene();
     // Layers, equipment templates and fighter hooks must exist before any fighter is built.
     bw::CombatContent::Register();
@@ -94,6 +94,7 @@ void RegisterBuiltinScenes() {
     bw::RegisterWoundDemoScenes();
     bw::RegisterUiGalleryScene();
     bw::RegisterUiKitGalleryScene();
+    bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
     bw::FightSetUpContent::RegisterTemplates();
     bw::FightSetUpContent::RegisterDemoScene();
@@ -161,9 +162,8 @@ int main(int argc, char** argv) {
     }
     bw::CompositionRoot::Install();
     RegisterBuiltinScenes();
-    // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
-    const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
-    if (!SceneManager::LoadScene(sceneName)) {
+    const std::string sceneName = CommandLine::Value("--scene").value_or("MainMenu");
+    if (!SceneManager::HasScene(sceneName)) {
         std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
         return 2;
     }
@@ -192,6 +192,8 @@ int main(int argc, char** argv) {
         return *code;
     }
     Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
+    // The first scene starts the game's settings load, which applies to the window, sound and devices.
+    if (!SceneManager::LoadScene(sceneName)) return 2;
 
     long long ran = 0;
     auto stop = [&] { return frames >= 0 && ran++ >= frames; };

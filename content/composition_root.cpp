@@ -4,14 +4,15 @@
 
 #include "content/combat/fighter_combat_parts.h"
 #include "content/combat/fighter_wound_paint.h"
+#include "content/ui/hud_canvas_template.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
 #include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
-#include "src/flow/flow_services.h"
 #include "src/flow/core_manager_link.h"
+#include "src/flow/flow_services.h"
 #include "src/input/ai_controllers.h"
 #include "src/fighter/fighter_settings_adapter.h"
 #include "src/modes/game_master.h"
@@ -45,6 +46,7 @@ void Install() {
     FighterServices::cameraFollow.Install(std::make_shared<CameraFollowSource>());
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
+    RegisterHudCanvasTemplate();
     // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches loads.
     CoreManagerLink::Install();
 }
