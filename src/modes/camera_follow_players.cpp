@@ -155,6 +155,8 @@ void CameraFollowPlayers::UpdateCameraStuff() {
 }
 
 void CameraFollowPlayers::LateUpdate() {
+    // Fighters register as they start, after the camera was set up.
+    if (offlineTargets) UpdateTargets();
     bool any = false;
     for (const auto& target : targets) any = any || bool(target);
     if (any) UpdateCameraStuff();

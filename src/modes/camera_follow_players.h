@@ -40,8 +40,8 @@ public:
     float cameraDistanceFromWall = 0.1f;
     float triangleSide = 0.0f;
     std::vector<engine::Ref<PlayerHealth>> aliveTargets;
-    /// Where an offline fight that is not a replay takes its fighters (the fight set-up's spawned ones);
-    /// empty: an offline overview has no targets.
+    /// Where an offline fight that is not a replay takes its fighters (the referee's registered ones), read
+    /// every frame; empty: an offline overview has no targets.
     std::function<std::vector<PlayerHealth*>()> offlineTargets;
 
     /// Layer of the parts the camera must not pass behind ("MapPart").

@@ -23,6 +23,7 @@
 #include "src/modes/camera_follow_players.h"
 #include "src/modes/camera_settings.h"
 #include "src/modes/camera_smooth_follow.h"
+#include "src/modes/game_master.h"
 #include "src/modes/low_res_camera.h"
 #include "src/modes/split_screen_canvas.h"
 #include "src/movesets/move_set.h"
@@ -105,15 +106,14 @@ void PlayersManager::Awake() {
     if (humanNumber >= 2) CreateSplitScreenCanvas(humanNumber);
 
     if (humanCount == 0 && mainCamera) {
-        // Without a player camera the map's own camera watches the fighters.
+        // Without a player camera the map's own camera watches the fighters the referee registers.
         auto* overview = mainCamera->GetComponent<CameraFollowPlayers>();
         if (!overview) overview = mainCamera->AddComponent<CameraFollowPlayers>();
-        engine::Ref<PlayersManager> self(this);
-        overview->offlineTargets = [self] {
+        overview->offlineTargets = [] {
             std::vector<PlayerHealth*> fighters;
-            if (const PlayersManager* manager = self.get())
-                for (const GamePlayer& p : manager->players)
-                    if (PlayerHealth* h = p.playerHealth.get()) fighters.push_back(h);
+            if (const GameMaster* referee = GameMaster::singleton.get())
+                for (const PlayerGameStateInfo& info : referee->registeredPlayers)
+                    if (PlayerHealth* h = info.player.get()) fighters.push_back(h);
             return fighters;
         };
         overview->UpdateTargets();

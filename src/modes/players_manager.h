@@ -37,7 +37,7 @@ struct GamePlayer {
 /// no spawn point left gets no fighter (an error for a human seat).
 ///
 /// A fight without human seats keeps the map's "Main Camera" on and makes it an overview camera over the
-/// spawned fighters, so a window still shows the fight.
+/// referee's registered fighters, so a window still shows the fight.
 class PlayersManager : public engine::Cloneable<PlayersManager> {
 public:
     static constexpr const char* kTemplate = "Managers/PlayersManager";

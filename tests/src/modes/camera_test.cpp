@@ -16,7 +16,9 @@
 #include "src/fighter/rotate_player.h"
 #include "src/modes/camera_follow_players.h"
 #include "src/modes/camera_smooth_follow.h"
+#include "src/modes/demo_free_camera_controls.h"
 #include "src/modes/map_layers.h"
+#include "src/input/player_input_manager.h"
 #include "tests/src/modes/fight_set_up_fixture.h"
 #include "tests/support/engine_fixture.h"
 
@@ -316,6 +318,71 @@ TEST_F(SplitScreenSteeringTest, EachCameraTurnsItsOwnFighterToItsOwnYaw) {
     EXPECT_NEAR(engine::Mathf::DeltaAngle(secondYaw, first->transform()->eulerAngles().y), -40.0f, 3.0f)
         << "the second camera turned, the first did not";
     EXPECT_FLOAT_EQ(firstTurn->targetRotation, firstWanted) << "the other player's fighter is left alone";
+}
+
+}  // namespace
+}  // namespace bwtest
+
+namespace bwtest {
+namespace {
+
+/// "-freecam" on a one-human fight: F1 and F2 of the only camera.
+class FreeCameraTest : public FightSetUpTest {
+protected:
+    void TearDown() override {
+        bw::SettingsHelper::freecam = false;
+        FightSetUpTest::TearDown();
+    }
+    void Tap(const char* key) {
+        engine::InputSystem::QueueKey(key, true);
+        RunFrames(1);
+        engine::InputSystem::QueueKey(key, false);
+        RunFrames(1);
+    }
+};
+
+TEST_F(FreeCameraTest, F1FliesTheOnlyCameraWithTheFightersInputOffAndF2KeepsTheFollowCamera) {
+    bw::SettingsHelper::freecam = true;
+    SpawnPoints(2);
+    bw::PlayersManager* manager = Start({Human(), Ai()});
+    RunFrames(1);
+    GameObject* camera = manager->players[0].camera->gameObject();
+    auto* free = camera->GetComponent<bw::DemoFreeCameraControls>();
+    ASSERT_NE(free, nullptr) << "the only camera, the main one, gets the free camera";
+    auto* follow = camera->GetComponent<CameraSmoothFollowControllable>();
+    bw::PlayerInputManager* input = manager->players[0].playerInputManager.get();
+    EXPECT_EQ(free->playerHealth.get(), manager->players[0].playerHealth.get());
+
+    Tap("f1");
+    EXPECT_FALSE(follow->enabled());
+    EXPECT_TRUE(free->FreeCameraActive());
+    EXPECT_FALSE(input->userControlsEnabled) << "the fighter stands still while the camera flies";
+    const Vector3 before = camera->transform()->position();
+    const Vector3 forward = camera->transform()->forward();
+    free->forwardSpeed = 1.0f;
+    RunFrames(1, 0.1);
+    free->forwardSpeed = 0.0f;
+    ExpectNear(camera->transform()->position(), before + forward * 0.5f, 1e-3f);
+
+    Tap("f1");
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_FALSE(free->FreeCameraActive());
+    EXPECT_TRUE(input->userControlsEnabled);
+
+    Tap("f2");
+    EXPECT_TRUE(follow->enabled()) << "F2 flies without switching the follow camera off";
+    EXPECT_TRUE(free->FreeCameraActive());
+    EXPECT_FALSE(input->userControlsEnabled);
+}
+
+TEST_F(FreeCameraTest, SplitScreenCamerasGetNoFreeCamera) {
+    bw::SettingsHelper::freecam = true;
+    SpawnPoints(2);
+    engine::Gamepad& pad = engine::InputSystem::AddVirtualGamepad();
+    bw::PlayersManager* manager = Start({Human(engine::Keyboard::current()), Human(&pad)});
+    RunFrames(1);
+    for (const bw::GamePlayer& p : manager->players)
+        EXPECT_EQ(p.camera->GetComponent<bw::DemoFreeCameraControls>(), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "src/input/player_input_manager.h"
 #include "src/modes/camera_follow_players.h"
 #include "src/modes/camera_smooth_follow.h"
+#include "src/modes/game_master.h"
 #include "src/modes/low_res_camera.h"
 #include "src/modes/split_screen_canvas.h"
 #include "tests/src/modes/fight_set_up_fixture.h"
@@ -194,8 +195,9 @@ TEST_F(PlayersManagerTest, SeatsWithoutASpawnPointGetNoFighter) {
     EXPECT_EQ(engine::FindObjectOfType<bw::SplitScreenCanvas>(), nullptr);
 }
 
-TEST_F(PlayersManagerTest, AFightWithoutHumansKeepsTheMainCameraOnOverTheFighters) {
+TEST_F(PlayersManagerTest, AFightWithoutHumansKeepsTheMainCameraOnOverTheRefereesFighters) {
     SpawnPoints(4);
+    engine::GameObject::Create("GameMaster")->AddComponent<bw::GameMaster>();
     engine::GameObject* mainCamera = engine::GameObject::Create("Main Camera");
     mainCamera->AddComponent<engine::Camera>();
     PlayersManager* manager = Start({Ai(), Ai()});
@@ -203,9 +205,9 @@ TEST_F(PlayersManagerTest, AFightWithoutHumansKeepsTheMainCameraOnOverTheFighter
     EXPECT_TRUE(mainCamera->activeSelf());
     auto* overview = mainCamera->GetComponent<bw::CameraFollowPlayers>();
     ASSERT_NE(overview, nullptr);
-    ASSERT_EQ(overview->targets.size(), 2u);
-    EXPECT_EQ(overview->targets[0].get(), manager->players[0].playerHealth.get());
     RunFrames(2);
+    ASSERT_EQ(overview->targets.size(), 2u) << "the fighters registered as they started";
+    EXPECT_EQ(overview->targets[0].get(), manager->players[0].playerHealth.get());
     EXPECT_NE(mainCamera->transform()->position(), engine::Vector3::zero) << "it moved to watch them";
 }
 
