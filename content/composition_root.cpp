@@ -49,8 +49,8 @@ void Install() {
     SettingsLoadScene::Install();
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
-    RegisterHudCanvasTemplate();
     RegisterGeneralManagerContent();
+    RegisterHudCanvasTemplate();
     // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches loads.
     CoreManagerLink::Install();
 }
