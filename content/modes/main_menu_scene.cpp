@@ -19,7 +19,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_input_module.h"
 #include "src/core/custom_log.h"
-#include "src/core/settings_helper.h"
+#include "src/core/localization_helpers.h"
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/main_menu_manager.h"
 #include "src/modes/open_link_button.h"
@@ -52,7 +52,7 @@ void RegisterStrings() {
     if (Localization::locales().empty()) Localization::SetLocales({{"zh-CN", "简体中文"}});
     std::map<std::string, std::string> entries;
     for (const auto& e : kStrings) entries[e.key] = e.text;
-    Localization::AddStrings(SettingsHelper::localizationTableName, "zh-CN", entries);
+    Localization::AddStrings("", "zh-CN", entries);
 }
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int size, Vector2 box) {
@@ -64,7 +64,7 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 }
 
 Button* MenuButton(Transform* parent, const std::string& name, const char* key, float y) {
-    auto* b = UiFactory::CreateButton(parent, GameText(key), {300, 46});
+    auto* b = UiFactory::CreateButton(parent, LocalizationHelpers::LocalizedText(key), {300, 46});
     b->SetName(name);
     b->GetComponent<RectTransform>()->anchoredPosition = {0, y};
     b->gameObject()->AddComponent<BasicButton>();
@@ -108,10 +108,10 @@ void BuildMainMenu(Scene) {
     auto* header = UiFactory::CreateElement("Header", c, {0, 150});
     header->Place({0.5f, 1}, {0, 0}, {1520, 150});
     header->gameObject()->AddComponent<BasicBackgroundMainMenu>();
-    Label(header->transform(), "Title", GameText("main_menu_title"), 56, {800, 80})
+    Label(header->transform(), "Title", LocalizationHelpers::LocalizedText("main_menu_title"), 56, {800, 80})
         ->rectTransform()
         ->anchoredPosition = {0, 18};
-    Label(header->transform(), "Subtitle", GameText("main_menu_subtitle"), 22, {800, 30})
+    Label(header->transform(), "Subtitle", LocalizationHelpers::LocalizedText("main_menu_subtitle"), 22, {800, 30})
         ->rectTransform()
         ->anchoredPosition = {0, -42};
 
@@ -132,7 +132,7 @@ void BuildMainMenu(Scene) {
     Button* quit = MenuButton(list, "QuitButton", "btn_quit", y -= step);
     quit->onClick.AddListener([] { Application::Quit(); });
 
-    auto* website = UiFactory::CreateButton(c, GameText("btn_website"), {160, 36});
+    auto* website = UiFactory::CreateButton(c, LocalizationHelpers::LocalizedText("btn_website"), {160, 36});
     website->SetName("WebsiteButton");
     website->GetComponent<RectTransform>()->Place({1, 0}, {-100, 30}, {160, 36});
     website->gameObject()->AddComponent<BasicButton>();

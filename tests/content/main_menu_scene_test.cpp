@@ -52,9 +52,9 @@ TEST_F(MainMenuScene, EveryMainMenuTextKeyHasItsText) {
     ASSERT_GT(count, 0);
     for (int i = 0; i < count; ++i) {
         EXPECT_FALSE(bw::LocalizationHelpers::FindText(table[i].key)) << table[i].key << " is in the fixed table";
-        EXPECT_EQ(bw::GameText(table[i].key), table[i].text);
+        EXPECT_EQ(bw::LocalizationHelpers::LocalizedText(table[i].key), table[i].text);
     }
-    EXPECT_EQ(bw::GameText("btn_move_editor"), "动作编辑器");
+    EXPECT_EQ(bw::LocalizationHelpers::LocalizedText("btn_move_editor"), "动作编辑器");
 }
 
 TEST_F(MainMenuScene, StartsTheGameAndShowsItsButtonsWithNoRawTextKey) {
@@ -91,7 +91,7 @@ TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
         EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu") << name;
         auto* dialog = FindObjectOfType<bw::BasicInfoDialog>();
         ASSERT_TRUE(dialog) << name;
-        EXPECT_EQ(dialog->textField->text, bw::GameText(bw::LoadSceneOnClick::kNotAvailableKey));
+        EXPECT_EQ(dialog->textField->text, bw::LocalizationHelpers::LocalizedText(bw::LoadSceneOnClick::kNotAvailableKey));
         EXPECT_NE(dialog->textField->text, bw::LoadSceneOnClick::kNotAvailableKey);
         dialog->DestroyPanel();
         RunFrames(1);
