@@ -13,6 +13,7 @@
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
+#include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
 #include "content/ui/ui_gallery_scene.h"
 #include "content/ui/ui_kit_gallery_scene.h"
@@ -113,7 +114,8 @@ std::optional<std::string> UnknownOption() {
 
 void RegisterBuiltinScenes() {
     // Later modules register the real menus and maps; the loop always has a scene to run.
-    if (!engine::SceneManager::HasScene("MainMenu")) engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) {});
+    if (!engine::SceneManager::HasScene("MainMenu"))
+        engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) { bw::PlaceGeneralManager(); });
     engine::RegisterRenderDemoScene();
     // Layers, equipment templates and fighter hooks must exist before any fighter is built.
     bw::CombatContent::Register();
@@ -173,6 +175,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Every option is checked before the first scene, which already reads the save folder.
+    const auto screenshot = CommandLine::Value("--screenshot");
+    double after = 0;
+    if (auto v = CommandLine::Value("--after"); v && (!ParseDouble(*v, after) || after < 0)) {
+        std::fprintf(stderr, "--after needs a number of seconds, got '%s'\n", v->c_str());
+        return 2;
+    }
+    if (screenshot && headless) {
+        std::fprintf(stderr, "--screenshot needs a window; leave out --headless\n");
+        return 2;
+    }
     bw::CompositionRoot::Install();
     RegisterBuiltinScenes();
     const bool fight = CommandLine::Has("--fight");
@@ -198,16 +211,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const auto screenshot = CommandLine::Value("--screenshot");
-    double after = 0;
-    if (auto v = CommandLine::Value("--after"); v && (!ParseDouble(*v, after) || after < 0)) {
-        std::fprintf(stderr, "--after needs a number of seconds, got '%s'\n", v->c_str());
-        return 2;
-    }
-    if (screenshot && headless) {
-        std::fprintf(stderr, "--screenshot needs a window; leave out --headless\n");
-        return 2;
-    }
     RenderPipeline::Options renderOptions;
     renderOptions.headless = headless;
     if (!RenderPipeline::Initialize(renderOptions) && !headless) {

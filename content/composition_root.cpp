@@ -10,6 +10,7 @@
 #include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
+#include "src/flow/core_manager_link.h"
 #include "src/flow/flow_services.h"
 #include "src/input/ai_controllers.h"
 #include "src/fighter/fighter_settings_adapter.h"
@@ -26,7 +27,10 @@ public:
 }  // namespace
 
 void Install() {
-    engine::Engine::Hooks().reset = &ServiceSlots::ResetAll;
+    engine::Engine::Hooks().reset = [] {
+        ServiceSlots::ResetAll();
+        CoreManagerLink::Reset();
+    };
     FighterServices::bodyAuthoring.Install(std::make_shared<FighterCombatParts>());
     FighterServices::equipmentPlacement.Install(std::make_shared<EquipmentPlacement>());
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
@@ -38,6 +42,8 @@ void Install() {
     FighterSettingsAdapter::Install();
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
+    // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches loads.
+    CoreManagerLink::Install();
 }
 
 }  // namespace bw::CompositionRoot

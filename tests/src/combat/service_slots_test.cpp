@@ -27,10 +27,12 @@ Names Sorted(Names names) {
     return names;
 }
 
-const Names kInstalledByTheRoot = {"CoreServices::aiControllers", "CoreServices::playerTextures",
-                                   "FighterServices::bodyAuthoring", "FighterServices::equipmentPlacement",
-                                   "FighterServices::settings", "FighterServices::tutorialMoveSets",
-                                   "FlowServices::gameMasterFactory"};
+const Names kInstalledByTheRoot = {"CoreServices::aiControllers",        "CoreServices::nameFilter",
+                                   "CoreServices::playerTextures",       "FighterServices::bodyAuthoring",
+                                   "FighterServices::coreManager",       "FighterServices::equipmentPlacement",
+                                   "FighterServices::settings",          "FighterServices::tutorialMoveSets",
+                                   "FlowServices::gameMasterFactory",
+                                   "MoveSetServices::storeDialog"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
 class HandRun : public FighterCombatTest {
@@ -79,8 +81,8 @@ TEST(ServiceSlots, TheNextFixtureFindsOnlyWhatTheCompositionRootInstalls) {
     EXPECT_EQ(Sorted(bw::ServiceSlots::InstalledNames()), kInstalledByTheRoot);
     // The tutorial source is the game's again, not the first fixture's fake.
     ASSERT_TRUE(bw::FighterServices::tutorialMoveSets.Required().TutorialMoveSet());
-    EXPECT_FALSE(bw::MoveSetServices::storeDialog);
-    EXPECT_FALSE(bw::CoreServices::nameFilter);
+    EXPECT_EQ(dynamic_cast<FakeStoreDialog*>(bw::MoveSetServices::storeDialog.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NoFilter*>(bw::CoreServices::nameFilter.get()), nullptr);
     second.End();
 }
 
