@@ -5,27 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/fight/local_fight.h"
 #include "content/maps/fight_maps.h"
 #include "engine/core/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/templates.h"
 #include "engine/core/time.h"
-#include "engine/core/transform.h"
-#include "engine/math/random.h"
-#include "content/fighter/fighter_template.h"
 #include "src/core/enum_descriptor.h"
-#include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
-#include "src/flow/flow_services.h"
-#include "src/input/ai_controllers.h"
-#include "src/input/ai_manager.h"
-#include "src/input/player_input_ai_manager.h"
-#include "src/input/player_input_manager.h"
 #include "src/modes/game_master.h"
-#include "src/modes/game_settings_manager.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::FightJob {
@@ -50,36 +40,6 @@ std::string KnownMoveSets() {
         list += set->unlocalizedName();
     }
     return list;
-}
-
-/// The seat's fighter as the fight set-up makes one; a stand-in until the set-up is in the build.
-void SpawnSeats(const Options& options) {
-    engine::GameObject* holder = engine::GameObject::Find("SpawnPoints");
-    if (!holder) return;
-    int spawned = 0, ai = 0;
-    for (const Seat& seat : options.seats) {
-        if (spawned >= holder->transform()->childCount()) break;
-        engine::Transform* point = holder->transform()->GetChild(spawned);
-        engine::GameObject* f = engine::Templates::Instantiate(FighterTemplate::kTemplate);
-        f->transform()->SetParent(point, false);
-        auto* health = f->GetComponent<PlayerHealth>();
-        const auto set = MoveSetHelpers::GetMovesetByName(seat.moveSet);
-        health->playerAnimator->SetMoveSetCopy(*set, false, false);
-        health->SetEquipment(set->defaultEquipment, false);
-        health->playerNum = ++spawned;
-        health->OnlyPhysical();
-        if (seat.human) {
-            health->playerName = "Player " + std::to_string(health->playerNum);
-            engine::GameObject::Create("PlayerInputManager")->AddComponent<PlayerInputManager>()->ConnectToPlayerCharacter(*f);
-        } else {
-            ++ai;
-            health->playerName = "AI";
-            health->ai = true;
-            auto* controller = static_cast<PlayerInputAIManager*>(AiControllers::Add(*f, nullptr));
-            controller->ConnectToPlayerCharacter(*f);
-        }
-    }
-    if (ai > 1) engine::GameObject::Create("AiManager")->AddComponent<AiManager>();
 }
 
 void PrintResult(const Options& options, const GameMaster& referee, const WinScreenInfo* info, double gameSeconds,
@@ -198,18 +158,16 @@ std::optional<Options> Parse(std::string& error) {
 int Run(const Options& options, bool headless) {
     // The fighters' own chatter would drown the result.
     if (headless) engine::Log::SetStderrMinimum(engine::LogType::Warning);
-    engine::Random::InitState(options.seed);
-    // The match settings a lobby would hold: the map and the time scale.
-    auto* settings = engine::GameObject::Create("GameSettingsManager")->AddComponent<GameSettingsManager>();
-    settings->SetSelectedMap(options.map);
-    if (options.timeScale) settings->SetTimeScaleMin(*options.timeScale);
-
-    if (!engine::SceneManager::LoadScene(settings->SelectedMap())) return kFailed;
-    engine::Engine::RunFrame(0.0);
-    if (IGameMasterFactory* factory = FlowServices::gameMasterFactory.get())
-        factory->AddGameMaster(*engine::GameObject::Create("GameMaster"), false);
-    SpawnSeats(options);
-
+    std::vector<LocalFightSeat> seats;
+    for (const Seat& seat : options.seats) seats.push_back({seat.human, seat.moveSet});
+    if (!LocalFight::Start(options.map, seats, options.seed, options.timeScale)) return kFailed;
+    for (int frame = 0; !LocalFight::Ready(); ++frame) {
+        if (frame == 600) {
+            engine::Log::Error("The fight map did not load with its referee and fighters");
+            return kFailed;
+        }
+        engine::Engine::RunFrame(1.0 / 60.0);
+    }
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = engine::Time::time();
     auto last = wallStart;
