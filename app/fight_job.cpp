@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "content/fight/local_fight.h"
+#include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
 #include "engine/core/command_line.h"
 #include "engine/core/engine.h"
@@ -15,6 +16,7 @@
 #include "engine/core/time.h"
 #include "src/core/enum_descriptor.h"
 #include "src/fighter/player_health.h"
+#include "src/flow/general_manager.h"
 #include "src/modes/game_master.h"
 #include "src/movesets/move_set_helpers.h"
 
@@ -158,6 +160,8 @@ std::optional<Options> Parse(std::string& error) {
 int Run(const Options& options, bool headless) {
     // The fighters' own chatter would drown the result.
     if (headless) engine::Log::SetStderrMinimum(engine::LogType::Warning);
+    // The core manager the start-up scene would have placed (dialogs, time scale, fighter registry).
+    PlaceGeneralManager();
     std::vector<LocalFightSeat> seats;
     for (const Seat& seat : options.seats) seats.push_back({seat.human, seat.moveSet});
     if (!LocalFight::Start(options.map, seats, options.seed, options.timeScale)) return kFailed;
@@ -168,6 +172,14 @@ int Run(const Options& options, bool headless) {
         }
         engine::Engine::RunFrame(1.0 / 60.0);
     }
+    // Until the in-fight menu exists, a window shows the result as a message.
+    if (!headless)
+        GameMaster::singleton->gameOver.Subscribe([](const WinScreenInfo& result) {
+            std::string text = result.gameEndResultType == GameEndResultType::Win
+                                   ? result.winningPlayerName.value_or("") + " wins"
+                                   : EnumName(result.gameEndResultType);
+            GeneralManager::DisplayInfoMessage(text, 5.0f);
+        });
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = engine::Time::time();
     auto last = wallStart;
