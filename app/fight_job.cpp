@@ -158,8 +158,6 @@ std::optional<Options> Parse(std::string& error) {
 }
 
 int Run(const Options& options, bool headless) {
-    // The fighters' own chatter would drown the result.
-    if (headless) engine::Log::SetStderrMinimum(engine::LogType::Warning);
     // The core manager the start-up scene would have placed (dialogs, time scale, fighter registry).
     PlaceGeneralManager();
     std::vector<LocalFightSeat> seats;

@@ -15,6 +15,9 @@
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
+#include "content/modes/fight_set_up_content.h"
+#include "content/modes/main_menu_scene.h"
+#include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
 #include "content/ui/ui_kit_gallery_scene.h"
 #include "engine/audio/audio_device.h"
@@ -41,7 +44,7 @@ void PrintHelp() {
         "  --headless            run without window or sound, on a simulated clock\n"
         "  --frames N            stop after N frames and print frames, fixed steps and game time\n"
         "  --frame-time S        simulated frame time in seconds (default 1/60)\n"
-        "  --scene NAME          load this scene first (default FighterDemo in a window, MainMenu headless)\n"
+        "  --scene NAME          load this scene first (default MainMenu)\n"
         "  --data-dir DIR        persistent data folder (also BLADEWORK_DATA_DIR)\n"
         "  --screenshot FILE     save the screen as a PNG and exit (needs a display)\n"
         "  --after SECONDS       when to take the screenshot (default 0: the first frame)\n"
@@ -113,9 +116,7 @@ std::optional<std::string> UnknownOption() {
 }
 
 void RegisterBuiltinScenes() {
-    // Later modules register the real menus and maps; the loop always has a scene to run.
-    if (!engine::SceneManager::HasScene("MainMenu"))
-        engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) { bw::PlaceGeneralManager(); });
+    bw::RegisterMainMenuScene();
     engine::RegisterRenderDemoScene();
     // Layers, equipment templates and fighter hooks must exist before any fighter is built.
     bw::CombatContent::Register();
@@ -123,8 +124,11 @@ void RegisterBuiltinScenes() {
     bw::RegisterWoundDemoScenes();
     bw::RegisterUiGalleryScene();
     bw::RegisterUiKitGalleryScene();
+    bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();
+    bw::FightSetUpContent::RegisterTemplates();
+    bw::FightSetUpContent::RegisterDemoScene();
 }
 
 }  // namespace
@@ -204,9 +208,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
     }
-    // Until the menus exist, a window opens on the fighter demo; headless runs start in the empty main menu.
-    const std::string sceneName = CommandLine::Value("--scene").value_or(headless ? "MainMenu" : "FighterDemo");
-    if (!fight && !SceneManager::LoadScene(sceneName)) {
+    const std::string sceneName = CommandLine::Value("--scene").value_or("MainMenu");
+    if (!SceneManager::HasScene(sceneName)) {
         std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
         return 2;
     }
@@ -235,6 +238,10 @@ int main(int argc, char** argv) {
         return *code;
     }
     Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
+    // The fighters' and the start-up's chatter would drown the headless fight's result.
+    if (fightOptions && Application::isHeadless()) Log::SetStderrMinimum(LogType::Warning);
+    // The first scene starts the game's settings load, which applies to the window, sound and devices.
+    if (!SceneManager::LoadScene(sceneName)) return 2;
 
     if (fightOptions) {
         const int code = bw::FightJob::Run(*fightOptions, Application::isHeadless());

@@ -4,6 +4,7 @@
 
 #include "content/combat/fighter_combat_parts.h"
 #include "content/combat/fighter_wound_paint.h"
+#include "content/ui/hud_canvas_template.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
@@ -15,6 +16,7 @@
 #include "src/input/ai_controllers.h"
 #include "src/fighter/fighter_settings_adapter.h"
 #include "src/modes/game_master.h"
+#include "src/modes/camera_smooth_follow.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -40,8 +42,11 @@ void Install() {
     // Blood drops land on the level and leave marks.
     FighterWoundPaint::InstallParticleWorldRaycast();
     FighterSettingsAdapter::Install();
+    // Fighters aim their cameras through the controllable follow camera.
+    FighterServices::cameraFollow.Install(std::make_shared<CameraFollowSource>());
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
+    RegisterHudCanvasTemplate();
     // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches loads.
     CoreManagerLink::Install();
 }

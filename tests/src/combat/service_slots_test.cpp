@@ -29,9 +29,9 @@ Names Sorted(Names names) {
 
 const Names kInstalledByTheRoot = {"CoreServices::aiControllers",        "CoreServices::nameFilter",
                                    "CoreServices::playerTextures",       "FighterServices::bodyAuthoring",
-                                   "FighterServices::coreManager",       "FighterServices::equipmentPlacement",
-                                   "FighterServices::settings",          "FighterServices::tutorialMoveSets",
-                                   "FlowServices::gameMasterFactory",
+                                   "FighterServices::cameraFollow",      "FighterServices::coreManager",
+                                   "FighterServices::equipmentPlacement", "FighterServices::settings",
+                                   "FighterServices::tutorialMoveSets",  "FlowServices::gameMasterFactory",
                                    "MoveSetServices::storeDialog"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
