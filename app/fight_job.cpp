@@ -23,7 +23,7 @@
 namespace bw::FightJob {
 
 const char* const kOptions[5] = {"--map", "--seat", "--seed", "--time-scale", "--max-seconds"};
-const char* const kDefaultMoveSets[2] = {"moveset_basic_katana", "moveset_basic_halberd"};
+const char* const kDefaultMoveSets[2] = {"moveset_basic_rapier", "moveset_basic_kilij"};
 
 namespace {
 
