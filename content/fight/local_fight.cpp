@@ -47,7 +47,7 @@ bool LocalFight::Start(const std::string& map, const std::vector<LocalFightSeat>
 }
 
 bool LocalFight::Ready() {
-    return GameMaster::singleton && SceneManagerWithParameters::loadingGameScene == false &&
+    return GameMaster::singleton && !SceneManagerWithParameters::setUpHooked() &&
            !GameMaster::singleton->registeredPlayers.empty();
 }
 
