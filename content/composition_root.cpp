@@ -18,6 +18,7 @@
 #include "src/fighter/fighter_settings_adapter.h"
 #include "src/flow/settings_load_scene.h"
 #include "src/modes/game_master.h"
+#include "src/modes/camera_smooth_follow.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -44,6 +45,8 @@ void Install() {
     FighterWoundPaint::InstallParticleWorldRaycast();
     FighterSettingsAdapter::Install();
     SettingsLoadScene::Install();
+    // Fighters aim their cameras through the controllable follow camera.
+    FighterServices::cameraFollow.Install(std::make_shared<CameraFollowSource>());
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
     RegisterGeneralManagerContent();

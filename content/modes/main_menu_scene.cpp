@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 
+#include "content/fight/local_fight.h"
 #include "content/flow/general_manager_content.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/application.h"
@@ -81,6 +83,17 @@ Button* SceneButton(Transform* parent, const std::string& name, const char* key,
     return b;
 }
 
+/// Until the same-device lobby exists, a quick fight: the player against one computer fighter on the arena.
+void StartLocalFight() {
+    if (SceneManager::HasScene("LobbyLocal")) {
+        LoadSceneOnClick::LoadIfAvailable("LobbyLocal", false, false);
+        return;
+    }
+    const std::vector<LocalFightSeat> seats = {{true, "moveset_basic_rapier"}, {false, "moveset_basic_kilij"}};
+    if (!LocalFight::Start("map_ArenaOfBlades", seats, std::random_device{}(), std::nullopt))
+        LoadSceneOnClick::ShowNotAvailableYet("map_ArenaOfBlades");
+}
+
 void BuildMainMenu(Scene) {
     Ui::Install();
     RegisterUiKitContent();
@@ -120,9 +133,9 @@ void BuildMainMenu(Scene) {
     Transform* list = buttons->transform();
     const float step = 50;
     float y = 3.5f * step;
-    SceneButton(list, "LocalFightButton", "btn_local_fight", y, "LobbyLocal")
-        ->GetComponent<BasicButton>()
-        ->selectFirst = true;
+    Button* localFight = MenuButton(list, "LocalFightButton", "btn_local_fight", y);
+    localFight->GetComponent<BasicButton>()->selectFirst = true;
+    localFight->onClick.AddListener(StartLocalFight);
     SceneButton(list, "SingleplayerButton", "btn_singleplayer", y -= step, "SingleplayerGameSettings");
     Button* tutorial = MenuButton(list, "TutorialButton", "btn_tutorial", y -= step);
     SceneButton(list, "MultiplayerButton", "btn_multiplayer", y -= step, "MenuMultiplayer");

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "content/composition_root.h"
+#include "content/fight/local_fight.h"
+#include "content/maps/fight_maps.h"
 #include "content/modes/main_menu_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -14,6 +16,8 @@
 #include "src/core/localization_helpers.h"
 #include "src/core/settings_helper.h"
 #include "src/input/player_input_manager.h"
+#include "src/flow/scene_manager_with_parameters.h"
+#include "src/modes/game_master.h"
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/main_menu_manager.h"
 #include "src/ui/basic_dialogs.h"
@@ -96,6 +100,20 @@ TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
         dialog->DestroyPanel();
         RunFrames(1);
     }
+}
+
+TEST_F(MainMenuScene, LocalFightStartsAQuickFightOnTheArenaUntilTheLobbyExists) {
+    bw::FightMaps::Register();
+    ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
+    RunFrames(2);
+    Button* b = ButtonNamed("LocalFightButton");
+    ASSERT_TRUE(b);
+    b->onClick.Invoke();
+    for (int i = 0; i < 600 && !bw::LocalFight::Ready(); ++i) RunFrames(1);
+    ASSERT_TRUE(bw::LocalFight::Ready());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
+    EXPECT_EQ(bw::GameMaster::singleton->registeredPlayers.size(), 2u);
+    EXPECT_FALSE(FindObjectOfType<bw::BasicInfoDialog>());
 }
 
 TEST_F(MainMenuScene, TheHudTemplateIsWhatTheInputManagerInstantiates) {
