@@ -44,9 +44,9 @@ void Install() {
     // Blood drops land on the level and leave marks.
     FighterWoundPaint::InstallParticleWorldRaycast();
     FighterSettingsAdapter::Install();
+    SettingsLoadScene::Install();
     // Fighters aim their cameras through the controllable follow camera.
     FighterServices::cameraFollow.Install(std::make_shared<CameraFollowSource>());
-    SettingsLoadScene::Install();
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
     RegisterGeneralManagerContent();
