@@ -19,6 +19,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/text_mesh.h"
 #include "src/core/enum_descriptor.h"
+#include "src/combat/sound_material.h"
 #include "src/core/generic.h"
 #include "src/fighter/ball_movement.h"
 #include "src/fighter/fighter_services.h"
@@ -123,6 +124,8 @@ std::vector<engine::Collider*> AddFlesh(GameObject& skeleton, bool colliders) {
         piece->AddComponent<engine::MeshFilter>()->SetSharedMesh(MeshFor(f));
         piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(BodyMaterial());
         if (!colliders) continue;
+        // Flesh sounds as flesh whichever side of a contact reports it first.
+        piece->AddComponent<SoundMaterial>()->soundMaterialType = SoundMaterialType::Player;
         switch (f.shape) {
             case Shape::Capsule: {
                 auto* c = piece->AddComponent<engine::CapsuleCollider>();
@@ -159,6 +162,7 @@ Hand* AddHand(GameObject& physical, J wrist, bool left, std::vector<engine::Coll
     mesh->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(BodyMaterial());
     auto* box = mesh->AddComponent<engine::BoxCollider>();
     box->SetSize(kHandBox);
+    mesh->AddComponent<SoundMaterial>()->soundMaterialType = SoundMaterialType::Player;
     colliders.push_back(box);
 
     GameObject* grip = GameObject::Create("GripPoint", handObject->transform());

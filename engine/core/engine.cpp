@@ -371,6 +371,7 @@ void Engine::Reset() {
     Time::timeScale_ = 1.f;
     Time::frameCount_ = 0;
     Time::fixedSteps_ = 0;
+    if (Hooks().physicsReset) Hooks().physicsReset();
     if (Hooks().reset) Hooks().reset();
 }
 

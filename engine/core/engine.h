@@ -23,6 +23,9 @@ struct EngineHooks {
     std::function<void()> endOfFrame;
     /// Asked by the loop whether the window was closed.
     std::function<bool()> quitRequested;
+    /// Run by Engine::Reset once every object is gone: the physics module starts a fresh world, so that a run
+    /// after a reset is the same as the first run of a process.
+    std::function<void()> physicsReset;
     /// Run last by Engine::Reset: clears what the game installed for the whole process (its service slots).
     std::function<void()> reset;
 };

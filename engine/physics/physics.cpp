@@ -120,6 +120,7 @@ void Physics::Install() {
     installed = true;
     hooks.physicsStep = [] { Simulate(Time::fixedDeltaTime()); };
     hooks.afterFixedSteps = [] { ApplyInterpolation(); };
+    hooks.physicsReset = [] { PhysicsWorld::Get().Renew(); };
 }
 
 void Physics::Simulate(float step) {

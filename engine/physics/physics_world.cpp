@@ -111,20 +111,45 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    world_ = std::make_unique<PhysicsDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
-    world_->setGravity(btVector3(0, -9.81f, 0));
-    world_->getPairCache()->setOverlapFilterCallback(&overlapFilter_);
-    world_->getSolverInfo().m_numIterations = solverIterations;
-    world_->getSolverInfo().m_restitutionVelocityThreshold = 2.f;
-    // Penetration is always undone by split impulses (positions only): Bullet's default pushes shallow
-    // overlaps apart with velocity, which makes an inelastic hit bounce at erp * depth / step.
-    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.f;
+    CreateWorld(btVector3(0, -9.81f, 0));
     gCompoundChildShapePairCallback = ChildPairCallback;
     gCompoundCompoundChildShapePairCallback = ChildPairCallback;
     gContactAddedCallback = MaterialCallback;
     gCalculateCombinedFrictionCallback = AverageFriction;
     gCalculateCombinedRestitutionCallback = AverageRestitution;
     layerMatrix.fill(0xffffffffu);
+}
+
+void PhysicsWorld::CreateWorld(const btVector3& gravity) {
+    world_.reset();
+    dispatcher_.reset();
+    broadphase_.reset();
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_.reset();
+    solver_.setRandSeed(0);
+    world_ = std::make_unique<PhysicsDynamicsWorld>(dispatcher_.get(), broadphase_.get(), &solver_, config_.get());
+    world_->setGravity(gravity);
+    world_->getPairCache()->setOverlapFilterCallback(&overlapFilter_);
+    world_->getSolverInfo().m_numIterations = solverIterations;
+    world_->getSolverInfo().m_restitutionVelocityThreshold = 2.f;
+    // Penetration is always undone by split impulses (positions only): Bullet's default pushes shallow
+    // overlaps apart with velocity, which makes an inelastic hit bounce at erp * depth / step.
+    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.f;
+}
+
+bool PhysicsWorld::Renew() {
+    if (world_->getNumCollisionObjects() != 0 || !bodies_.empty() || !standalone_.empty() || !joints_.empty())
+        return false;
+    CreateWorld(world_->getGravity());
+    pairCount_ = 0;
+    pairSlots_.clear();
+    events_.clear();
+    dispatchEvents_.clear();
+    collisionsUsed_ = 0;
+    stepCount_ = 0;
+    return true;
 }
 
 Collider* PhysicsWorld::ColliderOfShape(const btCollisionShape* shape) {
@@ -508,9 +533,9 @@ Vector3 PhysicsWorld::PreStepPointVelocity(const Rigidbody* body, const Vector3&
 }
 
 void PhysicsWorld::GatherContacts() {
-    const int manifolds = dispatcher_.getNumManifolds();
+    const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
         const btCollisionObject* o0 = m->getBody0();

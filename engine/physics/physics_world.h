@@ -41,7 +41,7 @@ public:
     static PhysicsWorld& Get();
 
     btDiscreteDynamicsWorld& world() { return *world_; }
-    btCollisionDispatcher& dispatcher() { return dispatcher_; }
+    btCollisionDispatcher& dispatcher() { return *dispatcher_; }
     JointSolver& solver() { return solver_; }
 
     // Registration. Colliders and joints are (re)attached lazily by Flush, so that objects may be built in
@@ -63,6 +63,9 @@ public:
     void HierarchyChanged() { depthDirty_ = true; }
     /// Also for sleeping bodies (Bullet updates awake ones only).
     void SetGravity(const btVector3& g);
+    /// A fresh Bullet world (broadphase, dispatcher, pair cache, solver state) with the same settings, so that
+    /// what ran before leaves no trace in what runs next. Only when the world holds no object; false otherwise.
+    bool Renew();
 
     /// Pending registrations, shapes and joints; filter refreshes.
     void Flush();
@@ -127,9 +130,11 @@ private:
     };
     void Deliver(Collider* self, Collider* other, const Event& e, const Collision* collision);
 
-    btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
+    void CreateWorld(const btVector3& gravity);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     JointSolver solver_;
     std::unique_ptr<PhysicsDynamicsWorld> world_;
     struct OverlapFilter : btOverlapFilterCallback {

@@ -29,9 +29,11 @@ Names Sorted(Names names) {
 
 const Names kInstalledByTheRoot = {"CoreServices::aiControllers",        "CoreServices::nameFilter",
                                    "CoreServices::playerTextures",       "CoreServices::settingsLoadScene",
-                                   "FighterServices::bodyAuthoring",     "FighterServices::coreManager",
-                                   "FighterServices::equipmentPlacement", "FighterServices::settings",
-                                   "FighterServices::tutorialMoveSets",  "MoveSetServices::storeDialog"};
+                                   "FighterServices::bodyAuthoring",     "FighterServices::cameraFollow",
+                                   "FighterServices::coreManager",       "FighterServices::equipmentPlacement",
+                                   "FighterServices::settings",          "FighterServices::tutorialMoveSets",
+                                   "FlowServices::gameMasterFactory",
+                                   "MoveSetServices::storeDialog"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
 class HandRun : public FighterCombatTest {

@@ -25,6 +25,17 @@ struct Settings : engine::Component, bw::IGameSettingsManager {
     bw::AllowedMovesetTypes GetAllowedMovesetTypes() const override { return bw::AllowedMovesetTypes::All; }
     bool AllowEquipmentEdit() const override { return true; }
     bool GetRollingFeet() const override { return rolling; }
+    std::string SelectedMap() const override { return "map_ArenaOfBlades"; }
+    void SetSelectedMap(const std::string&) override {}
+    void SetEquipmentPoints(int) override {}
+    int AiAmount() const override { return 1; }
+    void SetAiAmount(int) override {}
+    float TimeScaleMin() const override { return -1.0f; }
+    void SetTimeScaleMin(float) override {}
+    void SetAllowedMovesetTypes(bw::AllowedMovesetTypes) override {}
+    void SetAllowEquipmentEdit(bool) override {}
+    void SetRollingFeet(bool) override {}
+    void DestroyGameSettingsManager() override {}
 };
 
 /// A ball on a joint under a fighter root whose camera point faces a given yaw; no gravity, no floor, so

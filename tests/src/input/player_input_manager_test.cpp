@@ -43,6 +43,17 @@ struct RollingFeetMatch : engine::Component, bw::IGameSettingsManager {
     bw::AllowedMovesetTypes GetAllowedMovesetTypes() const override { return bw::AllowedMovesetTypes::All; }
     bool AllowEquipmentEdit() const override { return true; }
     bool GetRollingFeet() const override { return true; }
+    std::string SelectedMap() const override { return "map_ArenaOfBlades"; }
+    void SetSelectedMap(const std::string&) override {}
+    void SetEquipmentPoints(int) override {}
+    int AiAmount() const override { return 1; }
+    void SetAiAmount(int) override {}
+    float TimeScaleMin() const override { return -1.0f; }
+    void SetTimeScaleMin(float) override {}
+    void SetAllowedMovesetTypes(bw::AllowedMovesetTypes) override {}
+    void SetAllowEquipmentEdit(bool) override {}
+    void SetRollingFeet(bool) override {}
+    void DestroyGameSettingsManager() override {}
 };
 
 class LocalInput : public InputTest {

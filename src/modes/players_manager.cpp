@@ -1,0 +1,259 @@
+#include "src/modes/players_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/templates.h"
+#include "engine/core/transform.h"
+#include "engine/input/input_device.h"
+#include "engine/input/mouse.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "src/core/localization_helpers.h"
+#include "src/core/settings_helper.h"
+#include "src/fighter/player_animator.h"
+#include "src/fighter/player_health.h"
+#include "src/input/ai_controllers.h"
+#include "src/input/ai_manager.h"
+#include "src/input/player_input_ai_manager.h"
+#include "src/input/player_input_manager.h"
+#include "src/modes/camera_follow_players.h"
+#include "src/modes/camera_settings.h"
+#include "src/modes/camera_smooth_follow.h"
+#include "src/modes/game_master.h"
+#include "src/modes/low_res_camera.h"
+#include "src/modes/split_screen_canvas.h"
+#include "src/movesets/move_set.h"
+
+namespace bw {
+
+namespace {
+bool IsHuman(const LobbyPlayer& seat) { return seat.playerExists && !seat.ai(); }
+
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+template <class T>
+T* FindIn(engine::GameObject& object) {
+    for (const auto& c : object.components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return object.GetComponentInChildren<T>(true);
+}
+}  // namespace
+
+engine::Rect PlayersManager::ViewportFor(int humans, int index) {
+    using engine::Rect;
+    static constexpr Rect kTable[4][4] = {
+        {Rect(0, 0, 1, 1)},
+        {Rect(0, 0, 0.5f, 1), Rect(0.5f, 0, 0.5f, 1)},
+        {Rect(0, 0, 0.5f, 1), Rect(0.5f, 0.5f, 0.5f, 0.5f), Rect(0.5f, 0, 0.5f, 0.5f)},
+        {Rect(0, 0.5f, 0.5f, 0.5f), Rect(0.5f, 0.5f, 0.5f, 0.5f), Rect(0, 0, 0.5f, 0.5f), Rect(0.5f, 0, 0.5f, 0.5f)},
+    };
+    const int h = std::clamp(humans, 1, kMaxSplitScreenPlayers);
+    if (index < 0 || index >= h) return Rect(0, 0, 1, 1);
+    return kTable[h - 1][index];
+}
+
+void PlayersManager::findSpawnPoints() {
+    spawnPoints.clear();
+    if (!spawnPointHolder) spawnPointHolder = engine::GameObject::Find("SpawnPoints");
+    engine::GameObject* holder = spawnPointHolder.get();
+    if (!holder) {
+        engine::Log::Error("The map has no \"SpawnPoints\": no fighter can be spawned");
+        return;
+    }
+    for (engine::Transform* child : holder->transform()->children()) spawnPoints.emplace_back(child->gameObject());
+}
+
+void PlayersManager::Awake() {
+    const LobbyPlayerList seats = LobbyPlayersOfScene();
+    int humanCount = 0;
+    int aiCount = 0;
+    for (const auto& seat : seats) {
+        if (!seat) continue;
+        if (IsHuman(*seat))
+            ++humanCount;
+        else if (seat->ai())
+            ++aiCount;
+    }
+
+    engine::GameObject* mainCamera = engine::GameObject::Find("Main Camera");
+    if (mainCamera && humanCount > 0) {
+        if (const LowResCamera* lowRes = mainCamera->GetComponent<LowResCamera>())
+            if (engine::Canvas* canvas = lowRes->cameraCanvas.get()) canvas->gameObject()->SetActive(false);
+        mainCamera->SetActive(false);
+    }
+
+    players.clear();
+    findSpawnPoints();
+
+    int humanNumber = 0;
+    for (const auto& seat : seats) {
+        if (!seat) continue;
+        if (IsHuman(*seat)) {
+            if (createHuman(*seat, humanCount, humanNumber + 1)) ++humanNumber;
+        } else if (seat->ai()) {
+            createAI(*seat);
+        }
+    }
+
+    CreateCameras(humanNumber);
+    if (aiCount > 1) gameObject()->AddComponent<AiManager>();
+    if (humanNumber >= 2) CreateSplitScreenCanvas(humanNumber);
+
+    if (humanCount == 0 && mainCamera) {
+        // Without a player camera the map's own camera watches the fighters the referee registers.
+        auto* overview = mainCamera->GetComponent<CameraFollowPlayers>();
+        if (!overview) overview = mainCamera->AddComponent<CameraFollowPlayers>();
+        overview->offlineTargets = [] {
+            std::vector<PlayerHealth*> fighters;
+            if (const GameMaster* referee = GameMaster::singleton.get())
+                for (const PlayerGameStateInfo& info : referee->registeredPlayers)
+                    if (PlayerHealth* h = info.player.get()) fighters.push_back(h);
+            return fighters;
+        };
+        overview->UpdateTargets();
+    }
+}
+
+bool PlayersManager::createHuman(const LobbyPlayer& seat, int humanCount, int humanNumber) {
+    const size_t index = players.size();
+    if (index >= spawnPoints.size() || !spawnPoints[index]) {
+        engine::Log::Error("Human seat " + std::to_string(humanNumber) + " finds no spawn point left (the map has " +
+                           std::to_string(spawnPoints.size()) + "): it gets no fighter");
+        return false;
+    }
+    engine::GameObject* inputObject = engine::Templates::Instantiate(inputManager);
+    PlayerInputManager* input = inputObject ? FindIn<PlayerInputManager>(*inputObject) : nullptr;
+    if (!input) {
+        engine::Log::Error("The input-manager template \"" + inputManager + "\" carries no PlayerInputManager: human seat " +
+                           std::to_string(humanNumber) + " gets no fighter");
+        if (inputObject) engine::Destroy(inputObject);
+        return false;
+    }
+    engine::GameObject* fighter = engine::Templates::Instantiate(playerPrefab, spawnPoints[index]->transform());
+    PlayerHealth* health = fighter ? fighter->GetComponent<PlayerHealth>() : nullptr;
+    if (!health) {
+        engine::Log::Error("The fighter template \"" + playerPrefab + "\" has no fighter root: human seat " +
+                           std::to_string(humanNumber) + " gets no fighter");
+        engine::Destroy(inputObject);
+        if (fighter) engine::Destroy(fighter);
+        return false;
+    }
+    fighter->SetName(fighter->name() + std::to_string(humanNumber));
+
+    if (humanCount >= 2) {
+        if (engine::InputDevice* device = seat.device()) {
+            engine::InputUser user = engine::InputUser::PerformPairingWithDevice(*device);
+            if (device->name() == "Keyboard")
+                if (engine::Mouse* mouse = engine::Mouse::current())
+                    engine::InputUser::PerformPairingWithDevice(*mouse, user);
+            pairedUsers_.push_back(user);
+            input->ConnectToUser(user);
+        }
+    }
+
+    GamePlayer record;
+    record.player = fighter;
+    record.playerHealth = health;
+    record.playerInputManager = input;
+    LoadSeatMoveSet(*health, seat, true);
+    health->playerNum = int(index) + 1;
+    if (health->playerName.empty())
+        health->SetPlayerName(LocalizationHelpers::LocalizedText("txt_local_playername", {std::to_string(health->playerNum)}));
+    health->OnlyPhysical();
+    players.push_back(record);
+    return true;
+}
+
+bool PlayersManager::createAI(const LobbyPlayer& seat) {
+    const size_t index = players.size();
+    if (index >= spawnPoints.size() || !spawnPoints[index]) {
+        engine::Log::Warning("A computer-controlled seat finds no spawn point left: it is skipped");
+        return false;
+    }
+    engine::GameObject* fighter = engine::Templates::Instantiate(playerPrefab, spawnPoints[index]->transform());
+    PlayerHealth* health = fighter ? fighter->GetComponent<PlayerHealth>() : nullptr;
+    if (!health) {
+        engine::Log::Error("The fighter template \"" + playerPrefab + "\" has no fighter root: the AI seat is skipped");
+        if (fighter) engine::Destroy(fighter);
+        return false;
+    }
+    auto* ai = dynamic_cast<PlayerInputAIManager*>(AiControllers::Add(*fighter, seat.customAiObject.get()));
+    fighter->SetName(fighter->name() + " ai");
+
+    GamePlayer record;
+    record.player = fighter;
+    record.playerHealth = health;
+    LoadSeatMoveSet(*health, seat, false);
+    health->playerNum = int(index) + 1;
+    if (health->playerName.empty())
+        health->SetPlayerName(LocalizationHelpers::LocalizedText("txt_artificial_intelligence_short"));
+    if (!IsBlank(seat.playerName)) health->SetPlayerName(seat.playerName);
+    health->OnlyPhysical();
+    health->ai = true;
+    if (ai) ai->ConnectToPlayerCharacter(*fighter);
+    players.push_back(record);
+    return true;
+}
+
+void PlayersManager::LoadSeatMoveSet(PlayerHealth& fighter, const LobbyPlayer& seat, bool human) {
+    const std::shared_ptr<const MoveSet>& set = seat.selectedMoveSet();
+    PlayerAnimator* animator = fighter.playerAnimator.get();
+    if (!set || !animator) {
+        engine::Log::Warning("Seat without a move set: fighter \"" + fighter.gameObject()->name() +
+                             "\" plays the default one");
+    } else {
+        animator->SetMoveSetCopy(*set, false, false);
+        if (human) animator->SetBasicMoveSetBindings(SettingsHelper::GetDefaultMovesetSettings());
+    }
+    fighter.SetEquipment(seat.selectedEquipment(), false);
+}
+
+void PlayersManager::CreateCameras(int humanCount) {
+    int i = 0;
+    for (GamePlayer& record : players) {
+        PlayerHealth* health = record.playerHealth.get();
+        PlayerInputManager* input = record.playerInputManager.get();
+        if (!health || !input) continue;
+        engine::GameObject* object = engine::GameObject::Create("Camera" + std::to_string(i + 1));
+        if (i == 0) object->SetTag("MainCamera");
+        auto* camera = object->AddComponent<engine::Camera>();
+        auto* follow = object->AddComponent<CameraSmoothFollowControllable>();
+        object->AddComponent<LowResCamera>();
+        object->AddComponent<CameraSettings>();
+        if (i == 0) object->AddComponent<engine::AudioListener>();
+
+        health->cameraSmoothFollow = static_cast<ICameraFollow*>(follow);
+        health->SetupPlayerCameraEffects(camera);
+        follow->SetTarget(health->cameraPoint.get(), health->cameraPositionPoint.get());
+        record.camera = camera;
+        camera->rect = ViewportFor(humanCount, i);
+        health->playerCamera = camera;
+        health->UpdateBallMovementCamera(camera);
+        input->ConnectToPlayerCharacter(*health->gameObject());
+        ++i;
+    }
+}
+
+void PlayersManager::CreateSplitScreenCanvas(int playerCount) {
+    engine::GameObject* overlay = engine::Templates::Instantiate(splitScreenCanvasPrefab);
+    SplitScreenCanvas* canvas = overlay ? FindIn<SplitScreenCanvas>(*overlay) : nullptr;
+    if (!canvas) {
+        engine::Log::Warning("No split-screen template \"" + splitScreenCanvasPrefab + "\": the views have no dividers");
+        return;
+    }
+    canvas->SetPlayerCount(playerCount);
+}
+
+void PlayersManager::OnDestroy() {
+    for (engine::InputUser& user : pairedUsers_)
+        if (user.valid()) user.UnpairDevicesAndRemoveUser();
+    pairedUsers_.clear();
+}
+
+}  // namespace bw

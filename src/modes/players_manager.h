@@ -1,0 +1,78 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/input/input_user.h"
+#include "engine/math/rect.h"
+#include "src/modes/lobby_player.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace bw {
+
+class PlayerHealth;
+class PlayerInputManager;
+
+/// One spawned fighter of a local fight.
+struct GamePlayer {
+    /// The fighter's root object.
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<PlayerHealth> playerHealth;
+    /// The follow camera (human fighters only).
+    engine::Ref<engine::Camera> camera;
+    /// The local input manager (human fighters only).
+    engine::Ref<PlayerInputManager> playerInputManager;
+};
+
+/// The local fight set-up, the component of the template "Managers/PlayersManager": the moment it is
+/// created it turns the seats of the scene parameter "lobbyPlayers" into fighters at the map's spawn points,
+/// in seat order. A human seat gets a local input manager (paired with the seat's device when two or more
+/// humans play), a follow camera with its split-screen viewport and a HUD; a computer-controlled seat gets
+/// the AI controller its AI data selects. Every fighter is numbered in spawn order from 1. A seat that finds
+/// no spawn point left gets no fighter (an error for a human seat).
+///
+/// A fight without human seats keeps the map's "Main Camera" on and makes it an overview camera over the
+/// referee's registered fighters, so a window still shows the fight.
+class PlayersManager : public engine::Cloneable<PlayersManager> {
+public:
+    static constexpr const char* kTemplate = "Managers/PlayersManager";
+    static constexpr int kMaxSplitScreenPlayers = 4;
+
+    /// Template names (set in the template).
+    std::string playerPrefab = "Fighter/Player";
+    std::string inputManager = "Managers/PlayerInputManager";
+    std::string splitScreenCanvasPrefab = "UI/SplitScreenCanvas";
+    /// Parent of the spawn points; found by the name "SpawnPoints" when not set.
+    engine::Ref<engine::GameObject> spawnPointHolder;
+    /// The holder's children in child order.
+    std::vector<engine::Ref<engine::GameObject>> spawnPoints;
+    /// The spawned fighters in spawn order.
+    std::vector<GamePlayer> players;
+
+    void Awake() override;
+    /// Gives back the input users this set-up paired.
+    void OnDestroy() override;
+
+    void findSpawnPoints();
+    /// Spawns a computer-controlled seat's fighter; false when no spawn point is left.
+    bool createAI(const LobbyPlayer& lobbyPlayer);
+    void CreateSplitScreenCanvas(int playerCount);
+
+    /// The normalised viewport (x, y from the bottom left, width, height) of human fighter `index` (from 0)
+    /// among `humans` (1 to 4; more use the four-way table, a fighter past it the whole screen).
+    static engine::Rect ViewportFor(int humans, int index);
+
+private:
+    bool createHuman(const LobbyPlayer& lobbyPlayer, int humanCount, int humanNumber);
+    void CreateCameras(int humanCount);
+    /// The seat's move set (the fighter's own copy) and equipment.
+    static void LoadSeatMoveSet(PlayerHealth& fighter, const LobbyPlayer& seat, bool human);
+    std::vector<engine::InputUser> pairedUsers_;
+};
+
+}  // namespace bw

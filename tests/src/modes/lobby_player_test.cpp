@@ -1,0 +1,125 @@
+// The lobby seat record: move-set choice, readiness against the equipment budget, and how a fight reads it.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "src/modes/lobby_player.h"
+#include "src/flow/scene_manager_with_parameters.h"
+#include "src/movesets/game_settings_helper.h"
+#include "src/movesets/move_set.h"
+#include "src/movesets/move_set_helpers.h"
+#include "src/movesets/movesets_services.h"
+#include "tests/src/movesets/fake_match_settings.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bwtest {
+namespace {
+
+using bw::LobbyPlayer;
+
+class LobbyPlayerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Log::SetStderrMinimum(engine::LogType::Exception);
+        subscription_ = engine::Log::messageReceived().Subscribe(
+            [this](std::string_view m, std::string_view, engine::LogType) { log.emplace_back(m); });
+        budget = engine::GameObject::Create("Match")->AddComponent<FakeMatchSettings>();
+    }
+    void TearDown() override {
+        engine::Log::messageReceived().Unsubscribe(subscription_);
+        EngineTest::TearDown();
+    }
+    static std::shared_ptr<const bw::MoveSet> Set(std::string_view name) {
+        return bw::MoveSetHelpers::GetMovesetByName(name);
+    }
+    FakeMatchSettings* budget = nullptr;
+    std::vector<std::string> log;
+
+private:
+    int subscription_ = 0;
+};
+
+TEST_F(LobbyPlayerTest, ChoosingAMoveSetResetsTheEquipmentToItsDefault) {
+    LobbyPlayer seat;
+    EXPECT_EQ(seat.GetMoveSet(), nullptr);
+    EXPECT_TRUE(seat.GetSelectedEquipment().empty());
+    auto set = Set("moveset_basic_sword_and_shield");
+    ASSERT_TRUE(set);
+    ASSERT_FALSE(set->defaultEquipment.empty());
+    seat.SetEquipment({});
+    seat.SetMoveSet(set);
+    EXPECT_EQ(seat.GetMoveSet(), set) << "the seat names the shared set; fighters copy it";
+    ASSERT_EQ(seat.GetSelectedEquipment().size(), set->defaultEquipment.size());
+    for (size_t i = 0; i < set->defaultEquipment.size(); ++i)
+        EXPECT_TRUE(seat.GetSelectedEquipment()[i].Equals(set->defaultEquipment[i]));
+
+    // The plain setters have no side effects.
+    seat.SetSelectedMoveSet(Set("moveset_basic_spear"));
+    EXPECT_EQ(seat.GetSelectedEquipment().size(), set->defaultEquipment.size());
+    EXPECT_FALSE(seat.GetSpectator());
+    EXPECT_TRUE(seat.ApplyTempPlayerValues());
+    EXPECT_EQ(seat.GetCamera(), nullptr);
+}
+
+TEST_F(LobbyPlayerTest, ReadinessTogglesWithinTheBudgetAndAnOverBudgetSeatStaysNotReady) {
+    LobbyPlayer seat;
+    seat.SetMoveSet(Set("moveset_basic_sword_and_shield"));
+    const int cost = bw::GameSettingsHelper::CountEquippedEquipmentPoints(seat.GetSelectedEquipment());
+    ASSERT_GT(cost, 1);
+
+    budget->points = 0;  // no limit
+    seat.SetReady();
+    EXPECT_TRUE(seat.playerReadyState());
+    seat.SetReady();
+    EXPECT_FALSE(seat.playerReadyState());
+
+    budget->points = cost - 1;
+    seat.SetReady();
+    EXPECT_FALSE(seat.playerReadyState());
+    const std::string expected = "最大装备点数警告" + std::to_string(cost - 1) + "/<color=#8A1C1CFF>" +
+                                 std::to_string(cost) + "</color>";
+    EXPECT_EQ(LobbyPlayer::EquipmentOverBudgetMessage(cost - 1, cost), expected);
+    EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end());
+
+    budget->points = cost;
+    seat.SetReady();
+    EXPECT_TRUE(seat.playerReadyState());
+}
+
+TEST_F(LobbyPlayerTest, TheFightReadsSeatListsAndRefusesOtherValues) {
+    bw::LobbyPlayerList list{std::make_shared<LobbyPlayer>(), std::make_shared<LobbyPlayer>()};
+    EXPECT_EQ(bw::LobbyPlayersFrom(std::any(list)).size(), 2u);
+
+    std::vector<LobbyPlayer> values(3);
+    values[1].playerName = "Second";
+    const auto copied = bw::LobbyPlayersFrom(std::any(values));
+    ASSERT_EQ(copied.size(), 3u);
+    EXPECT_EQ(copied[1]->playerName, "Second");
+
+    EXPECT_TRUE(bw::LobbyPlayersFrom(std::any(42)).empty());
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("\"lobbyPlayers\"") != std::string::npos; }),
+              1);
+
+    bw::SceneManagerWithParameters::parameters.reset();
+    EXPECT_TRUE(bw::LobbyPlayersOfScene().empty()) << "a scene without parameters has no seats";
+    bw::SceneManagerWithParameters::parameters = bw::SceneParameters{{"lobbyPlayers", std::any(list)}};
+    EXPECT_EQ(bw::LobbyPlayersOfScene().size(), 2u);
+    bw::SceneManagerWithParameters::parameters.reset();
+}
+
+TEST_F(LobbyPlayerTest, ASeatKeepsItsDeviceOnlyWhileTheDeviceExists) {
+    LobbyPlayer seat;
+    EXPECT_EQ(seat.device(), nullptr);
+    seat.deviceId = 987654;
+    EXPECT_EQ(seat.device(), nullptr) << "an unknown device id reads as no device";
+}
+
+}  // namespace
+}  // namespace bwtest
