@@ -21,6 +21,7 @@
 #include "src/input/i_disableable_input_manager.h"
 #include "src/input/user_controls.h"
 #include "src/movesets/movesets_services.h"
+#include "src/ui/basic_button.h"
 #include "src/ui/basic_dialogs.h"
 #include "tests/src/flow/flow_fixture.h"
 
@@ -210,14 +211,54 @@ TEST_F(CoreManager, BackPressClosesTheTopmostThingFirst) {
     EXPECT_TRUE(GeneralManager::AllowBackNavigation()) << "nothing left open";
 }
 
+/// Presses back in the next frame's update, as the menus do (a dialog closed there goes at the frame's end).
+class BackPresser : public engine::Component {
+public:
+    bool pending = false, allowed = false;
+    void Update() override {
+        if (pending) allowed = GeneralManager::AllowBackNavigation();
+        pending = false;
+    }
+};
+
 TEST_F(CoreManager, BackPressWithATwoButtonDialogPressesCancel) {
     MakeManager(nullptr, nullptr);
     bw::BasicConfirmDialog* dialog = GeneralManager::CreateConfirmDialog("text", "title", false);
     ASSERT_NE(dialog, nullptr);
     int cancels = 0;
     dialog->cancelButton->onClick.AddListener([&] { ++cancels; });
-    EXPECT_FALSE(GeneralManager::AllowBackNavigation());
+    auto* back = engine::GameObject::Create("Back")->AddComponent<BackPresser>();
+    back->pending = true;
+    RunFrames(1);
+    EXPECT_FALSE(back->allowed);
     EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(engine::FindObjectOfType<bw::BasicConfirmDialog>(), nullptr) << "cancel closed it";
+    back->pending = true;
+    RunFrames(1);
+    EXPECT_TRUE(back->allowed);
+}
+
+TEST_F(CoreManager, NavigationWithNothingSelectedPicksTheSelectFirstButton) {
+    GeneralManager* manager = MakeManager(nullptr, nullptr);
+    auto* events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    auto* canvas = engine::GameObject::Create("Menu");
+    canvas->AddComponent<engine::Canvas>();
+    auto button = [&](const char* name, bool selectFirst) {
+        auto* go = engine::GameObject::Create(name, canvas->transform());
+        go->AddComponent<engine::Button>();
+        go->AddComponent<bw::BasicButton>()->selectFirst = selectFirst;
+        return go;
+    };
+    engine::GameObject* plain = button("Plain", false);
+    engine::GameObject* first = button("First", true);
+    manager->NavigationPerformed();
+    EXPECT_EQ(events->currentSelectedGameObject(), first);
+    events->SetSelectedGameObject(plain);
+    manager->NavigationPerformed();
+    EXPECT_EQ(events->currentSelectedGameObject(), plain) << "an active selection stays";
+    plain->SetActive(false);
+    manager->NavigationPerformed();
+    EXPECT_EQ(events->currentSelectedGameObject(), first) << "an inactive one does not";
 }
 
 // ---- Dialogs ----
