@@ -27,6 +27,7 @@
 #include "engine/render/primitives.h"
 #include "src/combat/sound_material.h"
 #include "src/fighter/navigation_layers.h"
+#include "src/flow/back_to_main_menu_manager.h"
 #include "src/modes/map_layers.h"
 
 namespace bw {
@@ -138,7 +139,8 @@ void Begin() {
     engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
     CombatSounds::CreateSoundManager();
     FighterWoundPaint::CreateDecalStore();
-    GameObject::Create("Managers");
+    // Until the in-fight menu exists, Back (Escape, the pad's B) is the way out of a fight.
+    GameObject::Create("Managers")->AddComponent<BackToMainMenuManager>();
 }
 
 void ArenaOfBlades(engine::Scene) {

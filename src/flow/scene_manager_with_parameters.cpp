@@ -57,7 +57,8 @@ engine::GameObject* FindInScene(engine::Scene scene, std::string_view name) {
 
 engine::GameObject* InstantiateTemplate(const char* name) {
     if (!engine::Templates::Has(name)) {
-        engine::Log::Error(std::string("Scene set-up: no template \"") + name + "\"; it is left out");
+        // The in-fight menu is not part of every build; a fight without it still plays.
+        engine::Log::Warning(std::string("Scene set-up: no template \"") + name + "\"; it is left out");
         return nullptr;
     }
     return engine::Templates::Instantiate(name);
