@@ -7,6 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
+#include "engine/input/gamepad.h"
+#include "engine/input/input_system.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -103,6 +105,8 @@ TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
 }
 
 TEST_F(MainMenuScene, LocalFightStartsAQuickFightOnTheArenaUntilTheLobbyExists) {
+    InputSystem::Reset();
+    InputSystem::Initialize({});
     bw::FightMaps::Register();
     ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
     RunFrames(2);
@@ -114,6 +118,20 @@ TEST_F(MainMenuScene, LocalFightStartsAQuickFightOnTheArenaUntilTheLobbyExists) 
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
     EXPECT_EQ(bw::GameMaster::singleton->registeredPlayers.size(), 2u);
     EXPECT_FALSE(FindObjectOfType<bw::BasicInfoDialog>());
+
+    // No in-fight menu yet: its key leaves the fight, but the pad's B (an attack in a fight) does not.
+    auto press = [this](auto&& down) {
+        down(true);
+        RunFrames(1);
+        down(false);
+        for (int i = 0; i < 5; ++i) RunFrames(1);
+    };
+    Gamepad& pad = InputSystem::AddVirtualGamepad("leave-fight-pad");
+    press([&](bool down) { InputSystem::QueueButton(pad, "buttonEast", down); });
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
+    press([](bool down) { InputSystem::QueueKey("escape", down); });
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
+    InputSystem::Reset();
 }
 
 TEST_F(MainMenuScene, TheHudTemplateIsWhatTheInputManagerInstantiates) {
