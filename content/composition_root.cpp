@@ -5,6 +5,7 @@
 #include "content/combat/fighter_combat_parts.h"
 #include "content/combat/fighter_wound_paint.h"
 #include "content/ui/hud_canvas_template.h"
+#include "content/flow/general_manager_content.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
@@ -17,6 +18,7 @@
 #include "src/fighter/fighter_settings_adapter.h"
 #include "src/modes/game_master.h"
 #include "src/modes/camera_smooth_follow.h"
+#include "src/flow/settings_load_scene.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -47,6 +49,8 @@ void Install() {
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
     RegisterHudCanvasTemplate();
+    RegisterGeneralManagerContent();
+    SettingsLoadScene::Install();
     // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches loads.
     CoreManagerLink::Install();
 }

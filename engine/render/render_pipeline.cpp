@@ -70,6 +70,7 @@ struct PipelineState {
     bool initialized = false;
     bool gpu = false;
     int msaa = 1;
+    int mainLightShadowmapResolution = 0;
     PostProcessSettings post;
     std::vector<std::shared_ptr<Material>> fullScreenPasses;
     std::vector<QueuedDraw> queued;
@@ -279,7 +280,9 @@ detail::LightState PrepareLight(Camera* cam) {
     mn.x -= pad, mn.y -= pad, mx.x += pad, mx.y += pad;
     const Matrix4x4 lightProj = Matrix4x4::Ortho(mn.x, mx.x, mn.y, mx.y, mn.z - 1.f, mx.z + 1.f);
 
-    const int res = std::clamp(light->shadowResolution, 256, 4096);
+    const int wanted =
+        s.mainLightShadowmapResolution > 0 ? s.mainLightShadowmapResolution : light->shadowResolution;
+    const int res = std::clamp(wanted, 256, 4096);
     if (!s.shadowMap || s.shadowMap->width() != res)
         s.shadowMap = std::make_shared<RenderTexture>(res, res, 24, RenderTextureFormat::Depth);
     detail::BindTarget(s.shadowMap.get());
@@ -620,6 +623,12 @@ int RenderPipeline::msaaSampleCount() {
 }
 void RenderPipeline::SetMsaaSampleCount(int samples) {
     P().msaa = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 1;
+}
+int RenderPipeline::mainLightShadowmapResolution() {
+    return P().mainLightShadowmapResolution;
+}
+void RenderPipeline::SetMainLightShadowmapResolution(int pixels) {
+    P().mainLightShadowmapResolution = pixels <= 0 ? 0 : std::clamp(pixels, 256, 4096);
 }
 PostProcessSettings& RenderPipeline::postProcessing() {
     return P().post;

@@ -72,6 +72,10 @@ public:
     /// Multisampling of cameras drawing to the screen: 1 (off), 2, 4 or 8.
     static int msaaSampleCount();
     static void SetMsaaSampleCount(int samples);
+    /// Side of the main light's shadow map in pixels (256..4096), over the light's own shadowResolution;
+    /// 0 (the default) leaves it to the light.
+    static int mainLightShadowmapResolution();
+    static void SetMainLightShadowmapResolution(int pixels);
     static PostProcessSettings& postProcessing();
 
     /// Materials drawn over the whole picture of every camera that draws to the screen, after post effects,

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,75 @@ void AddItemToBanList(std::shared_ptr<BanItem> item);
 bool AddItemToBanListAndSave(std::shared_ptr<BanItem> item);
 /// Removes that very record; an equal record that is another item removes nothing. Not saved.
 void RemoveItemFromBanList(const std::shared_ptr<BanItem>& item);
+
+// --- Start-up load. Every step reads its files and preferences and applies them to the engine and, through
+// CoreServices::settingsLoadScene, to whatever the current scene holds; absent components are skipped.
+
+/// The whole load, in this order: initiated := true; Settings.json, TutorialSettings.json, Persistent.json,
+/// BanList.json; locale; screen and graphics; blood; cameras; audio; general; inputs; command-line switches;
+/// custom player texture; default move-set bindings; then the built-in move sets are built again. The main
+/// menu runs it once per process, the options menu after each save.
+void LoadAllSettings();
+/// The stored locale code, when it is one of AvailableLocales, is written to "selected-locale" and selects
+/// the engine's locale of that culture (else "en"'s). Any other code ("Player" too) changes nothing.
+void LoadLocale();
+/// Vertical sync from "VSync" (default: the current count); the frame-rate cap from "FpsLimit" (default 200)
+/// without vertical sync, else -1; multisampling from "MSAA" (default 1); the main light's shadow map from
+/// "ShadowQuality"; then every camera's graphics settings and the post-processing are reloaded.
+void LoadScreenSettings();
+void LoadBloodSettings();
+/// Every follow camera takes the live camera record.
+void LoadCameraSettings();
+/// Logs "Load audio settings"; the music manager re-applies the four volumes.
+void LoadAudioSettings();
+/// Logs "Load general settings"; the frame-rate label follows showFPS; every HUD reloads its settings.
+void LoadGeneralSettings();
+/// Every input reader (local and networked input managers, the core manager, the replay controls and
+/// cameras) takes a fresh wrapper with the user's key bindings.
+void LoadInputs();
+/// Each process argument that equals a switch exactly (case and hyphens included) runs its effect:
+/// "-replay", "-netstat", "-disablemovesetlocalization", "-freecam". Effects are idempotent.
+void LoadCommandLineArguments();
+/// Migrates the old PNG, then loads and validates "PlayerTexture.jpg" (see GetCustomPlayerTexture).
+void LoadCustomTextures();
+/// Unless a network client is active, every move animator takes the live DefaultMovesetSettings.
+void LoadDefaultMovesetSettings();
+
+/// "-replay": activates the scene's replay manager when none is active.
+void EnableReplay();
+/// "-netstat": networkDebugging := true, then CheckNetworkDebugging.
+void EnableNetworkStatistics();
+/// "-disablemovesetlocalization": built-in move sets keep their untranslated names.
+void DisableMovesetLocalization();
+/// "-freecam": a follow camera that starts as the main and only camera gets free-camera controls.
+void EnableFreeCam();
+/// Switches the network statistics and time-interpolation overlays as networkDebugging says.
+void CheckNetworkDebugging();
+/// Some process argument equals "-customname" (the options menu then lets the player edit the name).
+bool GetCustomNameSetting();
+/// Activates the object carrying the joint-strength tool, inactive ones included, when the scene has one.
+void EnableStrengthTool();
+
+// --- Custom player texture, in GetTextureSavePath(): "PlayerTexture.jpg", at most 150000 bytes and 1024
+// pixels a side. Earlier versions stored "PlayerTexture.png"; the first load converts it and moves it aside.
+
+/// User save folder / "Textures/".
+std::filesystem::path GetTextureSavePath();
+std::filesystem::path GetCustomPlayerTextureSavePath();
+std::filesystem::path GetCustomPlayerTextureSavePathOld();
+/// Creates the folder (and its parents); false, logged, when it cannot be made.
+bool SetupSaveDestination(const std::filesystem::path& destination);
+/// Converts the picked PNG or JPEG at path into "PlayerTexture.jpg": scaled down to at most 1024 pixels a
+/// side and JPEG-encoded within the byte limit, written through a temporary file. An empty path (the
+/// picker was cleared) deletes the texture file; a file that is not an image leaves it as it was. The
+/// result counts from the next load. False when the texture file was not written or removed (logged).
+bool SaveCustomPlayerTexture(const std::filesystem::path& path);
+/// The texture of the last load; null when there is none or it was refused.
+std::shared_ptr<engine::Texture2D> GetCustomPlayerTexture();
+/// Its file bytes; empty when there is no texture.
+std::span<const uint8_t> GetCustomPlayerTextureBytes();
+/// Deletes the file when it exists; errors are logged.
+void DeleteFile(const std::filesystem::path& path);
 
 }  // namespace SettingsHelper
 }  // namespace bw

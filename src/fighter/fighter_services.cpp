@@ -21,8 +21,4 @@ std::filesystem::path FighterServices::UserSavePath() {
     return engine::Paths::PersistentDataPath() / "MoveSets" / "Player";
 }
 
-std::shared_ptr<engine::Texture2D> FighterServices::CustomPlayerTexture() {
-    return settings ? settings->GetCustomPlayerTexture() : nullptr;
-}
-
 }  // namespace bw

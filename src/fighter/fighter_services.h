@@ -75,8 +75,6 @@ public:
     virtual ~IFighterSettings() = default;
     /// The user save folder (JointStrengthTool.json lives there).
     virtual std::filesystem::path GetUserSavePath() const = 0;
-    /// The user's custom player texture; null when none is saved.
-    virtual std::shared_ptr<engine::Texture2D> GetCustomPlayerTexture() const = 0;
 };
 
 /// The direction in which a local player aims attacks and blocks.
@@ -183,7 +181,6 @@ struct FighterServices {
     static bool NetworkClientActive();
     /// The user save folder: the settings hub's, else the persistent data folder + "MoveSets/Player".
     static std::filesystem::path UserSavePath();
-    static std::shared_ptr<engine::Texture2D> CustomPlayerTexture();
 };
 
 }  // namespace bw

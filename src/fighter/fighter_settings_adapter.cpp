@@ -8,10 +8,6 @@ namespace bw {
 
 std::filesystem::path FighterSettingsAdapter::GetUserSavePath() const { return SettingsHelper::GetUserSavePath(); }
 
-std::shared_ptr<engine::Texture2D> FighterSettingsAdapter::GetCustomPlayerTexture() const {
-    return SettingsHelper::customPlayerTexture;
-}
-
 void FighterSettingsAdapter::RefreshPlayerTextures() {
     for (PlayerHealth* player : engine::FindObjectsOfType<PlayerHealth>()) player->UpdatePlayerTexture();
 }

@@ -8,13 +8,12 @@
 namespace bw {
 
 /// The settings hub as the fighters see it, and the fighters as a settings load sees them: a fighter asks
-/// the hub for the user save folder and the custom player texture (FighterServices::settings), and a
+/// the hub for the user save folder (FighterServices::settings), and a
 /// Settings.json load has every fighter in the scene refresh its player texture
 /// (CoreServices::playerTextures). The composition root installs one in both slots.
 class FighterSettingsAdapter final : public IFighterSettings, public IPlayerTextureRefresher {
 public:
     std::filesystem::path GetUserSavePath() const override;
-    std::shared_ptr<engine::Texture2D> GetCustomPlayerTexture() const override;
     /// Every active fighter root of the loaded scenes.
     void RefreshPlayerTextures() override;
 

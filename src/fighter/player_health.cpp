@@ -17,6 +17,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture_2d.h"
 #include "src/core/generic.h"
+#include "src/core/settings_helper.h"
 #include "src/fighter/ball_movement.h"
 #include "src/fighter/grabbable.h"
 #include "src/fighter/joint_strength.h"
@@ -254,7 +255,7 @@ void PlayerHealth::InitTexture() {
 
 void PlayerHealth::LoadLocalCustomPlayerTexture() {
     if (ai || dummyTarget) return;
-    SetPlayerTexture(FighterServices::CustomPlayerTexture());
+    SetPlayerTexture(SettingsHelper::GetCustomPlayerTexture());
 }
 
 void PlayerHealth::SetPlayerTexture(std::shared_ptr<engine::Texture2D> texture) {

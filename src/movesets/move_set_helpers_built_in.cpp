@@ -1,10 +1,10 @@
 // The built-in and community move sets, the tutorial set, the lookups and the match filter.
 #include <algorithm>
 
-#include "engine/core/command_line.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "src/core/localization_helpers.h"
+#include "src/core/settings_helper.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/movesets_services.h"
 
@@ -22,11 +22,8 @@ BuiltInState& state() {
     return s;
 }
 
-bool LocalizationDisabled() {
-    if (const IMoveSetLocalizationSwitch* setting = MoveSetServices::localizationSwitch.get())
-        return setting->MovesetLocalizationDisabled();
-    return engine::CommandLine::Has("-disablemovesetlocalization");
-}
+// The start-up load sets it from "-disablemovesetlocalization".
+bool LocalizationDisabled() { return SettingsHelper::disableMovesetLocalization; }
 
 std::string AsciiLower(std::string_view text) {
     std::string out(text);

@@ -74,13 +74,6 @@ public:
     virtual void ShowOneButtonDialog(std::string_view textKey, std::string_view titleKey) = 0;
 };
 
-/// Whether built-in move sets keep their text keys as names (the settings' switch).
-class IMoveSetLocalizationSwitch {
-public:
-    virtual ~IMoveSetLocalizationSwitch() = default;
-    virtual bool MovesetLocalizationDisabled() const = 0;
-};
-
 struct MoveSetServices {
     /// Empty: no match rules apply.
     static inline ServiceSlot<IGameSettingsManager> gameSettings{"MoveSetServices::gameSettings"};
@@ -89,9 +82,6 @@ struct MoveSetServices {
         "MoveSetServices::gameSettingsMultiplayer"};
     /// Empty: the dialog's keys are only logged.
     static inline ServiceSlot<IMoveSetStoreDialog> storeDialog{"MoveSetServices::storeDialog"};
-    /// Empty: whether "-disablemovesetlocalization" is on the command line.
-    static inline ServiceSlot<IMoveSetLocalizationSwitch> localizationSwitch{
-        "MoveSetServices::localizationSwitch"};
 };
 
 }  // namespace bw

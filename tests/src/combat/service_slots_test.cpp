@@ -28,10 +28,11 @@ Names Sorted(Names names) {
 }
 
 const Names kInstalledByTheRoot = {"CoreServices::aiControllers",        "CoreServices::nameFilter",
-                                   "CoreServices::playerTextures",       "FighterServices::bodyAuthoring",
-                                   "FighterServices::cameraFollow",      "FighterServices::coreManager",
-                                   "FighterServices::equipmentPlacement", "FighterServices::settings",
-                                   "FighterServices::tutorialMoveSets",  "FlowServices::gameMasterFactory",
+                                   "CoreServices::playerTextures",       "CoreServices::settingsLoadScene",
+                                   "FighterServices::bodyAuthoring",     "FighterServices::cameraFollow",
+                                   "FighterServices::coreManager",       "FighterServices::equipmentPlacement",
+                                   "FighterServices::settings",          "FighterServices::tutorialMoveSets",
+                                   "FlowServices::coreManagerSettings",  "FlowServices::gameMasterFactory",
                                    "MoveSetServices::storeDialog"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
@@ -66,7 +67,6 @@ TEST(ServiceSlots, TheNextFixtureFindsOnlyWhatTheCompositionRootInstalls) {
         engine::GameObject::Create("Match")->AddComponent<FakeMatchSettings>();
         engine::GameObject::Create("NetworkMatch")->AddComponent<FakeNetworkMatchSettings>();
         bw::MoveSetServices::storeDialog.Install(std::make_shared<FakeStoreDialog>());
-        bw::MoveSetServices::localizationSwitch.Install(std::make_shared<FakeLocalizationSwitch>());
         bw::CoreServices::nameFilter.Install(std::make_shared<NoFilter>());
         bw::CoreServices::aiControllers.Install(std::make_shared<NoAi>());
         bw::FighterServices::tutorialMoveSets.Install(std::make_shared<NoTutorial>());

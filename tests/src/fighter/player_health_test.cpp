@@ -374,14 +374,10 @@ TEST_F(PlayerHealthTest, ACustomTextureIsAppliedOnceAndShared) {
     EXPECT_EQ(f->playerTexture, texture);
 }
 
-// The composition root's settings adapter: fighters ask the hub for their files and texture, and a settings
-// load re-applies every fighter's texture.
+// The composition root's settings adapter: fighters ask the hub for their files, and a settings load
+// re-applies every fighter's texture.
 TEST_F(PlayerHealthTest, ASettingsLoadReappliesEveryFightersTexture) {
     EXPECT_EQ(bw::FighterServices::UserSavePath(), bw::SettingsHelper::GetUserSavePath());
-    auto custom = std::make_shared<engine::Texture2D>(2, 2);
-    bw::SettingsHelper::customPlayerTexture = custom;
-    EXPECT_EQ(bw::FighterServices::CustomPlayerTexture(), custom);
-    bw::SettingsHelper::customPlayerTexture = nullptr;
 
     PlayerHealth* a = Spawn();
     PlayerHealth* b = Spawn(Vector3(3, 0, 0));

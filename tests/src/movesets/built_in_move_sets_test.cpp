@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "src/core/localization_helpers.h"
+#include "src/core/settings_helper.h"
 #include "src/movesets/movesets_services.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/move_set_json.h"
@@ -205,6 +206,7 @@ protected:
     }
     void TearDown() override {
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
+        SettingsHelper::disableMovesetLocalization = false;
         MoveSetHelpers::ClearDefaultMoveSetCaches();
         engine::Resources::Clear();
         engine::Log::SetStderrMinimum(engine::LogType::Log);
@@ -336,20 +338,15 @@ TEST_F(BuiltInMoveSetsTest, DefaultListIsCachedLocalizedAndRebuiltOnForce) {
 }
 
 TEST_F(BuiltInMoveSetsTest, DisabledLocalizationKeepsTheKeys) {
-    // The switch on the command line, and the settings hub's flag through the hook.
-    engine::CommandLine::Set(std::vector<std::string>{"bladework", "-disablemovesetlocalization"});
+    // The hub's flag, as "-disablemovesetlocalization" sets it at start-up.
+    SettingsHelper::disableMovesetLocalization = true;
     const MoveSetList& list = MoveSetHelpers::GetDefaultMoveSets(true);
     EXPECT_EQ(list[5]->name, "moveset_basic_katana");
     EXPECT_EQ(list[5]->unlocalizedName(), "moveset_basic_katana");
     EXPECT_EQ(list[5]->stanceList[0]->name, "moveset_stance_default");
     EXPECT_EQ(MoveSetHelpers::GetTutorialMoveSet()->name, "moveset_basic_sword_and_shield");
 
-    engine::CommandLine::Set(std::vector<std::string>{"bladework"});
-    auto setting = std::make_shared<bwtest::FakeLocalizationSwitch>();
-    setting->disabled = true;
-    MoveSetServices::localizationSwitch.Install(setting);
-    EXPECT_EQ(MoveSetHelpers::GetDefaultMoveSets(true)[5]->name, "moveset_basic_katana");
-    setting->disabled = false;
+    SettingsHelper::disableMovesetLocalization = false;
     EXPECT_EQ(MoveSetHelpers::GetDefaultMoveSets(true)[5]->name, "武士刀");
 }
 
@@ -368,10 +365,8 @@ TEST_F(BuiltInMoveSetsTest, TutorialSetIsAFreshLocalizedSwordAndShield) {
 }
 
 TEST_F(BuiltInMoveSetsTest, LookupsByGuidAndByNameIgnoringCase) {
-    auto setting = std::make_shared<bwtest::FakeLocalizationSwitch>();
-    MoveSetServices::localizationSwitch.Install(setting);
     for (bool disabled : {false, true}) {
-        setting->disabled = disabled;
+        SettingsHelper::disableMovesetLocalization = disabled;
         MoveSetHelpers::GetDefaultMoveSets(true);
         auto spear = MoveSetHelpers::GetMovesetByName("MOVESET_BASIC_SPEAR");
         ASSERT_TRUE(spear) << disabled;

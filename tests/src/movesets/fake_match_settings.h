@@ -58,11 +58,4 @@ public:
     }
 };
 
-/// The settings' switch for keeping built-in move-set names as text keys.
-class FakeLocalizationSwitch : public bw::IMoveSetLocalizationSwitch {
-public:
-    bool disabled = false;
-    bool MovesetLocalizationDisabled() const override { return disabled; }
-};
-
 }  // namespace bwtest
