@@ -38,6 +38,7 @@ constexpr UiStringEntry kStrings[] = {
     {"allowed_moveset_type_all", "全部招式集"},
     {"allowed_moveset_type_community_and_basic", "社区与基础招式集"},
     {"allowed_moveset_type_basic", "仅基础招式集"},
+    {"alert_custom_player_texture_failed_load", "自定义玩家贴图过大，无法使用：文件不得超过 {0} KB，边长不得超过 {1} 像素。"},
 };
 
 // ---- Generated sprites: white shapes with soft edges, tinted by the palette -------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/ui/localization.h"
 #include "src/core/json_writer.h"
 
 namespace bw::LocalizationHelpers {
@@ -79,6 +80,10 @@ std::string ApplyPlaceholders(std::string_view text, const Args& args) {
 std::string Lookup(std::string_view key, const Args& args) {
     if (key.empty()) return std::string();
     if (const std::string_view* text = FindText(key)) return ApplyPlaceholders(*text, args);
+    // The fixed table lacks what the game shows beyond it; those texts are authored in the game's own
+    // string table, the engine's default one.
+    if (std::optional<std::string> authored = engine::Localization::GetString("", std::string(key)))
+        return ApplyPlaceholders(*authored, args);
     TrackKey(key);
     return std::string(key);
 }

@@ -51,8 +51,9 @@ std::span<const TextEntry> Table();
 /// The table's text for key, or null; no tracking.
 const std::string_view* FindText(std::string_view key);
 
-/// The text of key; "{0}"-style placeholders are filled from args only where the table's text has them,
-/// and a key that falls back to itself is never formatted.
+/// The text of key from the fixed table, else from the game's own string table (the engine's default
+/// table); "{0}"-style placeholders are filled from args only where the text has them, and a key that
+/// falls back to itself is never formatted.
 std::string LocalizedText(std::string_view key, const Args& args = {});
 /// The same lookup; the locale is not applied (one fixed table).
 std::string LocalizedText(std::string_view key, std::string_view locale, const Args& args);

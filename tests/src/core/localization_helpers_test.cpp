@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/ui/localization.h"
 #include "src/core/localization_helpers.h"
 
 namespace bw {
@@ -85,6 +86,17 @@ TEST_F(LocalizationTest, ArgumentsOnlyFillPlaceholdersOfTableTexts) {
     // ...and a key that falls back to itself is never formatted.
     EXPECT_EQ(L::LocalizedText("moveset_action_attack_special{0}", {"1"}),
               "moveset_action_attack_special{0}");
+}
+
+TEST_F(LocalizationTest, TheGamesOwnStringTableComesNextAndFillsItsPlaceholders) {
+    engine::Localization::SetLocales({{"zh-CN", "简体中文"}});
+    engine::Localization::AddStrings("", "zh-CN",
+                                     {{"alert_test_only", "最多 {0} 项，{1} 像素"}, {"txt_saved", "x"}});
+    EXPECT_EQ(L::LocalizedText("alert_test_only", {"150", "1024"}), "最多 150 项，1024 像素");
+    EXPECT_EQ(L::LocalizedText("txt_saved"), "已保存");  // the fixed table first
+    EXPECT_EQ(L::trackedKeys().count("alert_test_only"), 0u);
+    engine::Localization::Reset();
+    EXPECT_EQ(L::LocalizedText("alert_test_only"), "alert_test_only");
 }
 
 TEST_F(LocalizationTest, MissingKeyIsReportedOnceWithTheCallersStack) {

@@ -221,17 +221,16 @@ TEST_F(SettingsLoadSceneTest, AnEmptySceneLoadsWithoutComplaint) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-TEST_F(SettingsLoadSceneTest, ARefusedTextureIsToldThroughTheCoreManager) {
+TEST_F(SettingsLoadSceneTest, ARefusedTextureIsToldThroughTheCoreManagerWithTheLimits) {
     InstallManagers();
     engine::Texture2D big(2048, 16);
     const std::vector<uint8_t> jpeg = big.EncodeToJPG(50);
     Write(S::GetCustomPlayerTextureSavePath(), std::string(jpeg.begin(), jpeg.end()));
     journal().clear();
     S::LoadCustomTextures();
-    EXPECT_EQ(journal(), Journal{"message " +
-                                 bw::LocalizationHelpers::LocalizedText(
-                                     "alert_custom_player_texture_failed_load", {"150", "1024"}) +
-                                 " 6 s"});
+    EXPECT_EQ(
+        journal(),
+        Journal{"message 自定义玩家贴图过大，无法使用：文件不得超过 150 KB，边长不得超过 1024 像素。 6 s"});
 }
 
 TEST_F(SettingsLoadSceneTest, DefaultBindingsReachHumanBuiltInFightersUnlessANetworkClientIsActive) {
