@@ -116,9 +116,9 @@ void BuildMainMenu(Scene) {
         ->anchoredPosition = {0, -42};
 
     auto* buttons = UiFactory::CreateElement("Buttons", c, {300, 440});
-    buttons->anchoredPosition = {0, -50};
+    buttons->anchoredPosition = {0, -30};
     Transform* list = buttons->transform();
-    const float step = 54;
+    const float step = 50;
     float y = 3.5f * step;
     SceneButton(list, "LocalFightButton", "btn_local_fight", y, "LobbyLocal")
         ->GetComponent<BasicButton>()
