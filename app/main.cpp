@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "app/fight_job.h"
 #include "app/input_tools.h"
 #include "content/combat/combat_content.h"
 #include "content/combat/cut_demos.h"
@@ -12,6 +14,7 @@
 #include "content/composition_root.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
+#include "content/maps/fight_maps.h"
 #include "content/modes/fight_set_up_content.h"
 #include "content/modes/main_menu_scene.h"
 #include "content/ui/hud_preview_scene.h"
@@ -52,14 +55,24 @@ void PrintHelp() {
         "  --bindings            print the display strings of every control action's bindings and exit\n"
         "  --dump-controls NAME  print an action definition (UserControls, MenuInputActions,\n"
         "                        MenuInputActionsMoveEditor) as JSON and exit\n"
+        "  --fight               a local fight to its result, printed (exit 0; 3 after a time-out)\n"
+        "  --map NAME            ... on this map (default map_ArenaOfBlades; also map_Colonnade, map_HighRing)\n"
+        "  --seat human|ai:SET   ... a seat, in order, up to four (default two AI seats); SET is a built-in\n"
+        "                        move set, e.g. ai:moveset_basic_rapier\n"
+        "  --seed N              ... the seed that decides the fight (default 1)\n"
+        "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
+        "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default 120)\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");
 }
 
 // Options that take a value; one given last, or followed by another option, is a mistake, not a flag.
-constexpr const char* kValueOptions[] = {"--frames", "--frame-time", "--scene",  "--data-dir",
-                                         "--screenshot", "--after",  "--moveset", "--action", "--dump-controls"};
+constexpr const char* kValueOptions[] = {"--frames",   "--frame-time", "--scene",         "--data-dir",
+                                         "--screenshot", "--after",    "--moveset",       "--action",
+                                         "--dump-controls", "--map",   "--seat",          "--seed",
+                                         "--time-scale", "--max-seconds"};
+constexpr const char* kFlagOptions[] = {"--headless", "--help", "--input-probe", "--bindings", "--fight"};
 
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
@@ -85,6 +98,23 @@ const char* OptionWithoutValue() {
     return nullptr;
 }
 
+// The first "--" argument that is no option of the executable (a value of an option is not one); the game's
+// single-dash switches pass.
+std::optional<std::string> UnknownOption() {
+    const auto& args = engine::CommandLine::GetArgs();
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) continue;
+        const std::string name = a.substr(0, a.find('='));
+        bool known = false, takesValue = false;
+        for (const char* option : kValueOptions) takesValue |= name == option;
+        for (const char* option : kFlagOptions) known |= name == option;
+        if (takesValue && name == a) ++i;
+        if (!known && !takesValue) return a;
+    }
+    return std::nullopt;
+}
+
 void RegisterBuiltinScenes() {
     bw::RegisterMainMenuScene();
     engine::RegisterRenderDemoScene();
@@ -98,6 +128,7 @@ void RegisterBuiltinScenes() {
     bw::CutDemos::RegisterScenes();
     bw::FightSetUpContent::RegisterTemplates();
     bw::FightSetUpContent::RegisterDemoScene();
+    bw::FightMaps::Register();
 }
 
 }  // namespace
@@ -108,6 +139,10 @@ int main(int argc, char** argv) {
     if (CommandLine::Has("--help") || CommandLine::Has("-h")) {
         PrintHelp();
         return 0;
+    }
+    if (const auto option = UnknownOption()) {
+        std::fprintf(stderr, "Unknown option %s (see --help)\n", option->c_str());
+        return 2;
     }
     if (const char* option = OptionWithoutValue()) {
         std::fprintf(stderr, "%s needs a value\n", option);
@@ -144,11 +179,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (CommandLine::Has("--fight")) {
-        std::fprintf(stderr, "The headless fight is not in this build yet; try --frames N\n");
-        return 2;
-    }
-
     // Every option is checked before the first scene, which already reads the save folder.
     const auto screenshot = CommandLine::Value("--screenshot");
     double after = 0;
@@ -162,8 +192,24 @@ int main(int argc, char** argv) {
     }
     bw::CompositionRoot::Install();
     RegisterBuiltinScenes();
+    const bool fight = CommandLine::Has("--fight");
+    std::optional<bw::FightJob::Options> fightOptions;
+    if (fight) {
+        std::string error;
+        fightOptions = bw::FightJob::Parse(error);
+        if (!fightOptions) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    } else {
+        for (const char* option : bw::FightJob::kOptions)
+            if (CommandLine::Value(option)) {
+                std::fprintf(stderr, "%s belongs to --fight\n", option);
+                return 2;
+            }
+    }
     const std::string sceneName = CommandLine::Value("--scene").value_or("MainMenu");
-    if (!SceneManager::HasScene(sceneName)) {
+    if (!fight && !SceneManager::HasScene(sceneName)) {
         std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
         return 2;
     }
@@ -193,7 +239,15 @@ int main(int argc, char** argv) {
     }
     Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
     // The first scene starts the game's settings load, which applies to the window, sound and devices.
-    if (!SceneManager::LoadScene(sceneName)) return 2;
+    if (!fight && !SceneManager::LoadScene(sceneName)) return 2;
+
+    if (fightOptions) {
+        const int code = bw::FightJob::Run(*fightOptions, Application::isHeadless());
+        Engine::Reset();
+        AudioDevice::Reset();
+        RenderPipeline::Shutdown();
+        return code;
+    }
 
     long long ran = 0;
     auto stop = [&] { return frames >= 0 && ran++ >= frames; };

@@ -154,7 +154,7 @@ void ArenaOfBlades(engine::Scene) {
 
 void Colonnade(engine::Scene) {
     Begin();
-    MainCamera({-9.0f, 8.0f, -12.0f}, Color(0.5f, 0.55f, 0.62f, 1.0f));
+    MainCamera({-4.0f, 12.0f, -9.0f}, Color(0.5f, 0.55f, 0.62f, 1.0f));
     Lighting({60.0f, -60.0f, 0.0f}, Color(0.95f, 0.95f, 1.0f, 1.0f), Color(0.3f, 0.32f, 0.36f, 1.0f));
     constexpr float kWidth = 10.0f, kDepth = 24.0f;
     Floor({kWidth, 0.0f, kDepth}, Color(0.62f, 0.6f, 0.56f, 1.0f));
@@ -172,7 +172,8 @@ void Colonnade(engine::Scene) {
         twin->SetLayer(NavigationLayers::kRaycastOnly);
         twin->AddComponent<engine::BoxCollider>()->SetSize({size.x + 0.2f, size.y, size.z + 0.2f});
     };
-    for (float z = -9.0f; z <= 9.01f; z += 4.5f) {
+    // None at z = 0, where the third and fourth seats stand.
+    for (float z = -10.0f; z <= 10.01f; z += 4.0f) {
         Pillar(-2.4f, z, pillar);
         Pillar(2.4f, z, pillar);
     }

@@ -1,25 +1,14 @@
 #include "src/modes/game_master.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "src/flow/general_manager.h"
 #include "src/movesets/movesets_services.h"
 
 namespace bw {
-
-namespace {
-
-/// The core manager's time-scale rule: below -0.5 means 1; 0.25 steps physics at 0.0025 s, else 0.005 s.
-void ApplyEngineTimeScale(float timeScale) {
-    if (timeScale < -0.5f) timeScale = 1.0f;
-    engine::Time::SetTimeScale(timeScale);
-    engine::Time::SetFixedDeltaTime(std::fabs(timeScale - 0.25f) < 0.0001f ? 0.0025f : 0.005f);
-}
-
-}  // namespace
 
 void GameMaster::Awake() { singleton = engine::Ref<GameMaster>(this); }
 
@@ -129,7 +118,7 @@ void GameMaster::SetTimeScaleFromSettings() {
 
 void GameMaster::SetTimeScale(float newTimeScale) {
     currentGameSpeed = newTimeScale;
-    ApplyEngineTimeScale(newTimeScale);
+    GeneralManager::SetTimeScale(newTimeScale);
     if (IMultiplayerGameMaster* networked = multiplayerGameMaster.get()) networked->SetSyncedTimeScale(newTimeScale);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "src/flow/scene_manager_with_parameters.h"
 
 namespace bw {
 
@@ -14,9 +15,6 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
-
-/// The scene most recently asked for.
-std::string CurrentSceneName() { return engine::SceneManager::GetActiveScene().name(); }
 
 }  // namespace
 
@@ -41,7 +39,7 @@ void GameSettingsManager::Awake() {
         if (mode == engine::LoadSceneMode::Additive || KeepsAcross(scene.name())) return;
         engine::Destroy(gameObject());
     });
-    if (Lower(CurrentSceneName()).find("moveeditor") != std::string::npos) timeScaleMin = 1.0f;
+    if (Lower(SceneManagerWithParameters::currentScene).find("moveeditor") != std::string::npos) timeScaleMin = 1.0f;
 }
 
 void GameSettingsManager::OnDestroy() {

@@ -57,6 +57,20 @@ TEST_F(CommandLine, ValuesThatCannotBeUsedAreRefusedWithExitCode2) {
         {{"--data-dir", "--frames", "1"}, "--data-dir needs a value"},
         {{"--frames", "1", "--data-dir", ""}, "--data-dir needs a folder"},
         {{"--after", "nan"}, "--after needs"},
+        {{"--frames", "1", "--fast"}, "Unknown option --fast"},
+        {{"--fight", "--sead", "3"}, "Unknown option --sead"},
+        {{"--fight", "--map", "map_Nowhere"}, "--map: no fight map named 'map_Nowhere'"},
+        {{"--fight", "--map", "MainMenu"}, "--map: no fight map named 'MainMenu'"},
+        {{"--fight", "--seat", "robot"}, "--seat needs human"},
+        {{"--fight", "--seat", "ai:moveset_none"}, "no built-in move set named 'moveset_none'"},
+        {{"--fight", "--seat", "human", "--seat", "human", "--seat", "human", "--seat", "human", "--seat", "human"},
+         "at most 4 seats"},
+        {{"--fight", "--seed", "-1"}, "--seed needs a whole number"},
+        {{"--fight", "--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--fight", "--time-scale", "nan"}, "--time-scale needs"},
+        {{"--fight", "--max-seconds", "0"}, "--max-seconds needs"},
+        {{"--fight", "--max-seconds"}, "--max-seconds needs a value"},
+        {{"--frames", "1", "--seed", "4"}, "--seed belongs to --fight"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless"};
@@ -85,6 +99,35 @@ TEST_F(CommandLine, AGoodRunExitsWith0AndAFailedSaveWith1) {
                                  dataDir());
     EXPECT_EQ(failed.exitCode, 1) << failed.output;
     EXPECT_NE(failed.output.find("could not be saved"), std::string::npos) << failed.output;
+}
+
+}  // namespace
+
+namespace {
+
+std::string WithoutWallTime(std::string text) {
+    const size_t at = text.find(", wall time");
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+TEST_F(CommandLine, TheHeadlessFightEndsWithAResultThatTheSeedDecides) {
+    const std::vector<std::string> args = {"--headless", "--fight", "--seed", "4", "-replay", "--data-dir",
+                                           (dataDir() / "data").string()};
+    const Outcome first = Bladework(args, dataDir());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("Result: Win"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Winner: AI (seat"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("moveset_basic_katana"), std::string::npos) << first.output;
+    const Outcome again = Bladework(args, dataDir());
+    EXPECT_EQ(WithoutWallTime(again.output), WithoutWallTime(first.output));
+    // Called off after a second of game time: a time-out, exit code 3.
+    const Outcome short_ = Bladework({"--headless", "--fight", "--max-seconds", "1", "--seat", "ai:moveset_basic_rapier",
+                                      "--seat", "ai:moveset_basic_kilij", "--map", "map_HighRing", "--data-dir",
+                                      (dataDir() / "data").string()},
+                                     dataDir());
+    EXPECT_EQ(short_.exitCode, 3) << short_.output;
+    EXPECT_NE(short_.output.find("Result: time-out"), std::string::npos) << short_.output;
+    EXPECT_NE(short_.output.find("moveset_basic_kilij"), std::string::npos) << short_.output;
 }
 
 }  // namespace

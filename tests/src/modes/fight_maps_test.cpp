@@ -93,6 +93,10 @@ TEST_F(FightMapTest, EveryMapIsReadyForAFight) {
             Vector3 toMiddle = -p->position();
             toMiddle.y = 0.0f;
             EXPECT_GT(Vector3::Dot(p->forward(), toMiddle.normalized()), 0.99f);
+            EXPECT_TRUE(engine::Physics::OverlapSphere(p->position() + Vector3(0, 0.9f, 0), 0.6f,
+                                                       bw::MapLayers::kMapPartMask)
+                            .empty())
+                << "something stands on spawn point " << i + 1;
         }
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) {
@@ -127,7 +131,7 @@ TEST_F(FightMapTest, TheMapsDifferInShape) {
     EXPECT_TRUE(Hits({-2.4f, 0.5f, -11.0f}, {-2.4f, 0.5f, 11.0f}, 1 << bw::NavigationLayers::kRaycastOnly));
     engine::NavMeshHit hit;
     EXPECT_TRUE(engine::NavMesh::SamplePosition({0, 0, 0}, hit, 0.2f, engine::NavMesh::AllAreas));
-    EXPECT_FALSE(engine::NavMesh::SamplePosition({-2.4f, 0, 0}, hit, 0.2f, engine::NavMesh::AllAreas));
+    EXPECT_FALSE(engine::NavMesh::SamplePosition({-2.4f, 0, 2.0f}, hit, 0.2f, engine::NavMesh::AllAreas));
     // The ring: no walls, and its mesh ends at the octagon's edge, not at its bounding square's corner.
     Load(FightMaps::kHighRing);
     EXPECT_FALSE(Hits(eye, eye + Vector3(9, 0, 0), bw::MapLayers::kMapPartMask));

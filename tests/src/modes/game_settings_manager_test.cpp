@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/composition_root.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "src/modes/game_settings_manager.h"
@@ -17,6 +18,7 @@ class SettingsHolderTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        bw::CompositionRoot::Install();
         for (const char* name : {"MainMenu", "Options", "Tutorial", "MenuMultiplayer", "LobbyLocal",
                                  "LobbySingleplayer", "LobbyMoveEditor", "MoveEditor", "MoveEditorTestMoveSet",
                                  "SingleplayerGameSettings", "SingleplayerEnemyPreviewScene", "map_ArenaOfBlades",

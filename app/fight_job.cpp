@@ -1,0 +1,213 @@
+#include "app/fight_job.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "content/fight/local_fight.h"
+#include "content/flow/general_manager_content.h"
+#include "content/maps/fight_maps.h"
+#include "engine/core/command_line.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "src/core/enum_descriptor.h"
+#include "src/fighter/player_health.h"
+#include "src/flow/general_manager.h"
+#include "src/modes/game_master.h"
+#include "src/movesets/move_set_helpers.h"
+
+namespace bw::FightJob {
+
+const char* const kOptions[5] = {"--map", "--seat", "--seed", "--time-scale", "--max-seconds"};
+const char* const kDefaultMoveSets[2] = {"moveset_basic_katana", "moveset_basic_halberd"};
+
+namespace {
+
+constexpr size_t kMaxSeats = 4;
+
+bool ParseNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+std::string KnownMoveSets() {
+    std::string list;
+    for (const auto& set : MoveSetHelpers::GetDefaultMoveSets()) {
+        if (!list.empty()) list += ", ";
+        list += set->unlocalizedName();
+    }
+    return list;
+}
+
+void PrintResult(const Options& options, const GameMaster& referee, const WinScreenInfo* info, double gameSeconds,
+                 double wallSeconds) {
+    std::printf("Fight on %s, seed %u, %zu seats, time scale %.2f\n", options.map.c_str(), options.seed,
+                options.seats.size(), double(referee.currentGameSpeed));
+    if (info) {
+        std::printf("Result: %s\n", EnumName(info->gameEndResultType).c_str());
+        int winnerSeat = 0;
+        for (const PlayerGameStateInfo& r : referee.registeredPlayers)
+            if (r.player && r.player->alive) {
+                winnerSeat = r.player->playerNum;
+                break;
+            }
+        if (info->winningPlayerName)
+            std::printf("Winner: %s (seat %d)\n", info->winningPlayerName->c_str(), winnerSeat);
+        else
+            std::printf("Winner: none\n");
+    } else {
+        std::printf("Result: time-out after %.1f game seconds, nobody won\n", options.maxSeconds);
+    }
+    std::printf("%-5s %-10s %-34s %-11s %s\n", "Seat", "Name", "Move set", "Death time", "Reason");
+    for (size_t i = 0; i < referee.registeredPlayers.size(); ++i) {
+        const PlayerGameStateInfo& r = referee.registeredPlayers[i];
+        const PlayerHealth* p = r.player.get();
+        const int seat = p ? p->playerNum : int(i) + 1;
+        const std::string set = seat >= 1 && size_t(seat) <= options.seats.size() ? options.seats[size_t(seat) - 1].moveSet : "?";
+        const std::string name = info && i < info->playerList.size() ? info->playerList[i].playerName.value_or("")
+                                                                     : (p ? p->playerName : "");
+        char death[32] = "-";
+        if (r.deathTime) std::snprintf(death, sizeof death, "%.2f s", double(*r.deathTime));
+        std::printf("%-5d %-10s %-34s %-11s %s\n", seat, name.c_str(), set.c_str(), death,
+                    r.deathTime ? EnumName(r.deathReason).c_str() : "-");
+    }
+    std::printf("Game time %.2f s, wall time %.2f s\n", gameSeconds, wallSeconds);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+std::optional<Options> Parse(std::string& error) {
+    Options options;
+    const auto& args = engine::CommandLine::GetArgs();
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](const char* option) -> std::optional<std::string> {
+            if (a == option) return i + 1 < args.size() ? std::optional<std::string>(args[++i]) : std::nullopt;
+            const std::string prefix = std::string(option) + "=";
+            if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
+            return std::nullopt;
+        };
+        if (auto v = value("--map")) {
+            options.map = *v;
+        } else if (auto v = value("--seat")) {
+            Seat seat;
+            if (*v == "human") {
+                seat.human = true;
+                seat.moveSet = kDefaultMoveSets[options.seats.size() % 2];
+            } else if (v->rfind("ai:", 0) == 0 && v->size() > 3) {
+                seat.moveSet = v->substr(3);
+                if (!MoveSetHelpers::GetMovesetByName(seat.moveSet)) {
+                    error = "--seat: no built-in move set named '" + seat.moveSet + "'; the sets are " + KnownMoveSets();
+                    return std::nullopt;
+                }
+            } else if (v->rfind("human:", 0) == 0 && v->size() > 6) {
+                seat.human = true;
+                seat.moveSet = v->substr(6);
+                if (!MoveSetHelpers::GetMovesetByName(seat.moveSet)) {
+                    error = "--seat: no built-in move set named '" + seat.moveSet + "'";
+                    return std::nullopt;
+                }
+            } else {
+                error = "--seat needs human, human:<move set> or ai:<move set>, got '" + *v + "'";
+                return std::nullopt;
+            }
+            if (options.seats.size() == kMaxSeats) {
+                error = "--seat: at most 4 seats";
+                return std::nullopt;
+            }
+            options.seats.push_back(seat);
+        } else if (auto v = value("--seed")) {
+            double seed = 0;
+            if (!ParseNumber(*v, seed) || seed < 0 || seed > 4294967295.0 || seed != std::floor(seed)) {
+                error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
+                return std::nullopt;
+            }
+            options.seed = uint32_t(seed);
+        } else if (auto v = value("--time-scale")) {
+            double scale = 0;
+            // 0 or less means normal speed, as the match settings read it.
+            if (!ParseNumber(*v, scale) || scale > 4.0 || scale < -1.0) {
+                error = "--time-scale needs a number up to 4 (0 or less: normal speed), got '" + *v + "'";
+                return std::nullopt;
+            }
+            options.timeScale = float(scale);
+        } else if (auto v = value("--max-seconds")) {
+            double seconds = 0;
+            if (!ParseNumber(*v, seconds) || seconds <= 0 || seconds > 36000) {
+                error = "--max-seconds needs a number of game seconds above 0 (at most 36000), got '" + *v + "'";
+                return std::nullopt;
+            }
+            options.maxSeconds = seconds;
+        }
+    }
+    if (options.map.rfind("map_", 0) != 0 || !engine::SceneManager::HasScene(options.map)) {
+        std::string maps;
+        for (const std::string& m : FightMaps::Names()) maps += (maps.empty() ? "" : ", ") + m;
+        error = "--map: no fight map named '" + options.map + "'; the maps are " + maps;
+        return std::nullopt;
+    }
+    if (options.seats.empty())
+        for (const char* set : kDefaultMoveSets) options.seats.push_back({false, set});
+    return options;
+}
+
+int Run(const Options& options, bool headless) {
+    // The fighters' own chatter would drown the result.
+    if (headless) engine::Log::SetStderrMinimum(engine::LogType::Warning);
+    // The core manager the start-up scene would have placed (dialogs, time scale, fighter registry).
+    PlaceGeneralManager();
+    std::vector<LocalFightSeat> seats;
+    for (const Seat& seat : options.seats) seats.push_back({seat.human, seat.moveSet});
+    if (!LocalFight::Start(options.map, seats, options.seed, options.timeScale)) return kFailed;
+    for (int frame = 0; !LocalFight::Ready(); ++frame) {
+        if (frame == 600) {
+            engine::Log::Error("The fight map did not load with its referee and fighters");
+            return kFailed;
+        }
+        engine::Engine::RunFrame(1.0 / 60.0);
+    }
+    // Until the in-fight menu exists, a window shows the result as a message.
+    if (!headless)
+        GameMaster::singleton->gameOver.Subscribe([](const WinScreenInfo& result) {
+            std::string text = result.gameEndResultType == GameEndResultType::Win
+                                   ? result.winningPlayerName.value_or("") + " wins"
+                                   : EnumName(result.gameEndResultType);
+            GeneralManager::DisplayInfoMessage(text, 5.0f);
+        });
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double gameStart = engine::Time::time();
+    auto last = wallStart;
+    const WinScreenInfo* info = nullptr;
+    while (!engine::Engine::quitRequested()) {
+        if (headless) {
+            engine::Engine::RunFrame(1.0 / 60.0);
+        } else {
+            const auto now = std::chrono::steady_clock::now();
+            engine::Engine::RunFrame(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        GameMaster* referee = GameMaster::singleton.get();
+        if (!referee) {
+            engine::Log::Error("The fight map has no referee");
+            return kFailed;
+        }
+        if (referee->result) {
+            info = &*referee->result;
+            if (headless) break;
+        }
+        if (headless && !info && engine::Time::time() - gameStart >= options.maxSeconds) break;
+    }
+    const GameMaster* referee = GameMaster::singleton.get();
+    if (!referee) return kFailed;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    PrintResult(options, *referee, info, engine::Time::time() - gameStart, wall);
+    return info ? kResult : kTimeOut;
+}
+
+}  // namespace bw::FightJob
