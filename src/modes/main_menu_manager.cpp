@@ -7,7 +7,6 @@
 #include "src/core/custom_log.h"
 #include "src/core/settings_helper.h"
 #include "src/flow/general_manager.h"
-#include "src/modes/flow_stand_ins.h"
 #include "src/modes/load_scene_on_click.h"
 
 namespace bw {
