@@ -23,7 +23,7 @@
 namespace bw::FightJob {
 
 const char* const kOptions[5] = {"--map", "--seat", "--seed", "--time-scale", "--max-seconds"};
-const char* const kDefaultMoveSets[2] = {"moveset_basic_katana", "moveset_basic_halberd"};
+const char* const kDefaultMoveSets[2] = {"moveset_basic_rapier", "moveset_basic_kilij"};
 
 namespace {
 
@@ -158,8 +158,6 @@ std::optional<Options> Parse(std::string& error) {
 }
 
 int Run(const Options& options, bool headless) {
-    // The fighters' own chatter would drown the result.
-    if (headless) engine::Log::SetStderrMinimum(engine::LogType::Warning);
     // The core manager the start-up scene would have placed (dialogs, time scale, fighter registry).
     PlaceGeneralManager();
     std::vector<LocalFightSeat> seats;

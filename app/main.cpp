@@ -126,9 +126,9 @@ void RegisterBuiltinScenes() {
     bw::RegisterUiKitGalleryScene();
     bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
+    bw::FightMaps::Register();
     bw::FightSetUpContent::RegisterTemplates();
     bw::FightSetUpContent::RegisterDemoScene();
-    bw::FightMaps::Register();
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
             }
     }
     const std::string sceneName = CommandLine::Value("--scene").value_or("MainMenu");
-    if (!fight && !SceneManager::HasScene(sceneName)) {
+    if (!SceneManager::HasScene(sceneName)) {
         std::fprintf(stderr, "Unknown scene '%s'\n", sceneName.c_str());
         return 2;
     }
@@ -238,8 +238,10 @@ int main(int argc, char** argv) {
         return *code;
     }
     Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
+    // The fighters' and the start-up's chatter would drown the headless fight's result.
+    if (fightOptions && Application::isHeadless()) Log::SetStderrMinimum(LogType::Warning);
     // The first scene starts the game's settings load, which applies to the window, sound and devices.
-    if (!fight && !SceneManager::LoadScene(sceneName)) return 2;
+    if (!SceneManager::LoadScene(sceneName)) return 2;
 
     if (fightOptions) {
         const int code = bw::FightJob::Run(*fightOptions, Application::isHeadless());

@@ -4,8 +4,8 @@
 
 #include "content/combat/fighter_combat_parts.h"
 #include "content/combat/fighter_wound_paint.h"
-#include "content/ui/hud_canvas_template.h"
 #include "content/flow/general_manager_content.h"
+#include "content/ui/hud_canvas_template.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
 #include "src/combat/equipment_placer.h"
@@ -16,9 +16,9 @@
 #include "src/flow/flow_services.h"
 #include "src/input/ai_controllers.h"
 #include "src/fighter/fighter_settings_adapter.h"
+#include "src/flow/settings_load_scene.h"
 #include "src/modes/game_master.h"
 #include "src/modes/camera_smooth_follow.h"
-#include "src/flow/settings_load_scene.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -44,13 +44,13 @@ void Install() {
     // Blood drops land on the level and leave marks.
     FighterWoundPaint::InstallParticleWorldRaycast();
     FighterSettingsAdapter::Install();
+    SettingsLoadScene::Install();
     // Fighters aim their cameras through the controllable follow camera.
     FighterServices::cameraFollow.Install(std::make_shared<CameraFollowSource>());
     // The UI kit's sprites, templates and string table are there before any scene asks for them.
     RegisterUiKitContent();
-    RegisterHudCanvasTemplate();
     RegisterGeneralManagerContent();
-    SettingsLoadScene::Install();
+    RegisterHudCanvasTemplate();
     // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches loads.
     CoreManagerLink::Install();
 }

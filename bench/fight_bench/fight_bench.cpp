@@ -23,6 +23,7 @@
 
 #include "content/composition_root.h"
 #include "content/fight/local_fight.h"
+#include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
@@ -156,6 +157,7 @@ void StartFight(uint32_t seed) {
     engine::AudioDevice::Reset();
     bw::CompositionRoot::Install();
     bw::FightMaps::Register();
+    bw::PlaceGeneralManager();
     const std::vector<bw::LocalFightSeat> seats = {{false, "moveset_basic_katana"},
                                                    {false, "moveset_basic_halberd"},
                                                    {false, "moveset_basic_rapier"},

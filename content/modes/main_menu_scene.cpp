@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 
+#include "content/fight/local_fight.h"
 #include "content/flow/general_manager_content.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/application.h"
@@ -19,7 +21,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_input_module.h"
 #include "src/core/custom_log.h"
-#include "src/core/settings_helper.h"
+#include "src/core/localization_helpers.h"
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/main_menu_manager.h"
 #include "src/modes/open_link_button.h"
@@ -52,7 +54,7 @@ void RegisterStrings() {
     if (Localization::locales().empty()) Localization::SetLocales({{"zh-CN", "简体中文"}});
     std::map<std::string, std::string> entries;
     for (const auto& e : kStrings) entries[e.key] = e.text;
-    Localization::AddStrings(SettingsHelper::localizationTableName, "zh-CN", entries);
+    Localization::AddStrings("", "zh-CN", entries);
 }
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int size, Vector2 box) {
@@ -64,7 +66,7 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 }
 
 Button* MenuButton(Transform* parent, const std::string& name, const char* key, float y) {
-    auto* b = UiFactory::CreateButton(parent, GameText(key), {300, 46});
+    auto* b = UiFactory::CreateButton(parent, LocalizationHelpers::LocalizedText(key), {300, 46});
     b->SetName(name);
     b->GetComponent<RectTransform>()->anchoredPosition = {0, y};
     b->gameObject()->AddComponent<BasicButton>();
@@ -79,6 +81,17 @@ Button* SceneButton(Transform* parent, const std::string& name, const char* key,
         if (load) load->LoadByName(scene);
     });
     return b;
+}
+
+/// Until the same-device lobby exists, a quick fight: the player against one computer fighter on the arena.
+void StartLocalFight() {
+    if (SceneManager::HasScene("LobbyLocal")) {
+        LoadSceneOnClick::LoadIfAvailable("LobbyLocal", false, false);
+        return;
+    }
+    const std::vector<LocalFightSeat> seats = {{true, "moveset_basic_rapier"}, {false, "moveset_basic_kilij"}};
+    if (!LocalFight::Start("map_ArenaOfBlades", seats, std::random_device{}(), std::nullopt))
+        LoadSceneOnClick::ShowNotAvailableYet("map_ArenaOfBlades");
 }
 
 void BuildMainMenu(Scene) {
@@ -108,10 +121,10 @@ void BuildMainMenu(Scene) {
     auto* header = UiFactory::CreateElement("Header", c, {0, 150});
     header->Place({0.5f, 1}, {0, 0}, {1520, 150});
     header->gameObject()->AddComponent<BasicBackgroundMainMenu>();
-    Label(header->transform(), "Title", GameText("main_menu_title"), 56, {800, 80})
+    Label(header->transform(), "Title", LocalizationHelpers::LocalizedText("main_menu_title"), 56, {800, 80})
         ->rectTransform()
         ->anchoredPosition = {0, 18};
-    Label(header->transform(), "Subtitle", GameText("main_menu_subtitle"), 22, {800, 30})
+    Label(header->transform(), "Subtitle", LocalizationHelpers::LocalizedText("main_menu_subtitle"), 22, {800, 30})
         ->rectTransform()
         ->anchoredPosition = {0, -42};
 
@@ -120,9 +133,9 @@ void BuildMainMenu(Scene) {
     Transform* list = buttons->transform();
     const float step = 50;
     float y = 3.5f * step;
-    SceneButton(list, "LocalFightButton", "btn_local_fight", y, "LobbyLocal")
-        ->GetComponent<BasicButton>()
-        ->selectFirst = true;
+    Button* localFight = MenuButton(list, "LocalFightButton", "btn_local_fight", y);
+    localFight->GetComponent<BasicButton>()->selectFirst = true;
+    localFight->onClick.AddListener(StartLocalFight);
     SceneButton(list, "SingleplayerButton", "btn_singleplayer", y -= step, "SingleplayerGameSettings");
     Button* tutorial = MenuButton(list, "TutorialButton", "btn_tutorial", y -= step);
     SceneButton(list, "MultiplayerButton", "btn_multiplayer", y -= step, "MenuMultiplayer");
@@ -132,7 +145,7 @@ void BuildMainMenu(Scene) {
     Button* quit = MenuButton(list, "QuitButton", "btn_quit", y -= step);
     quit->onClick.AddListener([] { Application::Quit(); });
 
-    auto* website = UiFactory::CreateButton(c, GameText("btn_website"), {160, 36});
+    auto* website = UiFactory::CreateButton(c, LocalizationHelpers::LocalizedText("btn_website"), {160, 36});
     website->SetName("WebsiteButton");
     website->GetComponent<RectTransform>()->Place({1, 0}, {-100, 30}, {160, 36});
     website->gameObject()->AddComponent<BasicButton>();

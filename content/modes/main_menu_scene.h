@@ -11,7 +11,9 @@ namespace bw {
 ///       (LoadSceneOnClick on each; the tutorial through MainMenuManager), "WebsiteButton" (OpenLinkButton),
 ///       "Version"
 ///   "MainMenuManager": MainMenuManager (made last, so the start-up load finds the whole scene)
-/// A button whose scene this build lacks shows the "not available yet" message.
+/// A button whose scene this build lacks shows the "not available yet" message; the local-fight button
+/// starts a quick fight (the player against one computer fighter on "map_ArenaOfBlades") until the same-device
+/// lobby "LobbyLocal" exists.
 void RegisterMainMenuScene();
 
 /// Text keys the main menu shows that the fixed table lacks, with their Simplified Chinese texts.

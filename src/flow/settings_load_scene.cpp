@@ -9,6 +9,7 @@
 #include "src/fighter/joint_strength_tool.h"
 #include "src/fighter/player_animator.h"
 #include "src/flow/flow_services.h"
+#include "src/flow/general_manager.h"
 #include "src/input/input_services.h"
 #include "src/input/player_input_manager.h"
 #include "src/movesets/move_set_helpers.h"
@@ -50,7 +51,7 @@ void SettingsLoadScene::LoadAudioVolumes() {
 }
 
 void SettingsLoadScene::LoadGeneralSettings(bool showFPS) {
-    if (ICoreManagerSettings* core = FlowServices::coreManagerSettings.get()) core->SetShowFPS(showFPS);
+    if (GeneralManager* core = GeneralManager::singleton.get()) core->showFPS = showFPS;
     for (IHudCanvas* hud : engine::FindObjectsOfType<IHudCanvas>()) hud->LoadSettings();
 }
 
@@ -63,7 +64,7 @@ void SettingsLoadScene::LoadInputs() {
         input->LoadUserControl();
         input->LoadSettings();
     }
-    if (ICoreManagerSettings* core = FlowServices::coreManagerSettings.get()) core->LoadUserControl();
+    if (GeneralManager* core = GeneralManager::singleton.get()) core->LoadUserControl();
     if (IReplayManager* replay = FlowServices::replayManager.get()) replay->SetupUserControls();
     if (IReplayCameraControls* controls = FlowServices::replayCameraControls.get())
         controls->SetupUserControls();
@@ -106,8 +107,8 @@ void SettingsLoadScene::EnableStrengthTool() {
 }
 
 void SettingsLoadScene::DisplayInfoMessage(const std::string& text, float seconds) {
-    if (ICoreManagerSettings* core = FlowServices::coreManagerSettings.get())
-        core->DisplayInfoMessage(text, seconds);
+    if (GeneralManager::singleton)
+        GeneralManager::DisplayInfoMessage(text, seconds);
     else
         engine::Log::Info("Message not shown (no core manager): " + text);
 }

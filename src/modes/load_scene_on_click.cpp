@@ -2,21 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/ui/localization.h"
 #include "src/core/localization_helpers.h"
-#include "src/core/settings_helper.h"
 #include "src/flow/general_manager.h"
 #include "src/flow/scene_manager_with_parameters.h"
 
 namespace bw {
-
-std::string GameText(std::string_view key) {
-    if (LocalizationHelpers::FindText(key)) return LocalizationHelpers::LocalizedText(key);
-    if (auto text = engine::Localization::GetString(SettingsHelper::localizationTableName, std::string(key));
-        text && !text->empty())
-        return *text;
-    return LocalizationHelpers::LocalizedText(key);
-}
 
 void LoadSceneOnClick::LoadByName(const std::string& scene) {
     LoadIfAvailable(scene, forceShowLoadingBar, manuallyHideLoadingBar);
@@ -51,7 +41,7 @@ bool LoadSceneOnClick::LoadIfAvailable(const std::string& scene, bool forceShowL
 
 void LoadSceneOnClick::ShowNotAvailableYet(const std::string& scene) {
     engine::Log::Info("Scene \"" + scene + "\" is not in this build yet");
-    GeneralManager::DisplayInfoMessage(GameText(kNotAvailableKey), kNotAvailableSeconds);
+    GeneralManager::DisplayInfoMessage(LocalizationHelpers::LocalizedText(kNotAvailableKey), kNotAvailableSeconds);
 }
 
 }  // namespace bw

@@ -33,8 +33,4 @@ public:
     static void ShowNotAvailableYet(const std::string& scene);
 };
 
-/// The text of a key the game shows: the fixed text table first, then the game's own string table, then the
-/// key itself.
-std::string GameText(std::string_view key);
-
 }  // namespace bw

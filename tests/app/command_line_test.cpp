@@ -117,7 +117,7 @@ TEST_F(CommandLine, TheHeadlessFightEndsWithAResultThatTheSeedDecides) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("Result: Win"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("Winner: AI (seat"), std::string::npos) << first.output;
-    EXPECT_NE(first.output.find("moveset_basic_katana"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("moveset_basic_rapier"), std::string::npos) << first.output;
     const Outcome again = Bladework(args, dataDir());
     EXPECT_EQ(WithoutWallTime(again.output), WithoutWallTime(first.output));
     // Called off after a second of game time: a time-out, exit code 3.

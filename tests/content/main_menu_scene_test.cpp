@@ -1,6 +1,8 @@
 #include <string>
 
 #include "content/composition_root.h"
+#include "content/fight/local_fight.h"
+#include "content/maps/fight_maps.h"
 #include "content/modes/main_menu_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -14,6 +16,8 @@
 #include "src/core/localization_helpers.h"
 #include "src/core/settings_helper.h"
 #include "src/input/player_input_manager.h"
+#include "src/flow/scene_manager_with_parameters.h"
+#include "src/modes/game_master.h"
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/main_menu_manager.h"
 #include "src/ui/basic_dialogs.h"
@@ -52,9 +56,9 @@ TEST_F(MainMenuScene, EveryMainMenuTextKeyHasItsText) {
     ASSERT_GT(count, 0);
     for (int i = 0; i < count; ++i) {
         EXPECT_FALSE(bw::LocalizationHelpers::FindText(table[i].key)) << table[i].key << " is in the fixed table";
-        EXPECT_EQ(bw::GameText(table[i].key), table[i].text);
+        EXPECT_EQ(bw::LocalizationHelpers::LocalizedText(table[i].key), table[i].text);
     }
-    EXPECT_EQ(bw::GameText("btn_move_editor"), "动作编辑器");
+    EXPECT_EQ(bw::LocalizationHelpers::LocalizedText("btn_move_editor"), "动作编辑器");
 }
 
 TEST_F(MainMenuScene, StartsTheGameAndShowsItsButtonsWithNoRawTextKey) {
@@ -91,11 +95,25 @@ TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
         EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu") << name;
         auto* dialog = FindObjectOfType<bw::BasicInfoDialog>();
         ASSERT_TRUE(dialog) << name;
-        EXPECT_EQ(dialog->textField->text, bw::GameText(bw::LoadSceneOnClick::kNotAvailableKey));
+        EXPECT_EQ(dialog->textField->text, bw::LocalizationHelpers::LocalizedText(bw::LoadSceneOnClick::kNotAvailableKey));
         EXPECT_NE(dialog->textField->text, bw::LoadSceneOnClick::kNotAvailableKey);
         dialog->DestroyPanel();
         RunFrames(1);
     }
+}
+
+TEST_F(MainMenuScene, LocalFightStartsAQuickFightOnTheArenaUntilTheLobbyExists) {
+    bw::FightMaps::Register();
+    ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
+    RunFrames(2);
+    Button* b = ButtonNamed("LocalFightButton");
+    ASSERT_TRUE(b);
+    b->onClick.Invoke();
+    for (int i = 0; i < 600 && !bw::LocalFight::Ready(); ++i) RunFrames(1);
+    ASSERT_TRUE(bw::LocalFight::Ready());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
+    EXPECT_EQ(bw::GameMaster::singleton->registeredPlayers.size(), 2u);
+    EXPECT_FALSE(FindObjectOfType<bw::BasicInfoDialog>());
 }
 
 TEST_F(MainMenuScene, TheHudTemplateIsWhatTheInputManagerInstantiates) {

@@ -9,20 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "content/flow/general_manager_content.h"
 #include "engine/core/command_line.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture_2d.h"
+#include "engine/ui/text.h"
 #include "src/combat/particle_displayer.h"
 #include "src/core/localization_helpers.h"
 #include "src/core/preference_store.h"
 #include "src/core/settings_helper.h"
 #include "src/fighter/joint_strength_tool.h"
 #include "src/flow/flow_services.h"
+#include "src/flow/general_manager.h"
 #include "src/input/input_services.h"
 #include "src/input/player_input_manager.h"
 #include "src/movesets/move_set_helpers.h"
+#include "src/ui/basic_dialogs.h"
 #include "tests/src/fighter/fighter_fixture.h"
 
 namespace bwtest {
@@ -60,13 +64,6 @@ struct FakeMusic : bw::IMusicManager {
     void SetMasterVolume() override { Note("master volume"); }
     void SetEffectsVolume() override { Note("effects volume"); }
     void SetVoiceChatVolume() override { Note("voice-chat volume"); }
-};
-struct FakeCoreManager : bw::ICoreManagerSettings {
-    void SetShowFPS(bool show) override { Note(std::string("fps label ") + (show ? "on" : "off")); }
-    void LoadUserControl() override { Note("core manager controls"); }
-    void DisplayInfoMessage(const std::string& text, float seconds) override {
-        Note("message " + text + " " + std::to_string(int(seconds)) + " s");
-    }
 };
 struct FakeNetworkedInput : engine::Component, bw::INetworkedInputReader {
     void LoadUserControl() override { Note("networked input controls"); }
@@ -136,7 +133,6 @@ protected:
     }
     void InstallManagers() {
         bw::FlowServices::musicManager.Install(std::make_shared<FakeMusic>());
-        bw::FlowServices::coreManagerSettings.Install(std::make_shared<FakeCoreManager>());
         bw::FlowServices::replayCameraControls.Install(std::make_shared<FakeReplayCameraControls>());
         bw::FlowServices::networkTimeInterpolation.Install(std::make_shared<FakeInterpolation>());
     }
@@ -170,6 +166,7 @@ TEST_F(SettingsLoadSceneTest, OneLoadReachesEveryComponentInTheStepsOrder) {
     overlay->SetEnabled(false);
     auto* blood = Add<bw::ParticleDisplayer>("Blood");
     auto* input = Add<bw::PlayerInputManager>("Input");
+    bw::GeneralManager* core = bw::PlaceGeneralManager();
     Step();
     // Rebound after the input manager took its wrapper: only a fresh one has the new key.
     Write(S::GetSettingsSavePath().parent_path() / "KeyBindings.json",
@@ -179,18 +176,20 @@ TEST_F(SettingsLoadSceneTest, OneLoadReachesEveryComponentInTheStepsOrder) {
 
     S::LoadAllSettings();
 
-    EXPECT_EQ(
-        journal(),
-        (Journal{"camera graphics", "Follow camera 1 fov 80", "Follow camera 2 fov 80", "music volume",
-                 "master volume", "effects volume", "voice-chat volume", "fps label on", "hud",
-                 "networked input controls", "networked input settings", "core manager controls",
-                 "replay camera controls", "free camera", "Replay manager active", "interpolation on"}));
+    EXPECT_EQ(journal(),
+              (Journal{"camera graphics", "Follow camera 1 fov 80", "Follow camera 2 fov 80", "music volume",
+                       "master volume", "effects volume", "voice-chat volume", "hud",
+                       "networked input controls", "networked input settings", "replay camera controls",
+                       "free camera", "Replay manager active", "interpolation on"}));
     EXPECT_TRUE(replay->gameObject()->activeSelf());
     EXPECT_TRUE(overlay->enabled());
     EXPECT_FALSE(overlay->gameObject()->activeSelf());
     EXPECT_EQ(blood->maxParticles, 3500);
-    ASSERT_TRUE(input->userControls);
-    EXPECT_EQ(input->userControls->PlayerActionMap().Action5().binding(0).effectivePath(), "<Keyboard>/k");
+    for (bw::UserControls* controls : {input->userControls.get(), core->userControls.get()}) {
+        ASSERT_TRUE(controls);
+        EXPECT_EQ(controls->PlayerActionMap().Action5().binding(0).effectivePath(), "<Keyboard>/k");
+    }
+    EXPECT_TRUE(core->showFPS);
     EXPECT_FLOAT_EQ(input->mouseSensitivity, 0.75f);
     EXPECT_NE(bw::MoveSetHelpers::GetDefaultMoveSets().front().get(), builtInBefore);
 }
@@ -222,15 +221,17 @@ TEST_F(SettingsLoadSceneTest, AnEmptySceneLoadsWithoutComplaint) {
 }
 
 TEST_F(SettingsLoadSceneTest, ARefusedTextureIsToldThroughTheCoreManagerWithTheLimits) {
-    InstallManagers();
+    bw::PlaceGeneralManager();
+    Step();
     engine::Texture2D big(2048, 16);
     const std::vector<uint8_t> jpeg = big.EncodeToJPG(50);
     Write(S::GetCustomPlayerTextureSavePath(), std::string(jpeg.begin(), jpeg.end()));
-    journal().clear();
     S::LoadCustomTextures();
-    EXPECT_EQ(
-        journal(),
-        Journal{"message 自定义玩家贴图过大，无法使用：文件不得超过 150 KB，边长不得超过 1024 像素。 6 s"});
+    auto* message = engine::FindObjectOfType<bw::BasicInfoDialog>();
+    ASSERT_TRUE(message && message->textField);
+    EXPECT_EQ(message->textField->text,
+              "自定义玩家贴图过大，无法使用：文件不得超过 150 KB，边长不得超过 1024 像素。");
+    EXPECT_FLOAT_EQ(message->displayTime, 6.0f);
 }
 
 TEST_F(SettingsLoadSceneTest, DefaultBindingsReachHumanBuiltInFightersUnlessANetworkClientIsActive) {
