@@ -14,7 +14,9 @@
 #include "src/core/settings_helper.h"
 #include "src/fighter/player_health.h"
 #include "src/fighter/rotate_player.h"
+#include "content/composition_root.h"
 #include "src/modes/camera_follow_players.h"
+#include "src/modes/camera_settings.h"
 #include "src/modes/camera_smooth_follow.h"
 #include "src/modes/demo_free_camera_controls.h"
 #include "src/modes/map_layers.h"
@@ -203,6 +205,25 @@ TEST_F(FollowCameraTest, YawInputTurnsTheViewOnlyWhileTheFighterFollowsTheCamera
     RunFrames(1);
     EXPECT_NEAR(follow->transform()->eulerAngles().y, 90.0f, 1e-2f) << "orbiting freely";
     ExpectNear(follow->transform()->position(), {-1.8f, 2.8f, 0.0f});
+}
+
+TEST_F(FollowCameraTest, TheStartUpLoadReachesEveryFollowCameraAndItsGraphicsSettings) {
+    bw::CompositionRoot::Install();
+    auto* follow = MakeCamera<CameraSmoothFollowControllable>();
+    follow->gameObject()->AddComponent<bw::CameraSettings>();
+    RunFrames(1);
+    bw::PlayerCameraSettings wider;
+    wider.cameraFov = 75;
+    wider.SetCameraPositionOffset({0.0f, 2.0f, -3.0f});
+    bw::SettingsHelper::SetCameraSettings(wider);
+    bw::SettingsHelper::SetInvertCameraY(true);
+    bw::SettingsHelper::LoadCameraSettings();
+    EXPECT_FLOAT_EQ(follow->camera()->fieldOfView(), 75.0f);
+    ExpectNear(follow->cameraOffset, {0.0f, 2.0f, -3.0f});
+    EXPECT_FLOAT_EQ(follow->invertYMultiplier, -1.0f);
+    follow->camera()->nearClipPlane = 1.0f;
+    bw::SettingsHelper::LoadScreenSettings();
+    EXPECT_FLOAT_EQ(follow->camera()->nearClipPlane, bw::CameraSettings::kNearClipPlane) << "graphics re-read too";
 }
 
 TEST(OverviewCameraGeometry, SixMetresApartAtEightyDegreesStandsAbout5Point96Away) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/core/scene_manager.h"
+#include "engine/physics/box_collider.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_user.h"
 #include "engine/input/keyboard.h"
@@ -217,6 +219,38 @@ TEST_F(PlayersManagerTest, NoSeatsNoFighters) {
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->players.empty());
     EXPECT_EQ(engine::FindObjectOfType<bw::PlayerHealth>(), nullptr);
+}
+
+}  // namespace
+}  // namespace bwtest
+
+namespace bwtest {
+namespace {
+
+/// The real road: the scene loader's "DoLocalMapInit" instantiates the template in the loaded map.
+TEST_F(PlayersManagerTest, AMapLoadedWithDoLocalMapInitSpawnsItsSeats) {
+    engine::SceneManager::RegisterScene("map_SetUpCheck", [this](engine::Scene) {
+        SpawnPoints(4);
+        engine::GameObject::Create("Managers");
+        engine::GameObject* floorHere = engine::GameObject::Create("Floor");
+        floorHere->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+        floorHere->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+    });
+    bw::SceneParameters parameters{{"lobbyPlayers", std::any(bw::LobbyPlayerList{Human(), Ai()})},
+                                   {"DoLocalMapInit", std::any(true)}};
+    ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene("map_SetUpCheck", parameters));
+    PlayersManager* manager = nullptr;
+    for (int i = 0; i < 60 && !manager; ++i) {
+        RunFrames(1);
+        manager = engine::FindObjectOfType<PlayersManager>();
+    }
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->players.size(), 2u);
+    EXPECT_EQ(manager->transform()->parent()->gameObject()->name(), "Managers");
+    RunFrames(2);
+    auto* referee = bw::GameMaster::singleton.get();
+    ASSERT_NE(referee, nullptr);
+    EXPECT_EQ(referee->registeredPlayers.size(), 2u) << "both fighters registered with the map's referee";
 }
 
 }  // namespace
