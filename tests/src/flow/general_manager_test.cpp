@@ -211,14 +211,31 @@ TEST_F(CoreManager, BackPressClosesTheTopmostThingFirst) {
     EXPECT_TRUE(GeneralManager::AllowBackNavigation()) << "nothing left open";
 }
 
+/// Presses back in the next frame's update, as the menus do (a dialog closed there goes at the frame's end).
+class BackPresser : public engine::Component {
+public:
+    bool pending = false, allowed = false;
+    void Update() override {
+        if (pending) allowed = GeneralManager::AllowBackNavigation();
+        pending = false;
+    }
+};
+
 TEST_F(CoreManager, BackPressWithATwoButtonDialogPressesCancel) {
     MakeManager(nullptr, nullptr);
     bw::BasicConfirmDialog* dialog = GeneralManager::CreateConfirmDialog("text", "title", false);
     ASSERT_NE(dialog, nullptr);
     int cancels = 0;
     dialog->cancelButton->onClick.AddListener([&] { ++cancels; });
-    EXPECT_FALSE(GeneralManager::AllowBackNavigation());
+    auto* back = engine::GameObject::Create("Back")->AddComponent<BackPresser>();
+    back->pending = true;
+    RunFrames(1);
+    EXPECT_FALSE(back->allowed);
     EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(engine::FindObjectOfType<bw::BasicConfirmDialog>(), nullptr) << "cancel closed it";
+    back->pending = true;
+    RunFrames(1);
+    EXPECT_TRUE(back->allowed);
 }
 
 TEST_F(CoreManager, NavigationWithNothingSelectedPicksTheSelectFirstButton) {
