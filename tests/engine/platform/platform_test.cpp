@@ -54,6 +54,21 @@ TEST(PlatformStandIns, AnswerUnknownAndUnavailable) {
     EXPECT_FALSE(SteamClient::isAvailable());
 }
 
+TEST(PlatformStandIns, AnInstalledActivityAnswersAndSeesTheArguments) {
+    AndroidBridge::ClearCalls();
+    AndroidBridge::SetActivity([](const std::string& method, const std::vector<std::string>& args) {
+        return method == "getApiLevel" ? std::string("33") : args.empty() ? std::string("7x") : args[0];
+    });
+    EXPECT_EQ(AndroidBridge::CallInt("getApiLevel"), 33);
+    EXPECT_EQ(AndroidBridge::CallInt("getBatteryLevel"), -1) << "not a whole number";
+    EXPECT_EQ(AndroidBridge::CallString("echo", {"a", "b"}), "a");
+    ASSERT_EQ(AndroidBridge::callLog().size(), 3u);
+    EXPECT_EQ(AndroidBridge::callLog()[2].args, (std::vector<std::string>{"a", "b"}));
+    AndroidBridge::SetActivity(nullptr);
+    EXPECT_EQ(AndroidBridge::CallString("echo", {"a"}), "-1");
+    AndroidBridge::ClearCalls();
+}
+
 class PlatformFilePicker : public EngineTest {};
 
 TEST_F(PlatformFilePicker, ListsFilteredFilesOpensFoldersAndReportsTheChoice) {
