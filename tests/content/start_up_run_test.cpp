@@ -39,6 +39,7 @@
 #include "src/modes/lobby_player.h"
 #include "src/modes/players_manager.h"
 #include "src/movesets/move_set_helpers.h"
+#include "tests/src/movesets/fake_match_settings.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
@@ -248,7 +249,10 @@ TEST_F(StartUpRun, MainMenuThenAFightItsRestartTheEditorAndBackToTheMenu) {
     EXPECT_EQ(replay->calls, (Journal{"stop"})) << "the menu's own scene change reaches the new core manager";
     replay->calls.clear();
 
-    // --- A fight map with two computer seats; the match runs at its slow-motion floor.
+    // --- A fight map with two computer seats; the match settings (kept from the lobby) ask for slow motion.
+    GameObject* matchSettings = GameObject::Create("GameSettingsManager");
+    DontDestroyOnLoad(matchSettings);
+    matchSettings->AddComponent<FakeMatchSettings>()->timeScale = 0.25f;
     const bw::LobbyPlayerList seats = {AiSeat("Ada", "moveset_basic_longsword"),
                                      AiSeat("Bo", "moveset_basic_spear")};
     journal().clear();
@@ -263,13 +267,12 @@ TEST_F(StartUpRun, MainMenuThenAFightItsRestartTheEditorAndBackToTheMenu) {
     EXPECT_EQ(FindObjectsOfType<bw::PlayersManager>().size(), 1u);
     EXPECT_EQ(Count("no template \"UI/GameMenu\""), 1) << "the in-fight menu is later work";
     EXPECT_EQ(Registry(), (std::vector<std::string>{"Ada", "Bo"}));
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "no match settings: full speed";
-    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.005f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.0025f);
     EXPECT_EQ(replay->calls, (Journal{"stop, keep", "record"}));
     EXPECT_EQ(Count("Initialize settings") + Count("CleanUp"), 0);
 
     // --- Restart: the set-up again, on the same seats, with fresh fighters only.
-    bw::GeneralManager::SetTimeScale(0.25f);  // a slow-motion moment when the restart comes
     replay->calls.clear();
     journal().clear();
     ASSERT_TRUE(Loader::ReloadScene());
@@ -282,8 +285,8 @@ TEST_F(StartUpRun, MainMenuThenAFightItsRestartTheEditorAndBackToTheMenu) {
     ASSERT_TRUE(handed);
     EXPECT_EQ(*handed, seats);
     EXPECT_EQ(Registry(), (std::vector<std::string>{"Ada", "Bo"})) << "the old fighters left the registry";
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "the old referee's end and the new one's start";
-    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.005f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f) << "the new referee's start comes after the old one's end";
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.0025f);
     EXPECT_EQ(replay->calls, (Journal{"stop, keep", "record"}));
 
     // --- The move-set editor: its undo history stays, the registry empties.
