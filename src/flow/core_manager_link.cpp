@@ -5,7 +5,6 @@
 
 #include "src/core/core_services.h"
 #include "src/fighter/fighter_services.h"
-#include "src/flow/flow_services.h"
 #include "src/flow/flow_text.h"
 #include "src/flow/general_manager.h"
 #include "src/flow/scene_manager_with_parameters.h"
@@ -15,10 +14,7 @@ namespace bw::CoreManagerLink {
 
 namespace {
 
-class Forwarder final : public ICoreManager,
-                        public IMoveSetStoreDialog,
-                        public INameFilter,
-                        public ICoreManagerSettings {
+class Forwarder final : public ICoreManager, public IMoveSetStoreDialog, public INameFilter {
 public:
     void RegisterPlayerHealth(PlayerHealth& player) override {
         if (GeneralManager* manager = GeneralManager::singleton.get()) manager->RegisterPlayerHealth(player);
@@ -29,15 +25,6 @@ public:
     }
     void ShowOneButtonDialog(std::string_view textKey, std::string_view titleKey) override {
         GeneralManager::CreateConfirmDialog(FlowText(textKey), FlowText(titleKey), true);
-    }
-    void SetShowFPS(bool show) override {
-        if (GeneralManager* manager = GeneralManager::singleton.get()) manager->showFPS = show;
-    }
-    void LoadUserControl() override {
-        if (GeneralManager* manager = GeneralManager::singleton.get()) manager->LoadUserControl();
-    }
-    void DisplayInfoMessage(const std::string& text, float seconds) override {
-        GeneralManager::DisplayInfoMessage(text, seconds);
     }
     std::string Filter(std::string_view name) const override {
         GeneralManager* manager = GeneralManager::singleton.get();
@@ -52,7 +39,6 @@ void Install() {
     FighterServices::coreManager.Install(std::shared_ptr<ICoreManager>(forwarder));
     MoveSetServices::storeDialog.Install(std::shared_ptr<IMoveSetStoreDialog>(forwarder));
     CoreServices::nameFilter.Install(std::shared_ptr<INameFilter>(forwarder));
-    FlowServices::coreManagerSettings.Install(std::shared_ptr<ICoreManagerSettings>(forwarder));
     SceneManagerWithParameters::Install();
 }
 

@@ -8,7 +8,7 @@ namespace bw {
 /// objects while none does.
 namespace CoreManagerLink {
 
-/// Installs the forwarders in those four slots and starts the scene loader's watch on engine loads.
+/// Installs the forwarders in those three slots and starts the scene loader's watch on engine loads.
 void Install();
 /// What engine::Engine::Reset clears of the flow: the scene loader's names, parameters and set-up.
 void Reset();

@@ -1,9 +1,7 @@
 #pragma once
-#include <string>
+#include <memory>
 
 #include "src/core/service_slot.h"
-
-#include <memory>
 
 namespace engine {
 class AsyncOperation;
@@ -78,6 +76,23 @@ public:
     virtual ~IVoiceChat() = default;
     virtual void ActivateVoiceChat() = 0;
     virtual void DeactivateVoiceChat() = 0;
+};
+
+/// The replay recorder and player as the scene flow drives it; present only with "-replay". Scenes hold it
+/// inactive; the switch wakes the first one found (inactive ones included) while none is active, and the
+/// active one installs itself in FlowServices::replayManager.
+class IReplayManager {
+public:
+    virtual ~IReplayManager() = default;
+    /// Ends the running recording; keep holds it for saving.
+    virtual void StopRecording(bool keep) = 0;
+    virtual void InitializeRecording() = 0;
+    /// The SaveReplay action.
+    virtual void SaveRecording() = 0;
+    /// Plays the loaded recording back (the "DoReplayInit" set-up).
+    virtual void StartReplay() = 0;
+    /// Takes a fresh input wrapper and binds its replay actions (a settings load).
+    virtual void SetupUserControls() = 0;
 };
 
 /// The options menu; its presence is what the core manager asks about.
@@ -158,23 +173,6 @@ public:
     virtual void LoadSettings() = 0;
 };
 
-/// The replay recorder and player. Scenes hold it inactive; "-replay" activates the first one found
-/// (inactive ones included) while none is active. The active one installs itself in replayManager.
-class IReplayManager {
-public:
-    virtual ~IReplayManager() = default;
-    /// Takes a fresh input wrapper and binds its replay actions.
-    virtual void SetupUserControls() = 0;
-    /// Ends the running recording; keep holds it for saving (the core manager on every scene change).
-    virtual void StopRecording(bool keep) = 0;
-    /// Starts recording the fight scene just entered.
-    virtual void InitializeRecording() = 0;
-    /// The SaveReplay action.
-    virtual void SaveRecording() = 0;
-    /// Plays the loaded recording back (the scene loader's "DoReplayInit" set-up).
-    virtual void StartReplay() = 0;
-};
-
 /// The replay player's camera controls. Install themselves while they live.
 class IReplayCameraControls {
 public:
@@ -204,18 +202,6 @@ public:
     virtual void SetShowTimeInterpolation(bool show) = 0;
 };
 
-/// The core manager's part in a settings load.
-class ICoreManagerSettings {
-public:
-    virtual ~ICoreManagerSettings() = default;
-    /// Shows or hides the frame-rate and ping labels.
-    virtual void SetShowFPS(bool show) = 0;
-    /// Takes a fresh wrapper for the global actions.
-    virtual void LoadUserControl() = 0;
-    /// A transient message for that many seconds of real time.
-    virtual void DisplayInfoMessage(const std::string& text, float seconds) = 0;
-};
-
 struct FlowServices {
     /// Empty: a fight map loads without a referee (logged).
     static inline ServiceSlot<IGameMasterFactory> gameMasterFactory{"FlowServices::gameMasterFactory"};
@@ -226,6 +212,8 @@ struct FlowServices {
     static inline ServiceSlot<IInFightMenu> gameMenu{"FlowServices::gameMenu"};
     static inline ServiceSlot<IChat> chat{"FlowServices::chat"};
     static inline ServiceSlot<IVoiceChat> voiceChat{"FlowServices::voiceChat"};
+    /// Empty: replays are off.
+    static inline ServiceSlot<IReplayManager> replayManager{"FlowServices::replayManager"};
     static inline ServiceSlot<IOptionsMenu> optionsMenu{"FlowServices::optionsMenu"};
     static inline ServiceSlot<IMultiplayerMenu> multiplayerMenu{"FlowServices::multiplayerMenu"};
     static inline ServiceSlot<INetworkClient> network{"FlowServices::network"};
@@ -235,16 +223,12 @@ struct FlowServices {
 
     /// Empty: the volumes are applied when a music manager starts.
     static inline ServiceSlot<IMusicManager> musicManager{"FlowServices::musicManager"};
-    /// Empty: replays are off (no active replay manager).
-    static inline ServiceSlot<IReplayManager> replayManager{"FlowServices::replayManager"};
     /// Empty: not playing a replay.
     static inline ServiceSlot<IReplayCameraControls> replayCameraControls{
         "FlowServices::replayCameraControls"};
     /// Empty: no network manager.
     static inline ServiceSlot<INetworkTimeInterpolationOverlay> networkTimeInterpolation{
         "FlowServices::networkTimeInterpolation"};
-    /// Empty: no core manager yet; nothing is shown.
-    static inline ServiceSlot<ICoreManagerSettings> coreManagerSettings{"FlowServices::coreManagerSettings"};
 };
 
 }  // namespace bw

@@ -32,8 +32,7 @@ const Names kInstalledByTheRoot = {"CoreServices::aiControllers",        "CoreSe
                                    "FighterServices::bodyAuthoring",     "FighterServices::cameraFollow",
                                    "FighterServices::coreManager",       "FighterServices::equipmentPlacement",
                                    "FighterServices::settings",          "FighterServices::tutorialMoveSets",
-                                   "FlowServices::coreManagerSettings",  "FlowServices::gameMasterFactory",
-                                   "MoveSetServices::storeDialog"};
+                                   "FlowServices::gameMasterFactory",    "MoveSetServices::storeDialog"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
 class HandRun : public FighterCombatTest {
