@@ -226,6 +226,20 @@ TEST_F(FollowCameraTest, TheStartUpLoadReachesEveryFollowCameraAndItsGraphicsSet
     EXPECT_FLOAT_EQ(follow->camera()->nearClipPlane, bw::CameraSettings::kNearClipPlane) << "graphics re-read too";
 }
 
+TEST_F(FollowCameraTest, AutoSizeScalesWithDistanceAndFieldOfView) {
+    GameObject* cameraObject = GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    GameObject* marker = GameObject::Create("Marker");
+    marker->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+    auto* size = marker->AddComponent<bw::AutoSize>();
+    size->Camera = camera;
+    RunFrames(1);
+    ExpectNear(marker->transform()->localScale(), {3.0f, 3.0f, 3.0f});  // 10 m x 0.005 x 60 degrees
+    marker->transform()->SetPosition({0.0f, 0.0f, 5.0f});
+    RunFrames(1);
+    EXPECT_NEAR(marker->transform()->localScale().x, 1.5f, 1e-4f);
+}
+
 TEST(OverviewCameraGeometry, SixMetresApartAtEightyDegreesStandsAbout5Point96Away) {
     bw::CameraFollowPlayers overview;
     EXPECT_NEAR(overview.GetCameraDistance(10.0f, 80.0f), 5.96f, 0.005f);
