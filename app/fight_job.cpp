@@ -44,8 +44,8 @@ std::string KnownMoveSets() {
     return list;
 }
 
-void PrintResult(const Options& options, const GameMaster& referee, const WinScreenInfo* info, double gameSeconds,
-                 double wallSeconds) {
+void PrintResult(const Options& options, const GameMaster& referee, const WinScreenInfo* info, bool timedOut,
+                 double gameSeconds, double wallSeconds) {
     std::printf("Fight on %s, seed %u, %zu seats, time scale %.2f\n", options.map.c_str(), options.seed,
                 options.seats.size(), double(referee.currentGameSpeed));
     if (info) {
@@ -60,8 +60,10 @@ void PrintResult(const Options& options, const GameMaster& referee, const WinScr
             std::printf("Winner: %s (seat %d)\n", info->winningPlayerName->c_str(), winnerSeat);
         else
             std::printf("Winner: none\n");
-    } else {
+    } else if (timedOut) {
         std::printf("Result: time-out after %.1f game seconds, nobody won\n", options.maxSeconds);
+    } else {
+        std::printf("Result: none, stopped before the end after %.2f game seconds\n", gameSeconds);
     }
     std::printf("%-5s %-10s %-34s %-11s %s\n", "Seat", "Name", "Move set", "Death time", "Reason");
     for (size_t i = 0; i < referee.registeredPlayers.size(); ++i) {
@@ -182,6 +184,7 @@ int Run(const Options& options, bool headless) {
     const double gameStart = engine::Time::time();
     auto last = wallStart;
     const WinScreenInfo* info = nullptr;
+    bool timedOut = false;
     while (!engine::Engine::quitRequested()) {
         if (headless) {
             engine::Engine::RunFrame(1.0 / 60.0);
@@ -199,13 +202,17 @@ int Run(const Options& options, bool headless) {
             info = &*referee->result;
             if (headless) break;
         }
-        if (headless && !info && engine::Time::time() - gameStart >= options.maxSeconds) break;
+        if (headless && !info && engine::Time::time() - gameStart >= options.maxSeconds) {
+            timedOut = true;
+            break;
+        }
     }
     const GameMaster* referee = GameMaster::singleton.get();
     if (!referee) return kFailed;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    PrintResult(options, *referee, info, engine::Time::time() - gameStart, wall);
-    return info ? kResult : kTimeOut;
+    PrintResult(options, *referee, info, timedOut, engine::Time::time() - gameStart, wall);
+    // A window closed before the end (or a screenshot taken) is the player's choice, not a failure.
+    return timedOut ? kTimeOut : kResult;
 }
 
 }  // namespace bw::FightJob

@@ -36,8 +36,9 @@ std::optional<Options> Parse(std::string& error);
 enum ExitCode { kResult = 0, kFailed = 1, kBadOptions = 2, kTimeOut = 3 };
 
 /// Loads the map with its seats through the scene loader and runs it to its result (headless: on the
-/// simulated clock as fast as it goes; in a window: on the real clock until the window closes) and prints
-/// it. The engine, content and devices must be set up.
+/// simulated clock as fast as it goes, at most maxSeconds of game time; in a window: on the real clock until
+/// the window closes) and prints it, or that there was none: a time-out, or stopped before the end. The
+/// engine, content and devices must be set up.
 int Run(const Options& options, bool headless);
 
 }  // namespace bw::FightJob

@@ -14,15 +14,17 @@ namespace {
 using bw::GameSettingsManager;
 using engine::GameObject;
 
+constexpr const char* kScenes[] = {"TestLobbyRoom", "map_TestHolder", "TestSingleplayerScreen", "MOVEEDITOR",
+                                   "MOVEEDITORTESTMOVESET", "LOBBYMOVEEDITOR", "TestMenuScreen", "TestPreviewOverlay"};
+
 class SettingsHolderTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         bw::CompositionRoot::Install();
-        for (const char* name : {"MainMenu", "Options", "Tutorial", "MenuMultiplayer", "LobbyLocal",
-                                 "LobbySingleplayer", "LobbyMoveEditor", "MoveEditor", "MoveEditorTestMoveSet",
-                                 "SingleplayerGameSettings", "SingleplayerEnemyPreviewScene", "map_ArenaOfBlades",
-                                 "PreviewImageGenerationScene"})
+        // Scenes are registered for the whole process: these names are the test's own (the rule reads names
+        // lower-cased), so no other test finds a game scene that this build lacks.
+        for (const char* name : kScenes)
             if (!engine::SceneManager::HasScene(name)) engine::SceneManager::RegisterScene(name, [](engine::Scene) {});
     }
     GameSettingsManager* MakeHolder() {
@@ -36,7 +38,7 @@ protected:
 };
 
 TEST_F(SettingsHolderTest, StartsWithTheMatchDefaults) {
-    Load("LobbyLocal");
+    Load("TestLobbyRoom");
     GameSettingsManager* holder = MakeHolder();
     ASSERT_EQ(Current(), holder);
     EXPECT_EQ(Current()->SelectedMap(), "map_ArenaOfBlades");
@@ -51,7 +53,7 @@ TEST_F(SettingsHolderTest, StartsWithTheMatchDefaults) {
 }
 
 TEST_F(SettingsHolderTest, TheEditorsHolderPlaysAtNormalSpeed) {
-    for (const char* scene : {"MoveEditor", "LobbyMoveEditor", "MoveEditorTestMoveSet"}) {
+    for (const char* scene : {"MOVEEDITOR", "LOBBYMOVEEDITOR", "MOVEEDITORTESTMOVESET"}) {
         SCOPED_TRACE(scene);
         TearDown();
         SetUp();
@@ -62,7 +64,7 @@ TEST_F(SettingsHolderTest, TheEditorsHolderPlaysAtNormalSpeed) {
 }
 
 TEST_F(SettingsHolderTest, ASecondHolderLeavesTheFirstAlone) {
-    Load("LobbyLocal");
+    Load("TestLobbyRoom");
     GameSettingsManager* first = MakeHolder();
     first->SetSelectedMap("map_Pillars");
     first->SetAiAmount(3);
@@ -83,23 +85,14 @@ TEST_F(SettingsHolderTest, LivesAcrossTheScenesOfAMatch) {
         const char* scene;
         bool kept;
     };
-    const Case cases[] = {{"LobbyLocal", true},
-                          {"map_ArenaOfBlades", true},
-                          {"LobbySingleplayer", true},
-                          {"SingleplayerGameSettings", true},
-                          {"SingleplayerEnemyPreviewScene", true},
-                          {"MoveEditor", true},
-                          {"MoveEditorTestMoveSet", true},
-                          {"LobbyMoveEditor", false},
-                          {"MainMenu", false},
-                          {"Options", false},
-                          {"Tutorial", false},
-                          {"MenuMultiplayer", false}};
+    const Case cases[] = {{"TestLobbyRoom", true},         {"map_TestHolder", true},   {"TestSingleplayerScreen", true},
+                          {"MOVEEDITOR", true},            {"MOVEEDITORTESTMOVESET", true},
+                          {"LOBBYMOVEEDITOR", false},      {"TestMenuScreen", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         TearDown();
         SetUp();
-        Load("LobbyLocal");
+        Load("TestLobbyRoom");
         MakeHolder()->SetEquipmentPoints(12);
         Load(c.scene);
         ASSERT_EQ(Current() != nullptr, c.kept);
@@ -108,12 +101,16 @@ TEST_F(SettingsHolderTest, LivesAcrossTheScenesOfAMatch) {
         }
         EXPECT_EQ(GameSettingsManager::KeepsAcross(c.scene), c.kept);
     }
-    // Names are compared lower-cased; an additive load is no scene change.
-    EXPECT_TRUE(GameSettingsManager::KeepsAcross("MAP_Somewhere"));
-    EXPECT_FALSE(GameSettingsManager::KeepsAcross("MoveEditorX"));
-    Load("LobbyLocal");
+    // The game's own scenes by name.
+    for (const char* kept : {"LobbyLocal", "LobbySingleplayer", "map_ArenaOfBlades", "SingleplayerGameSettings",
+                             "SingleplayerEnemyPreviewScene", "MoveEditor", "MoveEditorTestMoveSet", "MAP_Somewhere"})
+        EXPECT_TRUE(GameSettingsManager::KeepsAcross(kept)) << kept;
+    for (const char* ended : {"LobbyMoveEditor", "MainMenu", "Options", "Tutorial", "MenuMultiplayer", "MoveEditorX"})
+        EXPECT_FALSE(GameSettingsManager::KeepsAcross(ended)) << ended;
+    // An additive load is no scene change.
+    Load("TestLobbyRoom");
     MakeHolder();
-    Load("PreviewImageGenerationScene", engine::LoadSceneMode::Additive);
+    Load("TestPreviewOverlay", engine::LoadSceneMode::Additive);
     EXPECT_TRUE(Current());
     // Ended by hand, it leaves the slot empty for the next holder.
     Current()->DestroyGameSettingsManager();
