@@ -14,12 +14,14 @@ namespace bw {
 void MainMenuManager::LoadTutorial() { LoadSceneOnClick::LoadIfAvailable("Tutorial", false, false); }
 
 void MainMenuManager::Awake() {
+    // The log file starts first, so that the run's file begins with the menu's own line.
+    if (!SettingsHelper::initiated)
+        if (engine::GameObject* object = logger.get())
+            if (auto* log = object->GetComponent<CustomLog>()) log->InitializeCustomLogger();
     engine::Log::Info("Main menu");
     if (SettingsHelper::initiated) {
         GeneralManager::CleanUp();
     } else {
-        if (engine::GameObject* object = logger.get())
-            if (auto* log = object->GetComponent<CustomLog>()) log->InitializeCustomLogger();
         engine::Log::Info("Initialize settings");
         SettingsHelper::LoadAllSettings();
     }

@@ -131,3 +131,29 @@ TEST_F(CommandLine, TheHeadlessFightEndsWithAResultThatTheSeedDecides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandLine, AHeadlessStartWithSwitchesWritesTheStartUpToItsLogFile) {
+    const std::filesystem::path data = dataDir() / "data";
+    const Outcome run = Bladework({"--headless", "--frames", "60", "-replay", "-netstat", "--data-dir", data.string()},
+                                  dataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::filesystem::path> logs;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(data / "Logs", ec)) logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u) << run.output;
+    std::FILE* file = std::fopen(logs[0].c_str(), "r");
+    ASSERT_TRUE(file);
+    std::string text;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+    std::fclose(file);
+    size_t at = 0;
+    for (const char* line : {"Main menu", "Initialize settings", "Load audio settings", "Load general settings"}) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << text;
+    }
+}
+
+}  // namespace
