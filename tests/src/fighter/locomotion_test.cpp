@@ -8,6 +8,7 @@
 #include "src/fighter/rotate_player.h"
 #include "src/movesets/movesets_services.h"
 #include "tests/src/fighter/fighter_fixture.h"
+#include "tests/src/movesets/fake_match_settings.h"
 
 using namespace bwtest;
 using bw::BallMovement;
@@ -19,24 +20,6 @@ using M = engine::ConfigurableJointMotion;
 
 namespace {
 
-struct Settings : engine::Component, bw::IGameSettingsManager {
-    bool rolling = false;
-    int EquipmentPoints() const override { return 30; }
-    bw::AllowedMovesetTypes GetAllowedMovesetTypes() const override { return bw::AllowedMovesetTypes::All; }
-    bool AllowEquipmentEdit() const override { return true; }
-    bool GetRollingFeet() const override { return rolling; }
-    std::string SelectedMap() const override { return "map_ArenaOfBlades"; }
-    void SetSelectedMap(const std::string&) override {}
-    void SetEquipmentPoints(int) override {}
-    int AiAmount() const override { return 1; }
-    void SetAiAmount(int) override {}
-    float TimeScaleMin() const override { return -1.0f; }
-    void SetTimeScaleMin(float) override {}
-    void SetAllowedMovesetTypes(bw::AllowedMovesetTypes) override {}
-    void SetAllowEquipmentEdit(bool) override {}
-    void SetRollingFeet(bool) override {}
-    void DestroyGameSettingsManager() override {}
-};
 
 /// A ball on a joint under a fighter root whose camera point faces a given yaw; no gravity, no floor, so
 /// the pushes show plainly in the ball's velocity.
@@ -48,9 +31,8 @@ protected:
         engine::Physics::SetGravity(Vector3::zero);
     }
     BallMovement* MakeBall(bool rolling, float facingYaw = 0.0f) {
-        auto* settings = GameObject::Create("Settings")->AddComponent<Settings>();
-        settings->rolling = rolling;
-        bw::MoveSetServices::gameSettings.Install(settings);
+        auto* settings = GameObject::Create("Settings")->AddComponent<FakeMatchSettings>();
+        settings->rollingFeet = rolling;
         GameObject* root = GameObject::Create("Fighter");
         auto* health = root->AddComponent<bw::PlayerHealth>();
         GameObject* point = GameObject::Create("CameraPoint", root->transform());
@@ -245,9 +227,8 @@ protected:
 // 1/60 s the fighter on its real body rolls forward (it crept 0.08 m in 3 s when the push lasted one step of
 // each frame).
 TEST_F(RollingFeetOnTheBody, FullInputRollsTheFighterForward) {
-    auto* settings = GameObject::Create("Settings")->AddComponent<Settings>();
-    settings->rolling = true;
-    bw::MoveSetServices::gameSettings.Install(settings);
+    auto* settings = GameObject::Create("Settings")->AddComponent<FakeMatchSettings>();
+    settings->rollingFeet = true;
     bw::PlayerHealth* f = Spawn();
     RunFrames(60, 1.0 / 60.0);
     const Vector3 start = HipPosition(*f);

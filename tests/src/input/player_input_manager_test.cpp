@@ -19,6 +19,7 @@
 #include "src/movesets/movesets_services.h"
 #include "tests/engine/input/input_fixture.h"
 #include "tests/src/input/fake_input_services.h"
+#include "tests/src/movesets/fake_match_settings.h"
 
 namespace bwtest {
 namespace {
@@ -37,24 +38,6 @@ public:
     }
 };
 
-struct RollingFeetMatch : engine::Component, bw::IGameSettingsManager {
-    void Awake() override { bw::MoveSetServices::gameSettings.Install(this); }
-    int EquipmentPoints() const override { return 30; }
-    bw::AllowedMovesetTypes GetAllowedMovesetTypes() const override { return bw::AllowedMovesetTypes::All; }
-    bool AllowEquipmentEdit() const override { return true; }
-    bool GetRollingFeet() const override { return true; }
-    std::string SelectedMap() const override { return "map_ArenaOfBlades"; }
-    void SetSelectedMap(const std::string&) override {}
-    void SetEquipmentPoints(int) override {}
-    int AiAmount() const override { return 1; }
-    void SetAiAmount(int) override {}
-    float TimeScaleMin() const override { return -1.0f; }
-    void SetTimeScaleMin(float) override {}
-    void SetAllowedMovesetTypes(bw::AllowedMovesetTypes) override {}
-    void SetAllowEquipmentEdit(bool) override {}
-    void SetRollingFeet(bool) override {}
-    void DestroyGameSettingsManager() override {}
-};
 
 class LocalInput : public InputTest {
 public:
@@ -162,7 +145,7 @@ TEST_F(LocalInput, VirtualDeviceEventsGiveThePlayerActionLog) {
          "Action2 Start 1 | Action2 End 0"},
         {"rolling feet: movement drives the movers, also after a binding reload",
          [](LocalInput& t, RecordingInput*& in) {
-             engine::GameObject::Create("Match")->AddComponent<RollingFeetMatch>();
+             engine::GameObject::Create("Match")->AddComponent<FakeMatchSettings>()->rollingFeet = true;
              in = t.Make();
              auto* ball = engine::GameObject::Create("Ball")->AddComponent<bw::BallMovement>();
              in->ballMovements = {ball};
