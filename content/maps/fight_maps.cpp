@@ -27,10 +27,8 @@
 #include "engine/render/primitives.h"
 #include "src/combat/sound_material.h"
 #include "src/fighter/navigation_layers.h"
+#include "src/flow/back_to_main_menu_manager.h"
 #include "src/flow/flow_services.h"
-#include "src/flow/scene_manager_with_parameters.h"
-#include "src/input/settings_helper_key_bindings.h"
-#include "src/input/user_controls.h"
 #include "src/modes/map_layers.h"
 
 namespace bw {
@@ -138,25 +136,11 @@ void BuildNavMesh() {
 
 /// Until the in-fight menu exists, its key (Escape, the pad's Start) leaves the fight for the main menu. The
 /// pad's B is an attack in a fight, so the Back action is not used.
-class LeaveFightOnMenuKey : public engine::Component {
-public:
-    void Start() override {
-        controls_ = SettingsHelper::GetUserControls();
-        controls_->Generic().Enable();
+class LeaveFightOnMenuKey : public BackToMainMenuManager {
+protected:
+    bool BackPressed() const override {
+        return !FlowServices::gameMenu && userControls && userControls->Generic().OpenMenu().WasPerformedThisFrame();
     }
-    void Update() override {
-        if (FlowServices::gameMenu || !controls_ || !controls_->Generic().OpenMenu().WasPerformedThisFrame()) return;
-        SceneManagerWithParameters::LoadScene("MainMenu");
-    }
-    void OnDestroy() override {
-        if (!controls_) return;
-        controls_->Disable();
-        controls_->Dispose();
-        controls_.reset();
-    }
-
-private:
-    std::unique_ptr<UserControls> controls_;
 };
 
 /// What every map holds besides its shape; the navigation mesh comes last, from the finished geometry.

@@ -20,7 +20,7 @@ public:
 
 protected:
     /// Whether Back was performed this frame (false before the component started).
-    bool BackPressed() const;
+    virtual bool BackPressed() const;
     /// Loads name through the engine (at the end of the frame).
     static void LoadDirectly(const std::string& name);
 };
