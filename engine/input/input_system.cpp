@@ -638,9 +638,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
             Touchscreen& screen = Access::TouchscreenForSdl();
             const int slot = Access::SlotOfFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
-            int dh = 1;
-            Access::DrawableScale(dh);
-            int dw = 1;
+            int dw = 1, dh = 1;
             if (auto* window = static_cast<SDL_Window*>(Window::nativeHandle()))
                 SDL_GL_GetDrawableSize(window, &dw, &dh);
             const Vector2 pos(e.tfinger.x * float(dw), (1.0f - e.tfinger.y) * float(dh));

@@ -336,9 +336,7 @@ Vector3 PlayerInputManager::CameraRelativeDirection(const Vector3& input) const 
 void PlayerInputManager::HandlePlayerDeath() {
     forceDisableControls = true;
     if (IHudCanvas* hud = hudCanvas.get()) hud->SetForceDisableAttackDirection(true);
-    if (!userControls) return;
-    userControlsEnabled = false;
-    userControls->Disable();
+    DisableInputManager();
 }
 
 void PlayerInputManager::DisableInputManager() {
