@@ -50,14 +50,9 @@ void PrintResult(const Options& options, const GameMaster& referee, const WinScr
                 options.seats.size(), double(referee.currentGameSpeed));
     if (info) {
         std::printf("Result: %s\n", EnumName(info->gameEndResultType).c_str());
-        int winnerSeat = 0;
-        for (const PlayerGameStateInfo& r : referee.registeredPlayers)
-            if (r.player && r.player->alive) {
-                winnerSeat = r.player->playerNum;
-                break;
-            }
+        // The seat the referee named when it decided: in a window the fight goes on behind the result.
         if (info->winningPlayerName)
-            std::printf("Winner: %s (seat %d)\n", info->winningPlayerName->c_str(), winnerSeat);
+            std::printf("Winner: %s (seat %d)\n", info->winningPlayerName->c_str(), referee.winnerPlayerNum);
         else
             std::printf("Winner: none\n");
     } else if (timedOut) {

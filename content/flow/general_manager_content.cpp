@@ -1,15 +1,14 @@
 #include "content/flow/general_manager_content.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/core/resources.h"
 #include "engine/core/templates.h"
 #include "engine/render/material.h"
 #include "engine/ui/canvas.h"
@@ -30,8 +29,6 @@ namespace {
 using namespace engine;
 
 constexpr const char* kLoadingScreen = "UI/LoadingScreen";
-// A word list is a few kilobytes; anything far bigger is not ours.
-constexpr std::uintmax_t kMaxWordListBytes = 1 << 20;
 
 constexpr std::pair<const char*, const char*> kStrings[] = {
     {"txt_waiting_for_players", "正在等待其他玩家"},
@@ -63,25 +60,12 @@ GameObject* BuildLoadingScreen() {
 }
 
 std::shared_ptr<const TextAsset> ReadWordList(const std::string& relative) {
-    const std::filesystem::path path = Paths::ContentPath() / relative;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec)) {
-        Log::Error("Word list " + path.string() + " is missing");
+    std::optional<std::string> text = engine::Resources::LoadText(relative);
+    if (!text) {
+        Log::Error("Word list " + relative + " is missing or unreadable");
         return nullptr;
     }
-    if (size > kMaxWordListBytes) {
-        Log::Error("Word list " + path.string() + " is too big to be a word list; it is not used");
-        return nullptr;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        Log::Error("Word list " + path.string() + " could not be read");
-        return nullptr;
-    }
-    return std::make_shared<TextAsset>(TextAsset{path.filename().string(), text.str()});
+    return std::make_shared<TextAsset>(TextAsset{std::filesystem::path(relative).filename().string(), std::move(*text)});
 }
 
 Text* Label(Transform* parent, const char* name, Vector2 anchor, Vector2 position, TextAnchor alignment) {

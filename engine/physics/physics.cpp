@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
@@ -120,7 +121,10 @@ void Physics::Install() {
     installed = true;
     hooks.physicsStep = [] { Simulate(Time::fixedDeltaTime()); };
     hooks.afterFixedSteps = [] { ApplyInterpolation(); };
-    hooks.physicsReset = [] { PhysicsWorld::Get().Renew(); };
+    hooks.physicsReset = [] {
+        // A world that still holds bodies keeps its state, and the next run no longer starts clean.
+        if (!PhysicsWorld::Get().Renew()) Log::Warning("Physics: the world still holds objects; it was not renewed");
+    };
 }
 
 void Physics::Simulate(float step) {

@@ -132,9 +132,12 @@ Shader::~Shader() {
 
 std::shared_ptr<Shader> Shader::Create(std::string name, std::string source, RenderState state) {
     EnsureBuiltins();
-    auto s = std::make_shared<Shader>(name, std::move(source), state);
     auto& r = Reg();
     std::lock_guard lock(r.mutex);
+    if (auto it = r.shaders.find(name);
+        it != r.shaders.end() && it->second->source_ == source && it->second->state_ == state)
+        return it->second;
+    auto s = std::make_shared<Shader>(name, std::move(source), state);
     r.shaders[name] = s;
     return s;
 }

@@ -37,6 +37,8 @@ struct RenderState {
     int queue = RenderQueue::Geometry;
     /// Whether renderers with this shader are drawn into the shadow map.
     bool castsShadows = true;
+
+    bool operator==(const RenderState&) const = default;
 };
 
 /// A GLSL 330 program from one source with both stages, each stage compiled with BW_VERTEX or BW_FRAGMENT
@@ -63,7 +65,8 @@ public:
     const RenderState& state() const { return state_; }
     int renderQueue() const { return state_.queue; }
 
-    /// Registers a shader under its name (replacing one of the same name) and returns it.
+    /// Registers a shader under its name (replacing one of the same name) and returns it. The same name, source
+    /// and state again return the registered shader, so content that registers on every build compiles once.
     static std::shared_ptr<Shader> Create(std::string name, std::string source, RenderState state = {});
     /// A registered or built-in shader ("Standard", "Unlit/Color", "Unlit/Texture", "Unlit/Transparent",
     /// "Particles/Alpha", "Particles/Additive", "Sprites/Default", "Hidden/Blit"); nullptr (logged) when

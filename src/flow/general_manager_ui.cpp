@@ -18,7 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "src/flow/flow_services.h"
-#include "src/flow/flow_text.h"
+#include "src/core/localization_helpers.h"
 #include "src/flow/general_manager.h"
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/ui/basic_dialogs.h"
@@ -128,7 +128,7 @@ bool GeneralManager::ShowLoadingBarStep() {
         engine::Text* text = loadingBarText.get();
         if (!loadingWaiting_ && text) text->text = LoadingBarText(progress);
         if (progress > 0.9999f && loadingRequireAll_ && !loadingWaiting_) {
-            if (text) text->text = FlowText("txt_waiting_for_players");
+            if (text) text->text = LocalizationHelpers::LocalizedText("txt_waiting_for_players");
             loadingWaiting_ = true;
             SetLoadingScreenTimeoutTime();
         }

@@ -76,6 +76,7 @@ void GameMaster::GameOver(bool forceLoss) {
     } else if (candidate) {
         info.gameEndResultType = GameEndResultType::Win;
         const PlayerHealth& winner = *candidate->player;
+        winnerPlayerNum = winner.playerNum;
         info.winningPlayerName =
             winner.playerName.empty() ? "Player " + std::to_string(winner.playerNum) : winner.playerName;
     } else {

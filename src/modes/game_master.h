@@ -45,6 +45,8 @@ public:
     bool gameIsOver = false;
     /// The result once GameOver has built it.
     std::optional<WinScreenInfo> result;
+    /// The winner's seat number in result (0 for a draw or a loss).
+    int winnerPlayerNum = 0;
     /// Raised with the result when it is published (after the single-player run has been told).
     engine::Event<const WinScreenInfo&> gameOver;
 

@@ -81,13 +81,6 @@ void PlayersManager::Awake() {
             ++aiCount;
     }
 
-    engine::GameObject* mainCamera = engine::GameObject::Find("Main Camera");
-    if (mainCamera && humanCount > 0) {
-        if (const LowResCamera* lowRes = mainCamera->GetComponent<LowResCamera>())
-            if (engine::Canvas* canvas = lowRes->cameraCanvas.get()) canvas->gameObject()->SetActive(false);
-        mainCamera->SetActive(false);
-    }
-
     players.clear();
     findSpawnPoints();
 
@@ -101,11 +94,18 @@ void PlayersManager::Awake() {
         }
     }
 
+    // Counted from the fighters made, so a fight whose human seats all failed keeps the map's view.
+    engine::GameObject* mainCamera = engine::GameObject::Find("Main Camera");
+    if (mainCamera && humanNumber > 0) {
+        if (const LowResCamera* lowRes = mainCamera->GetComponent<LowResCamera>())
+            if (engine::Canvas* canvas = lowRes->cameraCanvas.get()) canvas->gameObject()->SetActive(false);
+        mainCamera->SetActive(false);
+    }
     CreateCameras(humanNumber);
     if (aiCount > 1) gameObject()->AddComponent<AiManager>();
     if (humanNumber >= 2) CreateSplitScreenCanvas(humanNumber);
 
-    if (humanCount == 0 && mainCamera) {
+    if (humanNumber == 0 && mainCamera) {
         // Without a player camera the map's own camera watches the fighters the referee registers.
         auto* overview = mainCamera->GetComponent<CameraFollowPlayers>();
         if (!overview) overview = mainCamera->AddComponent<CameraFollowPlayers>();

@@ -54,6 +54,20 @@ TEST_F(RendererComponents, MaterialPropertiesFallBackToGlobalsAndKeepTheirKind) 
     EXPECT_EQ(Shader::Find("No/Such/Shader"), nullptr);
 }
 
+// Content registers its shaders each time it builds a fighter: the same registration must not make (and later
+// compile) a new program, while a changed one replaces it.
+TEST_F(RendererComponents, RegisteringTheSameShaderAgainKeepsTheRegisteredOne) {
+    const char* source = "void main() {}";
+    auto first = Shader::Create("Test/Twice", source);
+    EXPECT_EQ(Shader::Create("Test/Twice", source), first);
+    RenderState transparent;
+    transparent.blend = BlendMode::Alpha;
+    auto other = Shader::Create("Test/Twice", source, transparent);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(Shader::Find("Test/Twice"), other);
+    EXPECT_NE(Shader::Create("Test/Twice", "void main() { }", transparent), other);
+}
+
 TEST_F(RendererComponents, SkinnedVerticesFollowTheirBones) {
     GameObject* root = GameObject::Create("Body");
     GameObject* b0 = GameObject::Create("Upper", root->transform());

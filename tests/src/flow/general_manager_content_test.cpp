@@ -5,7 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "src/flow/flow_text.h"
+#include "src/core/localization_helpers.h"
 #include "tests/src/flow/flow_fixture.h"
 
 namespace bwtest {
@@ -43,7 +43,7 @@ TEST_F(GeneralManagerContent, LoadingScreenHasItsBarAndTextAndEveryShownKeyItsTe
     for (const char* key :
          {"txt_waiting_for_players", "alert_server_connection_lost", "alert_server_version_conflict",
           "alert_server_failed_to_connect", "alert_server_failed_to_create"})
-        EXPECT_NE(bw::FlowText(key), key) << key;
+        EXPECT_NE(bw::LocalizationHelpers::LocalizedText(key), key) << key;
 }
 
 TEST_F(GeneralManagerContent, TheStartUpSceneVisitedAgainKeepsTheFirstManager) {

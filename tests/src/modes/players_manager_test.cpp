@@ -213,6 +213,17 @@ TEST_F(PlayersManagerTest, AFightWithoutHumansKeepsTheMainCameraOnOverTheReferee
     EXPECT_NE(mainCamera->transform()->position(), engine::Vector3::zero) << "it moved to watch them";
 }
 
+TEST_F(PlayersManagerTest, AHumanSeatThatGetsNoFighterLeavesTheMapsViewOn) {
+    SpawnPoints(2);
+    engine::GameObject::Create("GameMaster")->AddComponent<bw::GameMaster>();
+    engine::GameObject* mainCamera = engine::GameObject::Create("Main Camera");
+    mainCamera->AddComponent<engine::Camera>();
+    PlayersManager* manager = Start({Ai(), Ai(), Human(engine::Keyboard::current())});
+    ASSERT_EQ(manager->players.size(), 2u);
+    EXPECT_TRUE(mainCamera->activeSelf()) << "no player camera was made, so the map's camera stays";
+    EXPECT_NE(mainCamera->GetComponent<bw::CameraFollowPlayers>(), nullptr);
+}
+
 TEST_F(PlayersManagerTest, NoSeatsNoFighters) {
     SpawnPoints(4);
     PlayersManager* manager = Start({});
