@@ -62,7 +62,7 @@ void BallMovement::Update() {
             f = NormalizeOrZero(Vector3(forward.x, 0.0f, forward.z));
         }
     const Vector3 d = f * verticalSpeed + Vector3(f.z, 0.0f, -f.x) * horizontalSpeed;
-    push = NormalizeOrZero(d) * speed * engine::Time::deltaTime();
+    push = NormalizeOrZero(d) * speed * kAuthoredFrameTime;
 }
 
 void BallMovement::FixedUpdate() {

@@ -21,7 +21,7 @@ public:
     engine::Ref<PlayerHealth> player;
     /// The pushed body, the component's own.
     engine::Ref<engine::Rigidbody> rb;
-    /// Size of the push in newtons per second of frame: the force is speed x frame time.
+    /// Size of the push in newtons per second of frame: the force is speed x kAuthoredFrameTime.
     float speed = 30000.0f;
     /// The component's own joint.
     engine::Ref<engine::ConfigurableJoint> joint;
@@ -31,9 +31,10 @@ public:
     /// Forward (+) / back (-) and right (+) / left (-) input; only their direction matters.
     float verticalSpeed = 0.0f;
     float horizontalSpeed = 0.0f;
-    /// The frame's push (speed x frame time along the input), applied at every physics step until the next
-    /// frame: a continuous force over the whole frame, however many steps it takes.
+    /// The push along the input, applied at every physics step until the next frame: a continuous force of
+    /// speed x a 60 Hz frame's time, so it rolls the same at any frame rate.
     engine::Vector3 push;
+    static constexpr float kAuthoredFrameTime = 1.0f / 60.0f;
 
     void SetVerticalSpeed(float value) { verticalSpeed = value; }
     void SetHorizontalSpeed(float value) { horizontalSpeed = value; }

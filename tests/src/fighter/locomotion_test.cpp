@@ -83,8 +83,8 @@ TEST_F(BallMovementTest, AnyInputPushesWithTheFullSpeedInItsDirection) {
     EXPECT_EQ(joint->angularXMotion(), M::Free);
     EXPECT_GT(full.x, 0.0f);
     EXPECT_NEAR(full.z, 0.0f, 1e-4f);
-    // speed x frame time over one 0.005 s step of a 1 kg ball: 30000 * 0.005 * 0.005.
-    EXPECT_NEAR(full.magnitude(), 30000.0f * 0.005f * 0.005f, 0.01f);
+    // speed x a 60 Hz frame's time over one 0.005 s step of a 1 kg ball.
+    EXPECT_NEAR(full.magnitude(), 30000.0f / 60.0f * 0.005f, 0.01f);
     const Vector3 small = Push(*mover, 0.2f, 0);
     EXPECT_NEAR((small - full).magnitude(), 0.0f, 1e-4f) << "0.2 pushes as hard as 1";
     const Vector3 diagonal = Push(*mover, 1, 1);  // forward (+X) and right (-Z)
@@ -94,14 +94,22 @@ TEST_F(BallMovementTest, AnyInputPushesWithTheFullSpeedInItsDirection) {
     EXPECT_LT(back.x, 0.0f);
 }
 
-TEST_F(BallMovementTest, TheFramesPushHoldsThroughEachOfItsSteps) {
+// The push holds through every step of a frame and does not scale with the frame's length: 0.02 s of rolling
+// gains the same speed in one 50 Hz frame as in four 200 Hz frames.
+TEST_F(BallMovementTest, ThePushIsTheSameForceAtAnyFrameRate) {
     BallMovement* mover = MakeBall(true);
     mover->verticalSpeed = 1.0f;
-    RunFrames(1, 0.02);  // the push is set
-    body->SetVelocity(Vector3::zero);
-    body->SetAngularVelocity(Vector3::zero);
-    RunFrames(1, 0.02);  // four steps of 0.005 s, each pushed by speed x 0.02
-    EXPECT_NEAR(body->velocity().magnitude(), 30000.0f * 0.02f * 0.02f, 0.05f);
+    auto gained = [&](int frames, double frameTime) {
+        RunFrames(1, frameTime);  // the push is set
+        body->SetVelocity(Vector3::zero);
+        body->SetAngularVelocity(Vector3::zero);
+        RunFrames(frames, frameTime);
+        return body->velocity().magnitude();
+    };
+    const float slow = gained(1, 0.02);
+    const float fast = gained(4, 0.005);
+    EXPECT_NEAR(slow, 30000.0f / 60.0f * 0.02f, 0.05f);
+    EXPECT_NEAR(fast, slow, 0.05f);
 }
 
 TEST_F(BallMovementTest, ReleasingTheInputLocksTheBallInTheSameFrame) {
