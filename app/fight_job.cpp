@@ -65,9 +65,11 @@ void PrintResult(const Options& options, const GameMaster& referee, const WinScr
         const PlayerGameStateInfo& r = referee.registeredPlayers[i];
         const PlayerHealth* p = r.player.get();
         const int seat = p ? p->playerNum : int(i) + 1;
-        const std::string set = seat >= 1 && size_t(seat) <= options.seats.size() ? options.seats[size_t(seat) - 1].moveSet : "?";
-        const std::string name = info && i < info->playerList.size() ? info->playerList[i].playerName.value_or("")
-                                                                     : (p ? p->playerName : "");
+        const std::string set =
+            seat >= 1 && size_t(seat) <= options.seats.size() ? options.seats[size_t(seat) - 1].moveSet : "?";
+        const std::string name = info && i < info->playerList.size()
+                                     ? info->playerList[i].playerName.value_or("")
+                                     : (p ? p->playerName : "");
         char death[32] = "-";
         if (r.deathTime) std::snprintf(death, sizeof death, "%.2f s", double(*r.deathTime));
         std::printf("%-5d %-10s %-34s %-11s %s\n", seat, name.c_str(), set.c_str(), death,
@@ -85,7 +87,8 @@ std::optional<Options> Parse(std::string& error) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](const char* option) -> std::optional<std::string> {
-            if (a == option) return i + 1 < args.size() ? std::optional<std::string>(args[++i]) : std::nullopt;
+            if (a == option)
+                return i + 1 < args.size() ? std::optional<std::string>(args[++i]) : std::nullopt;
             const std::string prefix = std::string(option) + "=";
             if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
             return std::nullopt;
@@ -100,7 +103,8 @@ std::optional<Options> Parse(std::string& error) {
             } else if (v->rfind("ai:", 0) == 0 && v->size() > 3) {
                 seat.moveSet = v->substr(3);
                 if (!MoveSetHelpers::GetMovesetByName(seat.moveSet)) {
-                    error = "--seat: no built-in move set named '" + seat.moveSet + "'; the sets are " + KnownMoveSets();
+                    error = "--seat: no built-in move set named '" + seat.moveSet + "'; the sets are " +
+                            KnownMoveSets();
                     return std::nullopt;
                 }
             } else if (v->rfind("human:", 0) == 0 && v->size() > 6) {
@@ -137,7 +141,8 @@ std::optional<Options> Parse(std::string& error) {
         } else if (auto v = value("--max-seconds")) {
             double seconds = 0;
             if (!ParseNumber(*v, seconds) || seconds <= 0 || seconds > 36000) {
-                error = "--max-seconds needs a number of game seconds above 0 (at most 36000), got '" + *v + "'";
+                error =
+                    "--max-seconds needs a number of game seconds above 0 (at most 36000), got '" + *v + "'";
                 return std::nullopt;
             }
             options.maxSeconds = seconds;

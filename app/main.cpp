@@ -23,16 +23,16 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/application.h"
-#include "engine/core/resources.h"
 #include "engine/core/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
-#include "engine/render/render_demo.h"
 #include "engine/platform/clipboard.h"
+#include "engine/render/render_demo.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/ui.h"
 
@@ -51,27 +51,29 @@ void PrintHelp() {
         "  --moveset NAME        the fighter demo with this built-in move set and its weapons\n"
         "  --action NAME         ... pressing this action from the first second (e.g. Action3, "
         "Move_Forward)\n"
-        "  --input-probe         print devices and every control action as it happens (headless: a fixed script)\n"
+        "  --input-probe         print devices and every control action as it happens (headless: a fixed "
+        "script)\n"
         "  --bindings            print the display strings of every control action's bindings and exit\n"
         "  --dump-controls NAME  print an action definition (UserControls, MenuInputActions,\n"
         "                        MenuInputActionsMoveEditor) as JSON and exit\n"
         "  --fight               a local fight to its result, printed (exit 0; 3 after a time-out)\n"
-        "  --map NAME            ... on this map (default map_ArenaOfBlades; also map_Colonnade, map_HighRing)\n"
+        "  --map NAME            ... on this map (default map_ArenaOfBlades; also map_Colonnade, "
+        "map_HighRing)\n"
         "  --seat human|ai:SET   ... a seat, in order, up to four (default two AI seats); SET is a built-in\n"
         "                        move set, e.g. ai:moveset_basic_rapier\n"
         "  --seed N              ... the seed that decides the fight (default 1)\n"
         "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
-        "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default 120)\n"
+        "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
+        "120)\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");
 }
 
 // Options that take a value; one given last, or followed by another option, is a mistake, not a flag.
-constexpr const char* kValueOptions[] = {"--frames",   "--frame-time", "--scene",         "--data-dir",
-                                         "--screenshot", "--after",    "--moveset",       "--action",
-                                         "--dump-controls", "--map",   "--seat",          "--seed",
-                                         "--time-scale", "--max-seconds"};
+constexpr const char* kValueOptions[] = {
+    "--frames", "--frame-time",    "--scene", "--data-dir", "--screenshot", "--after",      "--moveset",
+    "--action", "--dump-controls", "--map",   "--seat",     "--seed",       "--time-scale", "--max-seconds"};
 constexpr const char* kFlagOptions[] = {"--headless", "--help", "--input-probe", "--bindings", "--fight"};
 
 bool ParseDouble(const std::string& text, double& out) {

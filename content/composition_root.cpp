@@ -12,13 +12,13 @@
 #include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
 #include "src/fighter/fighter_services.h"
+#include "src/fighter/fighter_settings_adapter.h"
 #include "src/flow/core_manager_link.h"
 #include "src/flow/flow_services.h"
-#include "src/input/ai_controllers.h"
-#include "src/fighter/fighter_settings_adapter.h"
 #include "src/flow/settings_load_scene.h"
-#include "src/modes/game_master.h"
+#include "src/input/ai_controllers.h"
 #include "src/modes/camera_smooth_follow.h"
+#include "src/modes/game_master.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::CompositionRoot {
@@ -51,7 +51,8 @@ void Install() {
     RegisterUiKitContent();
     RegisterGeneralManagerContent();
     RegisterHudCanvasTemplate();
-    // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches loads.
+    // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches
+    // loads.
     CoreManagerLink::Install();
 }
 

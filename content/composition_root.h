@@ -9,8 +9,9 @@ namespace CompositionRoot {
 
 /// Installs every process-wide implementation the game has (the combat body parts, the equipment placer,
 /// the tutorial move-set source, the settings hub as the fighters see it, the engine localization as
-/// LocalizationHelpers' source), registers the UI kit's content, and makes engine::Engine::Reset empty every slot again
-/// (ServiceSlots::ResetAll). The game calls it once at start-up; tests call it after each Engine::Reset.
+/// LocalizationHelpers' source), registers the UI kit's content, and makes engine::Engine::Reset empty every
+/// slot again (ServiceSlots::ResetAll). The game calls it once at start-up; tests call it after each
+/// Engine::Reset.
 void Install();
 
 }  // namespace CompositionRoot

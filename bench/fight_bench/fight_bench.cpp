@@ -1,7 +1,7 @@
 // A four-AI fight on "map_ArenaOfBlades", started as a lobby starts one and stepped headless on the
 // simulated clock at the fight's 0.005 s step. Printed: game seconds simulated per wall second, and where the
-// time goes: physics, animation, AI, damage, the rest. The shares come from a sampling profile (one sample per
-// millisecond of CPU time): each sample counts for the innermost game function on its stack (so the AI's
+// time goes: physics, animation, AI, damage, the rest. The shares come from a sampling profile (one sample
+// per millisecond of CPU time): each sample counts for the innermost game function on its stack (so the AI's
 // ray tests count as AI, a blade's contact calls as damage); samples with no game function are physics when
 // they are in the physics engine, else the rest.
 #include <benchmark/benchmark.h>
@@ -98,12 +98,13 @@ bool Has(const std::string& name, std::initializer_list<const char*> parts) {
 Share GameShare(const std::string& name) {
     if (name.rfind("bw::", 0) != 0 && name.find(" bw::") == std::string::npos) return kShareCount;
     if (Has(name, {"PlayerInputAIManager", "AiManager", "PlayerInputManager"})) return kAi;
-    if (Has(name, {"Blade", "WeaponDamageable", "Weapon::", "Paint", "Particle", "Wound", "SoundManager",
-                   "Bleed", "PlayerHealth::Die", "PlayerHealth::Handle", "Splitter", "Cutter", "Equipment::"}))
+    if (Has(name,
+            {"Blade", "WeaponDamageable", "Weapon::", "Paint", "Particle", "Wound", "SoundManager", "Bleed",
+             "PlayerHealth::Die", "PlayerHealth::Handle", "Splitter", "Cutter", "Equipment::"}))
         return kDamage;
-    if (Has(name, {"PlayerAnimator", "JointStrength", "ConfigurableJointScript", "JointFollow", "RotatePlayer",
-                   "BallMovement", "CharacterUpright", "Hand::", "HingeJointTarget", "TwoHandPositionRig",
-                   "GenerateActiveRigidbody"}))
+    if (Has(name, {"PlayerAnimator", "JointStrength", "ConfigurableJointScript", "JointFollow",
+                   "RotatePlayer", "BallMovement", "CharacterUpright", "Hand::", "HingeJointTarget",
+                   "TwoHandPositionRig", "GenerateActiveRigidbody"}))
         return kAnimation;
     return kOther;
 }
@@ -121,9 +122,10 @@ void PrintShares() {
         auto it = physicsFrame.find(a);
         if (it == physicsFrame.end()) {
             const std::string name = Demangled(a);
-            it = physicsFrame.emplace(a, Has(name, {"engine::Physics", "engine::Rigidbody", "engine::Collider",
-                                                    "engine::Joint", "engine::ConfigurableJoint", "bt", "gjk",
-                                                    "engine::JointSolver"}))
+            it = physicsFrame
+                     .emplace(a, Has(name, {"engine::Physics", "engine::Rigidbody", "engine::Collider",
+                                            "engine::Joint", "engine::ConfigurableJoint", "bt", "gjk",
+                                            "engine::JointSolver"}))
                      .first;
         }
         return it->second;
@@ -209,10 +211,11 @@ void ProfiledFight() {
     StopProfile();
     const double game = engine::Time::time() - t0;
     const long long steps = engine::Time::fixedStepCount() - steps0;
-    std::printf("four AI fighters, %.1f game s in %.2f wall s: %.1f game s per wall s, %.0f us per %.4f s step; "
-                "%d of 4 alive at the end\n",
-                game, wall, game / wall, wall * 1e6 / double(std::max(1LL, steps)), double(engine::Time::fixedDeltaTime()),
-                Alive());
+    std::printf(
+        "four AI fighters, %.1f game s in %.2f wall s: %.1f game s per wall s, %.0f us per %.4f s step; "
+        "%d of 4 alive at the end\n",
+        game, wall, game / wall, wall * 1e6 / double(std::max(1LL, steps)),
+        double(engine::Time::fixedDeltaTime()), Alive());
     PrintShares();
 }
 

@@ -25,12 +25,14 @@
 namespace {
 
 template <class Splitter>
-void SplitOnce(benchmark::State& state, const std::shared_ptr<engine::Mesh>& mesh, const bw::PlaneMath& plane) {
+void SplitOnce(benchmark::State& state, const std::shared_ptr<engine::Mesh>& mesh,
+               const bw::PlaneMath& plane) {
     engine::Engine::Reset();
     engine::GameObject* go = engine::GameObject::Create("cut");
     auto* filter = go->AddComponent<engine::MeshFilter>();
     filter->SetMesh(mesh);
-    const engine::Quaternion rotation = engine::Quaternion::FromToRotation(engine::Vector3::up, plane.Normal.normalized());
+    const engine::Quaternion rotation =
+        engine::Quaternion::FromToRotation(engine::Vector3::up, plane.Normal.normalized());
     size_t halfTriangles = 0;
     for (auto _ : state) {
         bw::MeshContainer container(*filter);

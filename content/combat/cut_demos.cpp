@@ -325,11 +325,15 @@ void BuildLineCutDemo(engine::Scene) {
     const Vector3 m = l->transform()->position();
     script->Key(0.8, "space", true);
     // One line across cube, L and pipe, a little below their middles.
-    script->Drag(1.0, Screen(camera, c + Vector3{-0.3f, 0.02f, 0}), Screen(camera, p + Vector3{0.3f, -0.04f, 0}));
+    script->Drag(1.0, Screen(camera, c + Vector3{-0.3f, 0.02f, 0}),
+                 Screen(camera, p + Vector3{0.3f, -0.04f, 0}));
     // Then one line down through each.
-    script->Drag(2.0, Screen(camera, c + Vector3{0.03f, 0.4f, 0}), Screen(camera, c + Vector3{-0.05f, -0.3f, 0}));
-    script->Drag(2.6, Screen(camera, m + Vector3{-0.04f, 0.4f, 0}), Screen(camera, m + Vector3{0.06f, -0.3f, 0}));
-    script->Drag(3.2, Screen(camera, p + Vector3{0.05f, 0.4f, 0}), Screen(camera, p + Vector3{0.0f, -0.3f, 0}));
+    script->Drag(2.0, Screen(camera, c + Vector3{0.03f, 0.4f, 0}),
+                 Screen(camera, c + Vector3{-0.05f, -0.3f, 0}));
+    script->Drag(2.6, Screen(camera, m + Vector3{-0.04f, 0.4f, 0}),
+                 Screen(camera, m + Vector3{0.06f, -0.3f, 0}));
+    script->Drag(3.2, Screen(camera, p + Vector3{0.05f, 0.4f, 0}),
+                 Screen(camera, p + Vector3{0.0f, -0.3f, 0}));
     script->Key(3.8, "space", false);
 }
 
@@ -349,10 +353,12 @@ void BuildMobileLineCutDemo(engine::Scene) {
     GameObject* cam = DemoStage::CreateCamera({0, 2, -5}, {0, 1, 0});
     cam->AddComponent<engine::LineRenderer>()->startWidth = 0.02f;
     auto* splitter = cam->AddComponent<MobileLineSplitter>();
-    const std::pair<const char*, Color> offers[] = {
-        {CutDemos::kCube, Color(0.3f, 0.45f, 0.8f, 1)},     {CutDemos::kLBlock, Color(0.3f, 0.7f, 0.35f, 1)},
-        {CutDemos::kPipe, Color(0.85f, 0.75f, 0.3f, 1)},    {CutDemos::kSphere, Color(0.7f, 0.7f, 0.75f, 1)},
-        {CutDemos::kTwoMaterialBox, Color(0.6f, 0.4f, 0.7f, 1)}, {CutDemos::kSkinnedBar, Color(0.8f, 0.5f, 0.3f, 1)}};
+    const std::pair<const char*, Color> offers[] = {{CutDemos::kCube, Color(0.3f, 0.45f, 0.8f, 1)},
+                                                    {CutDemos::kLBlock, Color(0.3f, 0.7f, 0.35f, 1)},
+                                                    {CutDemos::kPipe, Color(0.85f, 0.75f, 0.3f, 1)},
+                                                    {CutDemos::kSphere, Color(0.7f, 0.7f, 0.75f, 1)},
+                                                    {CutDemos::kTwoMaterialBox, Color(0.6f, 0.4f, 0.7f, 1)},
+                                                    {CutDemos::kSkinnedBar, Color(0.8f, 0.5f, 0.3f, 1)}};
     for (const auto& [name, colour] : offers) {
         splitter->SplitablePrefabs.push_back(name);
         splitter->SplitableIcons.push_back(Icon(colour));
@@ -433,10 +439,12 @@ void CutDemos::RegisterTemplates() {
         return MeshBody("Cube", 1, mesh, {SplitMaterial(Color(0.3f, 0.45f, 0.8f, 1))});
     });
     engine::Templates::Register(kLBlock, [] {
-        return MeshBody("L Block", 1, LBlock(0.3f, 0.12f, 0.3f), {SplitMaterial(Color(0.3f, 0.7f, 0.35f, 1))});
+        return MeshBody("L Block", 1, LBlock(0.3f, 0.12f, 0.3f),
+                        {SplitMaterial(Color(0.3f, 0.7f, 0.35f, 1))});
     });
     engine::Templates::Register(kPipe, [] {
-        return MeshBody("Pipe", 1, Pipe(0.15f, 0.09f, 0.3f, 24), {SplitMaterial(Color(0.85f, 0.75f, 0.3f, 1))});
+        return MeshBody("Pipe", 1, Pipe(0.15f, 0.09f, 0.3f, 24),
+                        {SplitMaterial(Color(0.85f, 0.75f, 0.3f, 1))});
     });
     engine::Templates::Register(kSphere, [] {
         auto mesh = engine::Primitives::Sphere(0.13f, 24, 16);
@@ -444,8 +452,9 @@ void CutDemos::RegisterTemplates() {
         return MeshBody("Sphere", 1, mesh, {SplitMaterial(Color(0.7f, 0.7f, 0.75f, 1))}, true);
     });
     engine::Templates::Register(kTwoMaterialBox, [] {
-        return MeshBody("Two-Material Box", 1, TwoMaterialBox(),
-                        {SplitMaterial(Color(0.6f, 0.4f, 0.7f, 1)), SplitMaterial(Color(0.9f, 0.9f, 0.9f, 1))});
+        return MeshBody(
+            "Two-Material Box", 1, TwoMaterialBox(),
+            {SplitMaterial(Color(0.6f, 0.4f, 0.7f, 1)), SplitMaterial(Color(0.9f, 0.9f, 0.9f, 1))});
     });
     engine::Templates::Register(kSkinnedBar, [] {
         auto mesh = Bar();

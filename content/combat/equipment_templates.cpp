@@ -293,8 +293,9 @@ GameObject* BuildBladed(const BladedSpec& s) {
 
 // Reach (max/min) is what the AI keeps to, in metres between the fighters' hips, measured on the body: the AI
 // stands within 0.2 of the maximum and attacks from up to 0.4 beyond it, and the built-in set's attacks land
-// on a standing fighter all the way out to there. The multipliers, when given, are stab, slash, stab-bone and slash-bone (defaults 2, 1, 2, 2). The twin blade's hold point lies
-// past the top of its short handle: its built-in set starts the fist 0.49 m below it, in the handle's middle.
+// on a standing fighter all the way out to there. The multipliers, when given, are stab, slash, stab-bone and
+// slash-bone (defaults 2, 1, 2, 2). The twin blade's hold point lies past the top of its short handle: its
+// built-in set starts the fist 0.49 m below it, in the handle's middle.
 const std::vector<BladedSpec>& BladedSpecs() {
     // clang-format off
     static const std::vector<BladedSpec> specs = {

@@ -8,10 +8,10 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "src/combat/blade_paintable.h"
 #include "src/combat/paint_shaders.h"
@@ -60,16 +60,16 @@ void FighterWoundPaint::Author(engine::GameObject& physicalRoot) {
         paintable->children.emplace_back(child);
     }
     if (engine::Transform* root = physicalRoot.transform()->parent())
-        if (!root->gameObject()->GetComponent<PlayerConfig>()) root->gameObject()->AddComponent<PlayerConfig>();
+        if (!root->gameObject()->GetComponent<PlayerConfig>())
+            root->gameObject()->AddComponent<PlayerConfig>();
 }
 
 void FighterWoundPaint::InstallParticleWorldRaycast() {
-    engine::ParticleSystem::SetWorldRaycast([](const engine::Vector3& origin, const engine::Vector3& direction,
-                                               float maxDistance, uint32_t layerMask,
-                                               engine::ParticleRaycastHit& out) {
-        for (const engine::RaycastHit& hit :
-             engine::Physics::RaycastAll(origin, direction, maxDistance, int(layerMask),
-                                         engine::QueryTriggerInteraction::Ignore)) {
+    engine::ParticleSystem::SetWorldRaycast([](const engine::Vector3& origin,
+                                               const engine::Vector3& direction, float maxDistance,
+                                               uint32_t layerMask, engine::ParticleRaycastHit& out) {
+        for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(
+                 origin, direction, maxDistance, int(layerMask), engine::QueryTriggerInteraction::Ignore)) {
             if (!hit.collider || hit.collider->attachedRigidbody()) continue;
             out.point = hit.point;
             out.normal = hit.normal;

@@ -8,10 +8,10 @@ namespace bw {
 
 const std::vector<std::string_view>& BodyUVAtlas::PieceNames() {
     static const std::vector<std::string_view> names = {
-        "MeshHip",         "MeshSpine1",        "MeshSpine2",      "MeshNeck",         "MeshHead",
-        "MeshScapulaLeft", "MeshScapulaRight",  "MeshUpperArmLeft", "MeshUpperArmRight", "MeshForearmLeft",
-        "MeshForearmRight", "MeshThighLeft",    "MeshThighRight",  "MeshShinLeft",     "MeshShinRight",
-        "MeshFootLeft",    "MeshFootRight",     "MeshHand",        "MeshHand",
+        "MeshHip",          "MeshSpine1",       "MeshSpine2",       "MeshNeck",          "MeshHead",
+        "MeshScapulaLeft",  "MeshScapulaRight", "MeshUpperArmLeft", "MeshUpperArmRight", "MeshForearmLeft",
+        "MeshForearmRight", "MeshThighLeft",    "MeshThighRight",   "MeshShinLeft",      "MeshShinRight",
+        "MeshFootLeft",     "MeshFootRight",    "MeshHand",         "MeshHand",
     };
     return names;
 }

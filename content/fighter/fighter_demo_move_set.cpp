@@ -53,7 +53,8 @@ std::shared_ptr<JointMove> Key(J joint, double time, Vector3 euler) {
     return k;
 }
 
-std::shared_ptr<Move> MakeMove(const char* name, const char* input, inputType type, int layer, float duration) {
+std::shared_ptr<Move> MakeMove(const char* name, const char* input, inputType type, int layer,
+                               float duration) {
     auto m = std::make_shared<Move>();
     m->name = name;
     m->playerInput = input;
@@ -74,7 +75,8 @@ Vector3 FighterDemoMoveSet::StanceAngles(JointType joint, bool twoHanded) {
 
 std::shared_ptr<MoveSet> FighterDemoMoveSet::Build(bool twoHanded) {
     auto stance = MakeMove("demo_stance", "", inputType::Passive, 0, 1.0f);
-    for (int j = 0; j < kJointTypeCount; ++j) stance->jointMoveList.push_back(Key(J(j), 0.0, StanceAngles(J(j), twoHanded)));
+    for (int j = 0; j < kJointTypeCount; ++j)
+        stance->jointMoveList.push_back(Key(J(j), 0.0, StanceAngles(J(j), twoHanded)));
 
     // Each leg lands forward on its heel, pushes back to the toe, lifts with a bent knee and swings through
     // high with the foot level (hip flexion about the knee bend), the two legs half a cycle apart.
@@ -83,8 +85,8 @@ std::shared_ptr<MoveSet> FighterDemoMoveSet::Build(bool twoHanded) {
         double at;  // fraction of the cycle
         float hip, knee;
     };
-    const std::array<LegPhase, 4> phases{{{0.0, -20.0f, 5.0f}, {0.45, 10.0f, 10.0f}, {0.6, -10.0f, 55.0f},
-                                          {0.8, -40.0f, 45.0f}}};
+    const std::array<LegPhase, 4> phases{
+        {{0.0, -20.0f, 5.0f}, {0.45, 10.0f, 10.0f}, {0.6, -10.0f, 55.0f}, {0.8, -40.0f, 45.0f}}};
     for (const LegPhase& p : phases) {
         const double other = p.at + 0.5 >= 1.0 ? p.at - 0.5 : p.at + 0.5;
         walk->jointMoveList.push_back(Key(J::HIP_JOINT_LEFT, p.at * kWalkDuration, {p.hip, 0.0f, 0.0f}));

@@ -9,8 +9,8 @@ namespace bw {
 class MoveSet;
 
 /// A small move set for the fighter body's demo scene, tests and benchmark: a sword stance (the right hand
-/// forward at chest height; or both hands on a long grip), a walk cycle on "Move_Forward" and an overhead swing on "Action5". The built-in move sets
-/// are authored content of their own.
+/// forward at chest height; or both hands on a long grip), a walk cycle on "Move_Forward" and an overhead
+/// swing on "Action5". The built-in move sets are authored content of their own.
 struct FighterDemoMoveSet {
     static constexpr float kWalkDuration = 1.2f;
     static constexpr float kSwingDuration = 1.0f;

@@ -101,7 +101,9 @@ void Build(engine::Scene) {
     auto* fighter = f->GetComponent<PlayerHealth>();
     fighter->OnlyPhysical();
     // A local player drives it: keys, mouse buttons and the touch controls (the mouse on a desktop).
-    GameObject::Create("PlayerInputManager")->AddComponent<PlayerInputManager>()->ConnectToPlayerCharacter(*f);
+    GameObject::Create("PlayerInputManager")
+        ->AddComponent<PlayerInputManager>()
+        ->ConnectToPlayerCharacter(*f);
     if (!engine::EventSystem::current()) {
         GameObject* events = GameObject::Create("EventSystem");
         events->AddComponent<engine::EventSystem>();

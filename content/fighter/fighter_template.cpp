@@ -18,8 +18,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/text_mesh.h"
-#include "src/core/enum_descriptor.h"
 #include "src/combat/sound_material.h"
+#include "src/core/enum_descriptor.h"
 #include "src/core/generic.h"
 #include "src/fighter/ball_movement.h"
 #include "src/fighter/fighter_services.h"
@@ -64,10 +64,30 @@ const std::vector<Flesh>& Pieces() {
         {J::NECK, "MeshHead", Shape::Sphere, {0.0f, 0.17f, 0.01f}, {0.105f, 0, 0}},
         {J::SCAPULA_LEFT, "MeshScapulaLeft", Shape::Sphere, {-0.07f, 0.0f, 0.0f}, {0.055f, 0, 0}},
         {J::SCAPULA_RIGHT, "MeshScapulaRight", Shape::Sphere, {0.07f, 0.0f, 0.0f}, {0.055f, 0, 0}},
-        {J::SHOULDER_LEFT, "MeshUpperArmLeft", Shape::Capsule, {-0.14f, 0.0f, 0.0f}, {0.05f, 0.3f, 0}, Along::X},
-        {J::SHOULDER_RIGHT, "MeshUpperArmRight", Shape::Capsule, {0.14f, 0.0f, 0.0f}, {0.05f, 0.3f, 0}, Along::X},
-        {J::ELBOW_LEFT, "MeshForearmLeft", Shape::Capsule, {-0.13f, 0.0f, 0.0f}, {0.042f, 0.28f, 0}, Along::X},
-        {J::ELBOW_RIGHT, "MeshForearmRight", Shape::Capsule, {0.13f, 0.0f, 0.0f}, {0.042f, 0.28f, 0}, Along::X},
+        {J::SHOULDER_LEFT,
+         "MeshUpperArmLeft",
+         Shape::Capsule,
+         {-0.14f, 0.0f, 0.0f},
+         {0.05f, 0.3f, 0},
+         Along::X},
+        {J::SHOULDER_RIGHT,
+         "MeshUpperArmRight",
+         Shape::Capsule,
+         {0.14f, 0.0f, 0.0f},
+         {0.05f, 0.3f, 0},
+         Along::X},
+        {J::ELBOW_LEFT,
+         "MeshForearmLeft",
+         Shape::Capsule,
+         {-0.13f, 0.0f, 0.0f},
+         {0.042f, 0.28f, 0},
+         Along::X},
+        {J::ELBOW_RIGHT,
+         "MeshForearmRight",
+         Shape::Capsule,
+         {0.13f, 0.0f, 0.0f},
+         {0.042f, 0.28f, 0},
+         Along::X},
         {J::HIP_JOINT_LEFT, "MeshThighLeft", Shape::Capsule, {0.0f, -0.22f, 0.0f}, {0.075f, 0.46f, 0}},
         {J::HIP_JOINT_RIGHT, "MeshThighRight", Shape::Capsule, {0.0f, -0.22f, 0.0f}, {0.075f, 0.46f, 0}},
         {J::KNEE_LEFT, "MeshShinLeft", Shape::Capsule, {0.0f, -0.22f, 0.0f}, {0.055f, 0.42f, 0}},
@@ -100,9 +120,12 @@ const std::shared_ptr<engine::Material>& BodyMaterial() {
 
 std::shared_ptr<engine::Mesh> MeshFor(const Flesh& f) {
     switch (f.shape) {
-        case Shape::Capsule: return engine::Primitives::Capsule(f.size.x, f.size.y, 16, 6);
-        case Shape::Box: return engine::Primitives::Box(f.size);
-        case Shape::Sphere: return engine::Primitives::Sphere(f.size.x, 16, 10);
+        case Shape::Capsule:
+            return engine::Primitives::Capsule(f.size.x, f.size.y, 16, 6);
+        case Shape::Box:
+            return engine::Primitives::Box(f.size);
+        case Shape::Sphere:
+            return engine::Primitives::Sphere(f.size.x, 16, 10);
     }
     return nullptr;
 }
@@ -188,7 +211,8 @@ Hand* AddHand(GameObject& physical, J wrist, bool left, std::vector<engine::Coll
 /// A ball under a foot with the joint the rig connects to the knee, and its mover.
 engine::ConfigurableJoint* AddRollerBall(GameObject& physical, GameObject& knee, bool left,
                                          std::vector<engine::Collider*>& colliders) {
-    GameObject* ball = GameObject::Create(left ? "RollerBall_Left" : "RollerBall_Right", physical.transform());
+    GameObject* ball =
+        GameObject::Create(left ? "RollerBall_Left" : "RollerBall_Right", physical.transform());
     const Vector3 sole = knee.transform()->TransformPoint(Vector3(0.0f, -0.5f, 0.04f));
     ball->transform()->SetPosition(Vector3(sole.x, sole.y + kRollerRadius, sole.z));
     auto* rb = ball->AddComponent<engine::Rigidbody>();
@@ -277,12 +301,14 @@ GameObject* FighterTemplate::Build() {
     Hand* right = AddHand(*physical, J::WRIST_RIGHT, false, colliders);
     for (bool l : {true, false}) {
         GameObject* wrist = Bone(*animated, l ? J::WRIST_LEFT : J::WRIST_RIGHT);
-        GameObject* grip = GameObject::Create(l ? "GripPosition_Left" : "GripPosition_Right", wrist->transform());
+        GameObject* grip =
+            GameObject::Create(l ? "GripPosition_Left" : "GripPosition_Right", wrist->transform());
         grip->transform()->SetLocalPosition(Vector3((l ? -1.0f : 1.0f) * kHandReach, 0.0f, 0.0f));
         grip->transform()->SetLocalEulerAngles(kGripTurn);
     }
     GameObject* hip = Bone(*physical, J::HIP);
-    engine::ConfigurableJoint* rollerLeft = AddRollerBall(*physical, *Bone(*physical, J::KNEE_LEFT), true, colliders);
+    engine::ConfigurableJoint* rollerLeft =
+        AddRollerBall(*physical, *Bone(*physical, J::KNEE_LEFT), true, colliders);
     engine::ConfigurableJoint* rollerRight =
         AddRollerBall(*physical, *Bone(*physical, J::KNEE_RIGHT), false, colliders);
 
@@ -332,7 +358,8 @@ GameObject* FighterTemplate::Build() {
     health->navigationObstacle = obstacle;
     health->playerTextureObject = Bone(*physical, J::SPINE2)->transform()->Find("MeshSpine2")->gameObject();
     for (size_t i = 0; i < colliders.size(); ++i)
-        for (size_t k = i + 1; k < colliders.size(); ++k) health->ignoreColliderPairs.push_back({colliders[i], colliders[k]});
+        for (size_t k = i + 1; k < colliders.size(); ++k)
+            health->ignoreColliderPairs.push_back({colliders[i], colliders[k]});
 
     root->SetActive(true);
 

@@ -27,7 +27,8 @@ struct FighterTemplate {
     /// Solver iterations a world with fighters needs, with warm-started joint rows: the fewest at which the
     /// drives track their targets as closely as 40 iterations did with every joint row started from zero
     /// (bench/fighter_bench), and the fighter stands, walks and swings (the on-body checks). From zero the
-    /// drives that carry the body (above all the hip's ball drive) converge too little, and it sags and falls.
+    /// drives that carry the body (above all the hip's ball drive) converge too little, and it sags and
+    /// falls.
     static constexpr int kSolverIterations = 6;
     /// Share of the last step's impulse each joint row starts with (Physics::SetJointWarmStarting): more than
     /// Bullet's 0.85 for contacts, since the fighter's drives hold much the same load from step to step and

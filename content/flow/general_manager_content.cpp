@@ -65,7 +65,8 @@ std::shared_ptr<const TextAsset> ReadWordList(const std::string& relative) {
         Log::Error("Word list " + relative + " is missing or unreadable");
         return nullptr;
     }
-    return std::make_shared<TextAsset>(TextAsset{std::filesystem::path(relative).filename().string(), std::move(*text)});
+    return std::make_shared<TextAsset>(
+        TextAsset{std::filesystem::path(relative).filename().string(), std::move(*text)});
 }
 
 Text* Label(Transform* parent, const char* name, Vector2 anchor, Vector2 position, TextAnchor alignment) {

@@ -50,7 +50,9 @@ std::shared_ptr<engine::Material> Paint(const Color& color) {
     return material;
 }
 
-void Sounds(GameObject& g, SoundMaterialType type) { g.AddComponent<SoundMaterial>()->soundMaterialType = type; }
+void Sounds(GameObject& g, SoundMaterialType type) {
+    g.AddComponent<SoundMaterial>()->soundMaterialType = type;
+}
 
 /// A box seen and solid: centre, size, turned about Y.
 GameObject* Block(const char* name, const Vector3& centre, const Vector3& size, const Color& color, int layer,
@@ -77,8 +79,10 @@ void Walls(float width, float depth, const Color& color) {
     const float y = kWallHeight * 0.5f, t = kWallThickness;
     const float x = (width + t) * 0.5f, z = (depth + t) * 0.5f;
     const int layer = MapLayers::kMapPart;
-    Block("Wall_North", {0.0f, y, z}, {width + 2.0f * t, kWallHeight, t}, color, layer, SoundMaterialType::Wood);
-    Block("Wall_South", {0.0f, y, -z}, {width + 2.0f * t, kWallHeight, t}, color, layer, SoundMaterialType::Wood);
+    Block("Wall_North", {0.0f, y, z}, {width + 2.0f * t, kWallHeight, t}, color, layer,
+          SoundMaterialType::Wood);
+    Block("Wall_South", {0.0f, y, -z}, {width + 2.0f * t, kWallHeight, t}, color, layer,
+          SoundMaterialType::Wood);
     Block("Wall_East", {x, y, 0.0f}, {t, kWallHeight, depth}, color, layer, SoundMaterialType::Wood);
     Block("Wall_West", {-x, y, 0.0f}, {t, kWallHeight, depth}, color, layer, SoundMaterialType::Wood);
 }
@@ -125,8 +129,8 @@ void MainCamera(const Vector3& at, const Color& sky) {
 /// The navigation mesh of what the scene holds now: the floors walked on, walls and obstacles carved out.
 void BuildNavMesh() {
     const int walked = 1 << 0;
-    const auto sources = engine::NavMeshBuilder::CollectSources(walked | MapLayers::kMapPartMask,
-                                                                MapLayers::kMapPartMask);
+    const auto sources =
+        engine::NavMeshBuilder::CollectSources(walked | MapLayers::kMapPartMask, MapLayers::kMapPartMask);
     engine::NavMeshBuildSettings settings;
     settings.agentRadius = 0.3f;
     auto data = engine::NavMeshBuilder::Build(settings, sources);
@@ -139,7 +143,8 @@ void BuildNavMesh() {
 class LeaveFightOnMenuKey : public BackToMainMenuManager {
 protected:
     bool BackPressed() const override {
-        return !FlowServices::gameMenu && userControls && userControls->Generic().OpenMenu().WasPerformedThisFrame();
+        return !FlowServices::gameMenu && userControls &&
+               userControls->Generic().OpenMenu().WasPerformedThisFrame();
     }
 };
 
@@ -175,8 +180,8 @@ void Colonnade(engine::Scene) {
     const Vector3 pillar(0.7f, 3.0f, 0.7f);
     int n = 0;
     auto Pillar = [&](float x, float z, const Vector3& size) {
-        GameObject* p = Block("Pillar", {x, size.y * 0.5f, z}, size, stone, MapLayers::kMapPart,
-                              SoundMaterialType::Wood);
+        GameObject* p =
+            Block("Pillar", {x, size.y * 0.5f, z}, size, stone, MapLayers::kMapPart, SoundMaterialType::Wood);
         p->SetName("Pillar" + std::to_string(++n));
         // Its twin on the line-test layer, a hand wider: the AI sees the pillar in its way and steps round.
         GameObject* twin = GameObject::Create("PathBlocker", p->transform());
@@ -236,8 +241,9 @@ void HighRing(engine::Scene) {
     for (int i = 0; i < 8; ++i) {
         const float a = (float(i) + 0.5f) * 2.0f * std::numbers::pi_v<float> / 8.0f;
         const float r = kRadius - 0.35f;
-        GameObject* post = Block("Post", {r * std::sin(a), 0.3f, r * std::cos(a)}, {0.3f, 0.6f, 0.3f},
-                                 Color(0.35f, 0.3f, 0.26f, 1.0f), MapLayers::kMapPart, SoundMaterialType::Wood);
+        GameObject* post =
+            Block("Post", {r * std::sin(a), 0.3f, r * std::cos(a)}, {0.3f, 0.6f, 0.3f},
+                  Color(0.35f, 0.3f, 0.26f, 1.0f), MapLayers::kMapPart, SoundMaterialType::Wood);
         post->SetName("Post" + std::to_string(i + 1));
     }
     SpawnPoints(2.5f);

@@ -39,7 +39,8 @@ namespace {
 constexpr int kDividerSortingOrder = 4;
 const engine::Color kDividerColor(0.05f, 0.05f, 0.06f, 1.0f);
 
-GameObject* Line(engine::Transform* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 size) {
+GameObject* Line(engine::Transform* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
+                 Vector2 size) {
     engine::RectTransform* rect = engine::UiFactory::CreateElement(name, parent, size);
     rect->anchorMin = anchorMin;
     rect->anchorMax = anchorMax;
@@ -107,7 +108,8 @@ void BuildSplitScreenDemo(engine::Scene) {
     floor->SetLayer(MapLayers::kMapPart);
 
     GameObject* holder = GameObject::Create("SpawnPoints");
-    const Vector3 points[] = {{-1.5f, 0.0f, -1.5f}, {1.5f, 0.0f, 1.5f}, {1.5f, 0.0f, -1.5f}, {-1.5f, 0.0f, 1.5f}};
+    const Vector3 points[] = {
+        {-1.5f, 0.0f, -1.5f}, {1.5f, 0.0f, 1.5f}, {1.5f, 0.0f, -1.5f}, {-1.5f, 0.0f, 1.5f}};
     const float yaws[] = {45.0f, 225.0f, 315.0f, 135.0f};
     for (int i = 0; i < 4; ++i) {
         GameObject* point = GameObject::Create("SpawnPoint" + std::to_string(i + 1), holder->transform());

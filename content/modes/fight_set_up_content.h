@@ -10,7 +10,8 @@ namespace bw {
 ///
 ///   "Managers/PlayersManager"       "PlayersManager"   PlayersManager (fighter "Fighter/Player", input
 ///                                                      manager "Managers/PlayerInputManager", dividers
-///                                                      "UI/SplitScreenCanvas"); it spawns the fight when made
+///                                                      "UI/SplitScreenCanvas"); it spawns the fight when
+///                                                      made
 ///   "Managers/PlayerInputManager"   "PlayerInputManager"  PlayerInputManager (HUD "UI/HudCanvas")
 ///   "UI/SplitScreenCanvas"          overlay canvas     SplitScreenCanvas over three hidden lines:
 ///     "VerticalLine"                                   full height at the middle

@@ -89,7 +89,8 @@ void StartLocalFight() {
         LoadSceneOnClick::LoadIfAvailable("LobbyLocal", false, false);
         return;
     }
-    const std::vector<LocalFightSeat> seats = {{true, "moveset_basic_rapier"}, {false, "moveset_basic_kilij"}};
+    const std::vector<LocalFightSeat> seats = {{true, "moveset_basic_rapier"},
+                                               {false, "moveset_basic_kilij"}};
     if (!LocalFight::Start("map_ArenaOfBlades", seats, std::random_device{}(), std::nullopt))
         LoadSceneOnClick::ShowNotAvailableYet("map_ArenaOfBlades");
 }
@@ -124,7 +125,8 @@ void BuildMainMenu(Scene) {
     Label(header->transform(), "Title", LocalizationHelpers::LocalizedText("main_menu_title"), 56, {800, 80})
         ->rectTransform()
         ->anchoredPosition = {0, 18};
-    Label(header->transform(), "Subtitle", LocalizationHelpers::LocalizedText("main_menu_subtitle"), 22, {800, 30})
+    Label(header->transform(), "Subtitle", LocalizationHelpers::LocalizedText("main_menu_subtitle"), 22,
+          {800, 30})
         ->rectTransform()
         ->anchoredPosition = {0, -42};
 

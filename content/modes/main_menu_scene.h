@@ -12,8 +12,8 @@ namespace bw {
 ///       "Version"
 ///   "MainMenuManager": MainMenuManager (made last, so the start-up load finds the whole scene)
 /// A button whose scene this build lacks shows the "not available yet" message; the local-fight button
-/// starts a quick fight (the player against one computer fighter on "map_ArenaOfBlades") until the same-device
-/// lobby "LobbyLocal" exists.
+/// starts a quick fight (the player against one computer fighter on "map_ArenaOfBlades") until the
+/// same-device lobby "LobbyLocal" exists.
 void RegisterMainMenuScene();
 
 /// Text keys the main menu shows that the fixed table lacks, with their Simplified Chinese texts.

@@ -81,6 +81,8 @@ GameObject* BuildHudCanvas() {
 
 }  // namespace
 
-void RegisterHudCanvasTemplate() { Templates::Register(PlayerInputManager::kHudCanvasTemplate, BuildHudCanvas); }
+void RegisterHudCanvasTemplate() {
+    Templates::Register(PlayerInputManager::kHudCanvasTemplate, BuildHudCanvas);
+}
 
 }  // namespace bw

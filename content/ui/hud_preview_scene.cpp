@@ -10,9 +10,9 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "src/fighter/fighter_services.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
-#include "src/fighter/fighter_services.h"
 #include "src/input/player_input_manager.h"
 #include "src/ui/hud_canvas.h"
 
@@ -31,7 +31,7 @@ public:
     void HandlePlayerDeath() override {}
     AttackDirection GetAttackDirection() const override {
         static constexpr AttackDirection kTurn[] = {AttackDirection::Up, AttackDirection::Right,
-                                                     AttackDirection::Down, AttackDirection::Left};
+                                                    AttackDirection::Down, AttackDirection::Left};
         return kTurn[int(engine::Time::time() * 2) % 4];
     }
     void UpdateTargetRotation() override {}
@@ -53,9 +53,11 @@ void Build(engine::Scene) {
     FighterTemplate::RegisterTemplates();
     DemoStage::CreateSun();
     DemoStage::CreateFloor(engine::Color(0.5f, 0.5f, 0.47f, 1.0f));
-    auto* left = DemoStage::CreateCamera({1.6f, 1.6f, 2.6f}, {0.0f, 1.0f, 0.0f})->GetComponent<engine::Camera>();
+    auto* left =
+        DemoStage::CreateCamera({1.6f, 1.6f, 2.6f}, {0.0f, 1.0f, 0.0f})->GetComponent<engine::Camera>();
     left->rect = {0, 0, 0.5f, 1};
-    auto* right = DemoStage::CreateCamera({-1.6f, 1.6f, 2.6f}, {0.0f, 1.0f, 0.0f})->GetComponent<engine::Camera>();
+    auto* right =
+        DemoStage::CreateCamera({-1.6f, 1.6f, 2.6f}, {0.0f, 1.0f, 0.0f})->GetComponent<engine::Camera>();
     right->gameObject()->SetName("Second Camera");
     right->gameObject()->SetTag("Untagged");
     right->rect = {0.5f, 0, 0.5f, 1};
@@ -69,6 +71,8 @@ void Build(engine::Scene) {
 
 }  // namespace
 
-void RegisterHudPreviewScene() { engine::SceneManager::RegisterScene("HudPreview", Build); }
+void RegisterHudPreviewScene() {
+    engine::SceneManager::RegisterScene("HudPreview", Build);
+}
 
 }  // namespace bw

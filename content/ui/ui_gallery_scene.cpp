@@ -17,8 +17,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_input_module.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_input_module.h"
 
 namespace bw {
 
@@ -30,7 +30,8 @@ void At(Component* c, float x, float y) {
     c->GetComponent<RectTransform>()->anchoredPosition = {x, y};
 }
 
-Text* Caption(Transform* parent, const std::string& text, float x, float y, int size = 16, float width = 320) {
+Text* Caption(Transform* parent, const std::string& text, float x, float y, int size = 16,
+              float width = 320) {
     auto* t = UiFactory::CreateText(parent, text, size, {width, 24});
     At(t, x, y);
     t->color = Color(0.7f, 0.75f, 0.85f, 1);
@@ -40,7 +41,8 @@ Text* Caption(Transform* parent, const std::string& text, float x, float y, int 
 std::shared_ptr<Texture2D> Gradient() {
     auto tex = std::make_shared<Texture2D>(64, 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, Color::HSVToRGB(x / 64.0f, 0.7f, 0.4f + 0.6f * y / 64.0f));
+        for (int x = 0; x < 64; ++x)
+            tex->SetPixel(x, y, Color::HSVToRGB(x / 64.0f, 0.7f, 0.4f + 0.6f * y / 64.0f));
     tex->Apply();
     return tex;
 }
@@ -69,7 +71,8 @@ InputField* BuildControls(Transform* c) {
     At(bar, x, 66);
     bar->SetSize(0.3f);
     bar->SetValueWithoutNotify(0.4f);
-    auto* dd = UiFactory::CreateDropdown(c, {"竞技场 Arena of Blades", "训练场 Training", "峡谷 Canyon"}, {300, 34});
+    auto* dd =
+        UiFactory::CreateDropdown(c, {"竞技场 Arena of Blades", "训练场 Training", "峡谷 Canyon"}, {300, 34});
     At(dd, x, 24);
     auto* name = UiFactory::CreateInputField(c, "输入名字 Enter a name", {300, 34});
     At(name, x, -20);
@@ -81,8 +84,9 @@ InputField* BuildControls(Transform* c) {
     number->contentType = InputField::ContentType::IntegerNumber;
     number->SetTextWithoutNotify("1080");
 
-    auto* rich = UiFactory::CreateText(c, "<color=#FF6040>红色</color> <color=#60FF80>green</color> "
-                                          "<noparse><color=#0000FF>literal</color></noparse>",
+    auto* rich = UiFactory::CreateText(c,
+                                       "<color=#FF6040>红色</color> <color=#60FF80>green</color> "
+                                       "<noparse><color=#0000FF>literal</color></noparse>",
                                        17, {320, 26});
     At(rich, x, -146);
     auto* linkObject = UiFactory::CreateElement("Link", c, {320, 26});
@@ -98,7 +102,8 @@ InputField* BuildControls(Transform* c) {
     fit->resizeTextMinSize = 8;
     fit->resizeTextMaxSize = 40;
     At(fit, x, -208);
-    auto* wrapped = UiFactory::CreateText(c, "中文换行测试：这是一段很长的中文文字，会在方框里自动换行。", 16, {320, 44});
+    auto* wrapped =
+        UiFactory::CreateText(c, "中文换行测试：这是一段很长的中文文字，会在方框里自动换行。", 16, {320, 44});
     wrapped->alignment = TextAnchor::UpperLeft;
     At(wrapped, x, -250);
     return empty;
@@ -110,7 +115,8 @@ void BuildMiddle(Transform* c) {
     auto* list = UiFactory::CreateScrollView(c, {340, 190});
     At(list, x, 210);
     for (int i = 1; i <= 12; ++i) {
-        auto* row = UiFactory::CreateButton(list->content->transform(), "招式 Move " + std::to_string(i), {0, 28});
+        auto* row =
+            UiFactory::CreateButton(list->content->transform(), "招式 Move " + std::to_string(i), {0, 28});
         row->gameObject()->AddComponent<LayoutElement>()->preferredHeightValue = 28;
     }
     auto* grid = UiFactory::CreateElement("Grid", c, {340, 96});
@@ -145,7 +151,8 @@ void BuildMiddle(Transform* c) {
     auto* title = UiFactory::CreateText(dialog->transform(), "退出比赛？ Leave the match?", 20, {330, 30});
     At(title, 0, 55);
     title->alignment = TextAnchor::MiddleCenter;
-    auto* body = UiFactory::CreateText(dialog->transform(), "当前进度将会丢失。 Progress will be lost.", 16, {330, 40});
+    auto* body = UiFactory::CreateText(dialog->transform(), "当前进度将会丢失。 Progress will be lost.", 16,
+                                       {330, 40});
     At(body, 0, 15);
     body->alignment = TextAnchor::MiddleCenter;
     auto* yes = UiFactory::CreateButton(dialog->transform(), "确定 OK", {140, 36});
@@ -157,9 +164,12 @@ void BuildMiddle(Transform* c) {
 void BuildPlayers(Transform* c) {
     for (int p = 0; p < 2; ++p) {
         const float x = 190 + p * 330.0f;
-        auto* panel = UiFactory::CreatePanel(c, "Player" + std::to_string(p + 1), {310, 120}, Color(0.1f, 0.12f, 0.18f, 0.95f));
+        auto* panel = UiFactory::CreatePanel(c, "Player" + std::to_string(p + 1), {310, 120},
+                                             Color(0.1f, 0.12f, 0.18f, 0.95f));
         At(panel, x, -290);
-        auto* label = UiFactory::CreateText(panel->transform(), "玩家 " + std::to_string(p + 1) + " Player " + std::to_string(p + 1), 18, {300, 26});
+        auto* label = UiFactory::CreateText(
+            panel->transform(), "玩家 " + std::to_string(p + 1) + " Player " + std::to_string(p + 1), 18,
+            {300, 26});
         At(label, 0, 40);
         label->alignment = TextAnchor::MiddleCenter;
         auto* ready = UiFactory::CreateButton(panel->transform(), "准备 Ready", {140, 36});
@@ -167,7 +177,8 @@ void BuildPlayers(Transform* c) {
         auto* leave = UiFactory::CreateButton(panel->transform(), "离开 Leave", {140, 36});
         At(leave, 75, -10);
         // Each player's selection shows in its own colour.
-        for (Button* b : {ready, leave}) b->colors.selectedColor = p == 0 ? Color(1.0f, 0.75f, 0.4f, 1) : Color(0.5f, 0.8f, 1.0f, 1);
+        for (Button* b : {ready, leave})
+            b->colors.selectedColor = p == 0 ? Color(1.0f, 0.75f, 0.4f, 1) : Color(0.5f, 0.8f, 1.0f, 1);
         auto* es = GameObject::Create("Player" + std::to_string(p + 1) + " EventSystem");
         auto* mes = es->AddComponent<MultiplayerEventSystem>();
         mes->playerRoot = panel->gameObject();

@@ -38,7 +38,8 @@ constexpr UiStringEntry kStrings[] = {
     {"allowed_moveset_type_all", "全部招式集"},
     {"allowed_moveset_type_community_and_basic", "社区与基础招式集"},
     {"allowed_moveset_type_basic", "仅基础招式集"},
-    {"alert_custom_player_texture_failed_load", "自定义玩家贴图过大，无法使用：文件不得超过 {0} KB，边长不得超过 {1} 像素。"},
+    {"alert_custom_player_texture_failed_load",
+     "自定义玩家贴图过大，无法使用：文件不得超过 {0} KB，边长不得超过 {1} 像素。"},
 };
 
 // ---- Generated sprites: white shapes with soft edges, tinted by the palette -------------------------------
@@ -60,38 +61,44 @@ float RoundedBox(float x, float y, float w, float h, float radius) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(cx, cy), 0.0f) - radius;
 }
 
-float Cover(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Cover(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 void RegisterSprites() {
     // A flat panel with softly rounded corners.
     Resources::Register<Sprite>(
-        "Icons/UI/Panel",
-        Sprite::Create(Shape(32, 32, [](float x, float y) { return Color(1, 1, 1, Cover(RoundedBox(x, y, 32, 32, 6))); }),
-                       {8, 8, 8, 8}, "Icons/UI/Panel"));
+        "Icons/UI/Panel", Sprite::Create(Shape(32, 32,
+                                               [](float x, float y) {
+                                                   return Color(1, 1, 1, Cover(RoundedBox(x, y, 32, 32, 6)));
+                                               }),
+                                         {8, 8, 8, 8}, "Icons/UI/Panel"));
     // The button face: rounded, a hairline lighter rim at the top so buttons read as raised.
-    Resources::Register<Sprite>(
-        "Icons/UI/Button9",
-        Sprite::Create(Shape(32, 32,
-                             [](float x, float y) {
-                                 const float d = RoundedBox(x, y, 32, 32, 5);
-                                 const float rim = d > -1.5f && y > 16 ? 1.0f : 0.86f;
-                                 return Color(rim, rim, rim, Cover(d));
-                             }),
-                       {7, 7, 7, 7}, "Icons/UI/Button9"));
+    Resources::Register<Sprite>("Icons/UI/Button9",
+                                Sprite::Create(Shape(32, 32,
+                                                     [](float x, float y) {
+                                                         const float d = RoundedBox(x, y, 32, 32, 5);
+                                                         const float rim = d > -1.5f && y > 16 ? 1.0f : 0.86f;
+                                                         return Color(rim, rim, rim, Cover(d));
+                                                     }),
+                                               {7, 7, 7, 7}, "Icons/UI/Button9"));
     // A slider handle: a rounded bar.
     Resources::Register<Sprite>(
-        "Icons/UI/Button",
-        Sprite::Create(Shape(16, 32, [](float x, float y) { return Color(1, 1, 1, Cover(RoundedBox(x, y, 16, 32, 5))); }),
-                       {6, 6, 6, 6}, "Icons/UI/Button"));
+        "Icons/UI/Button", Sprite::Create(Shape(16, 32,
+                                                [](float x, float y) {
+                                                    return Color(1, 1, 1, Cover(RoundedBox(x, y, 16, 32, 5)));
+                                                }),
+                                          {6, 6, 6, 6}, "Icons/UI/Button"));
     // A downward chevron-like triangle.
     Resources::Register<Sprite>(
-        "Icons/UI/DownArrow", Sprite::Create(Shape(32, 20,
-                                                   [](float x, float y) {
-                                                       const float d = std::max({y - 17.0f, std::fabs(x - 16) - (y - 3) * 0.85f,
-                                                                                 3.0f - y});
-                                                       return Color(1, 1, 1, Cover(d));
-                                                   }),
-                                             {}, "Icons/UI/DownArrow"));
+        "Icons/UI/DownArrow",
+        Sprite::Create(
+            Shape(32, 20,
+                  [](float x, float y) {
+                      const float d = std::max({y - 17.0f, std::fabs(x - 16) - (y - 3) * 0.85f, 3.0f - y});
+                      return Color(1, 1, 1, Cover(d));
+                  }),
+            {}, "Icons/UI/DownArrow"));
     if (!Resources::Load<Font>("Fonts/TTF"))
         if (auto font = Font::Default()) Resources::Register<Font>("Fonts/TTF", font);
 }
@@ -185,8 +192,9 @@ GameObject* BuildConfirmDialog(bool withField) {
         rt->pivot = {0.5f, 0};
         rt->anchoredPosition = {x, 0};
     }
-    BasicConfirmDialog* dialog = withField ? static_cast<BasicConfirmDialog*>(root->AddComponent<BasicTextConfirmDialog>())
-                                           : root->AddComponent<BasicConfirmDialog>();
+    BasicConfirmDialog* dialog =
+        withField ? static_cast<BasicConfirmDialog*>(root->AddComponent<BasicTextConfirmDialog>())
+                  : root->AddComponent<BasicConfirmDialog>();
     dialog->canvas = root->GetComponent<Canvas>();
     dialog->textField = body;
     dialog->titleTextField = title;
@@ -344,8 +352,12 @@ GameObject* BuildMultiselectItem() {
 
 /// The toolkit's standard trees with their kit component, under a name the scenes instantiate.
 void RegisterControls() {
-    Templates::Register("UI/Controls/Button", [] { return KitButton(nullptr, "Button", "", {160, 40})->gameObject(); });
-    Templates::Register("UI/Controls/Toggle", [] { return KitToggle(nullptr, "Toggle", "", {220, 30})->gameObject(); });
+    Templates::Register("UI/Controls/Button", [] {
+        return KitButton(nullptr, "Button", "", {160, 40})->gameObject();
+    });
+    Templates::Register("UI/Controls/Toggle", [] {
+        return KitToggle(nullptr, "Toggle", "", {220, 30})->gameObject();
+    });
     Templates::Register("UI/Controls/Slider", [] {
         auto* s = UiFactory::CreateSlider(nullptr, {220, 22});
         s->gameObject()->AddComponent<BasicSlider>();
@@ -357,13 +369,17 @@ void RegisterControls() {
         return s->gameObject();
     });
     Templates::Register("UI/Controls/Dropdown", [] { return KitDropdown(nullptr, {240, 36})->gameObject(); });
-    Templates::Register("UI/Controls/InputField", [] { return KitField(nullptr, "InputField", {240, 36})->gameObject(); });
+    Templates::Register("UI/Controls/InputField", [] {
+        return KitField(nullptr, "InputField", {240, 36})->gameObject();
+    });
     Templates::Register("UI/Controls/ScrollView", [] {
         auto* s = UiFactory::CreateScrollView(nullptr, {320, 200});
         s->gameObject()->AddComponent<BasicScrollView>();
         return s->gameObject();
     });
-    Templates::Register("UI/Controls/Text", [] { return Label(nullptr, "Text", 18, {300, 30}, TextAnchor::MiddleLeft)->gameObject(); });
+    Templates::Register("UI/Controls/Text", [] {
+        return Label(nullptr, "Text", 18, {300, 30}, TextAnchor::MiddleLeft)->gameObject();
+    });
 }
 
 }  // namespace
@@ -385,8 +401,10 @@ void RegisterUiKitContent() {
     Templates::Register("UI/Rows/ButtonIntOptionSelect", BuildButtonIntOptionRow);
     Templates::Register("UI/Rows/SliderAndTextSelect", BuildSliderRow);
     Templates::Register("UI/Rows/TextOptionSelect", BuildTextRow);
-    Templates::Register("UI/Rows/ToggleOptionSelect", [] { return BuildToggleRow<ToggleOptionSelect>("ToggleOptionSelect"); });
-    Templates::Register("UI/Rows/DisableableToggle", [] { return BuildToggleRow<DisableableToggle>("DisableableToggle"); });
+    Templates::Register("UI/Rows/ToggleOptionSelect",
+                        [] { return BuildToggleRow<ToggleOptionSelect>("ToggleOptionSelect"); });
+    Templates::Register("UI/Rows/DisableableToggle",
+                        [] { return BuildToggleRow<DisableableToggle>("DisableableToggle"); });
     Templates::Register("UI/Rows/MultiselectItem", BuildMultiselectItem);
     RegisterControls();
 }

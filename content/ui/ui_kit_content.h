@@ -11,8 +11,8 @@ namespace bw {
 ///   "UI/BasicConfirmDialog": Canvas + BasicCanvas + BasicConfirmDialog / "Dim", "Panel" (BasicPanel) /
 ///       "Title", "Text", "Buttons" / "OkButton", "CancelButton"
 ///   "UI/BasicTextConfirmDialog": the same with "Panel/InputField" and BasicTextConfirmDialog
-///   "UI/BasicInfoDialog": Canvas + BasicCanvas + BasicInfoDialog / "Area" / "Panel" (BasicOverlayPanel) / "Text"
-///   "UI/TooltipManager": Canvas + TooltipManager / "TooltipPanel" (BasicOverlayPanel) / "Text"
+///   "UI/BasicInfoDialog": Canvas + BasicCanvas + BasicInfoDialog / "Area" / "Panel" (BasicOverlayPanel) /
+///   "Text" "UI/TooltipManager": Canvas + TooltipManager / "TooltipPanel" (BasicOverlayPanel) / "Text"
 ///   "UI/EquipmentButton": Button + BasicButton / "Text", "BottomText" / "Text"
 ///   "UI/Controls/Button", "Toggle", "Slider", "Scrollbar", "Dropdown" (its "Template" with a "Scrollbar"),
 ///       "InputField", "ScrollView", "Text": the toolkit's standard trees with their Basic component

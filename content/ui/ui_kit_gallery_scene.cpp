@@ -10,7 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_input_module.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_input_module.h"
 #include "src/movesets/equipment_type_item.h"
 #include "src/movesets/movesets_services.h"
 #include "src/ui/basic_button.h"
@@ -44,7 +44,8 @@ RectTransform* At(Component* c, float x, float y) {
     return rt;
 }
 
-Text* Caption(Transform* parent, const std::string& text, float x, float y, int size = 18, float width = 320) {
+Text* Caption(Transform* parent, const std::string& text, float x, float y, int size = 18,
+              float width = 320) {
     auto* t = UiFactory::CreateText(parent, text, size, {width, 26});
     At(t, x, y);
     t->alignment = TextAnchor::MiddleLeft;
@@ -53,8 +54,9 @@ Text* Caption(Transform* parent, const std::string& text, float x, float y, int 
 }
 
 template <class Kit>
-Button* KitButton(Transform* parent, const std::string& label, float x, float y, ButtonState state = ButtonState::Basic,
-                  bool interactable = true, Vector2 size = {150, 38}) {
+Button* KitButton(Transform* parent, const std::string& label, float x, float y,
+                  ButtonState state = ButtonState::Basic, bool interactable = true,
+                  Vector2 size = {150, 38}) {
     auto* b = UiFactory::CreateButton(parent, label, size);
     At(b, x, y);
     b->SetInteractable(interactable);
@@ -193,7 +195,8 @@ void BuildRows(Transform* c, Button* after) {
         for (auto& comp : t->gameObject()->components())
             if (auto* o = dynamic_cast<INavigationListOption*>(comp.get())) nav.push_back(o);
     for (size_t i = 0; i < nav.size(); ++i)
-        nav[i]->SetNavigation(i > 0 ? nav[i - 1] : nullptr, i + 1 < nav.size() ? nav[i + 1] : nullptr, after, nullptr);
+        nav[i]->SetNavigation(i > 0 ? nav[i - 1] : nullptr, i + 1 < nav.size() ? nav[i + 1] : nullptr, after,
+                              nullptr);
 }
 
 void BuildPanels(Transform* c) {
@@ -203,19 +206,21 @@ void BuildPanels(Transform* c) {
     auto* head = UiFactory::CreatePanel(panel->transform(), "TitleRow", {300, 30});
     head->rectTransform()->Place({0.5f, 1}, {0, -10}, {300, 30});
     head->gameObject()->SetActive(false);
-    head->gameObject()->AddComponent<BasicSubPanel>()->subPanelType = BasicSubPanel::SubPanelType::TableTitleRow;
+    head->gameObject()->AddComponent<BasicSubPanel>()->subPanelType =
+        BasicSubPanel::SubPanelType::TableTitleRow;
     head->gameObject()->SetActive(true);
     Caption(head->transform(), "玩家    胜场    击杀", 0, 0, 16, 280);
     for (int i = 0; i < 2; ++i) {
         auto* sub = UiFactory::CreatePanel(panel->transform(), "Row", {300, 30});
         sub->rectTransform()->Place({0.5f, 1}, {0, -46.0f - i * 36}, {300, 30});
         sub->gameObject()->AddComponent<BasicSubPanel>();
-        Caption(sub->transform(), i == 0 ? "剑客        3        7" : "武僧        1        4", 0, 0, 16, 280);
+        Caption(sub->transform(), i == 0 ? "剑客        3        7" : "武僧        1        4", 0, 0, 16,
+                280);
     }
     auto* equipment = Templates::Instantiate("UI/EquipmentButton", panel->transform());
     At(equipment->GetComponent<RectTransform>(), -100, -58)->sizeDelta = {90, 40};
-    Utils::UIHelpers::UpdateEquipmentButtonVisuals({equipment->GetComponent<Button>(), &EquipmentTypeItem::Catalogue()[0]},
-                                                   std::nullopt);
+    Utils::UIHelpers::UpdateEquipmentButtonVisuals(
+        {equipment->GetComponent<Button>(), &EquipmentTypeItem::Catalogue()[0]}, std::nullopt);
 
     auto* overlay = UiFactory::CreatePanel(c, "Overlay", {250, 70});
     At(overlay, 130, -140);
@@ -258,8 +263,8 @@ void RegisterUiKitGalleryScene() {
         menuStrip->Place({0.5f, 0}, {0, 0}, {1520, 30});
         menuStrip->gameObject()->AddComponent<Image>()->sprite = Resources::Load<Sprite>("Icons/UI/Panel");
         menuStrip->gameObject()->AddComponent<BasicBackgroundMenu>();
-        Caption(menuStrip->transform(), "方向键切换选项 · 确认键选择 · 返回键关闭对话框", 0, 0, 14, 700)->alignment =
-            TextAnchor::MiddleCenter;
+        Caption(menuStrip->transform(), "方向键切换选项 · 确认键选择 · 返回键关闭对话框", 0, 0, 14, 700)
+            ->alignment = TextAnchor::MiddleCenter;
 
         BuildControls(c);
         auto* save = UiFactory::CreateButton(c, "保存设置", {200, 40});

@@ -29,7 +29,8 @@ std::shared_ptr<engine::Material> ColorMaterial(const engine::Color& c) {
     return m;
 }
 
-void AddMesh(GameObject& g, std::shared_ptr<engine::Mesh> mesh, const std::shared_ptr<engine::Material>& material) {
+void AddMesh(GameObject& g, std::shared_ptr<engine::Mesh> mesh,
+             const std::shared_ptr<engine::Material>& material) {
     g.AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
     g.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
 }
@@ -99,7 +100,8 @@ void TestSword::RegisterTemplates() {
 bool TestSword::PutInHand(GameObject& item, Hand& hand, PlayerHealth& fighter) {
     Handle* handle = item.GetComponentInChildren<Handle>();
     if (!handle || !hand.spawnPosition) return false;
-    // The item sits as the hand will hold it: the hold point on the grip point, the item turned like the hand.
+    // The item sits as the hand will hold it: the hold point on the grip point, the item turned like the
+    // hand.
     const engine::Quaternion rotation = hand.transform()->rotation();
     item.transform()->SetRotation(rotation);
     const Vector3 holdOffset = item.transform()->TransformPoint(handle->holdPosition->localPosition()) -

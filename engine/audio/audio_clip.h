@@ -29,8 +29,8 @@ public:
 
     /// Decodes a WAV (8/16/24/32-bit integer or 32/64-bit float PCM) or Ogg Vorbis file held in memory, told
     /// apart by its first bytes. Samples come out finite and in -1..1. Null on bad input, more than
-    /// kMaxDecodedChannels channels or more than kMaxSeconds (kMaxDecodedSamples) of sound, with the reason in `error` (when
-    /// given); never logs.
+    /// kMaxDecodedChannels channels or more than kMaxSeconds (kMaxDecodedSamples) of sound, with the reason
+    /// in `error` (when given); never logs.
     static std::shared_ptr<AudioClip> Decode(std::string name, std::span<const unsigned char> bytes,
                                              std::string* error = nullptr);
     static std::shared_ptr<AudioClip> DecodeWav(std::string name, std::span<const unsigned char> bytes,

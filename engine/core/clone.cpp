@@ -14,7 +14,8 @@ GameObject* Templates::Instantiate(const GameObject* original, Transform* parent
     }
     CloneMap map;
     std::vector<GameObject*> copies;
-    std::function<GameObject*(const GameObject*, Transform*)> copyTree = [&](const GameObject* src, Transform* into) {
+    std::function<GameObject*(const GameObject*, Transform*)> copyTree = [&](const GameObject* src,
+                                                                             Transform* into) {
         GameObject* g = GameObject::Create(src->name());
         g->building_ = true;
         copies.push_back(g);
@@ -24,7 +25,8 @@ GameObject* Templates::Instantiate(const GameObject* original, Transform* parent
         g->layer_ = src->layer();
         g->activeSelf_ = src->activeSelf();
         if (into) g->transform()->SetParent(into, false);
-        g->transform()->SetLocalPositionAndRotation(src->transform()->localPosition(), src->transform()->localRotation());
+        g->transform()->SetLocalPositionAndRotation(src->transform()->localPosition(),
+                                                    src->transform()->localRotation());
         g->transform()->SetLocalScale(src->transform()->localScale());
         for (auto& c : src->components()) {
             if (c.get() == src->transform() || c->isDestroyRequested()) continue;
@@ -44,7 +46,8 @@ GameObject* Templates::Instantiate(const GameObject* original, Transform* parent
             root->transform()->SetPositionAndRotation(original->transform()->position(),
                                                       original->transform()->rotation());
     } else {
-        root->transform()->SetPositionAndRotation(original->transform()->position(), original->transform()->rotation());
+        root->transform()->SetPositionAndRotation(original->transform()->position(),
+                                                  original->transform()->rotation());
         root->transform()->SetLocalScale(original->transform()->lossyScale());
     }
     for (GameObject* g : copies)

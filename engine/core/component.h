@@ -30,10 +30,11 @@ private:
     std::unordered_map<const Object*, Object*> map_;
 };
 
-/// A behaviour attached to a game object and driven by the engine's lifecycle, in creation order within each phase:
-/// Awake (when created on an active object, or first activated), OnEnable, Start (before its first FixedUpdate/Update),
-/// FixedUpdate per physics step, contact and trigger calls after the step, Update per frame, timed calls and routines,
-/// LateUpdate, the render slots and OnGUI, then at the end of the frame OnDisable and OnDestroy for destroyed objects.
+/// A behaviour attached to a game object and driven by the engine's lifecycle, in creation order within each
+/// phase: Awake (when created on an active object, or first activated), OnEnable, Start (before its first
+/// FixedUpdate/Update), FixedUpdate per physics step, contact and trigger calls after the step, Update per
+/// frame, timed calls and routines, LateUpdate, the render slots and OnGUI, then at the end of the frame
+/// OnDisable and OnDestroy for destroyed objects.
 class Component : public Object {
 public:
     Component();

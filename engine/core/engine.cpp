@@ -18,7 +18,9 @@ Registry& R() {
     return r;
 }
 
-const std::vector<Component*>& AllComponents() { return R().components; }
+const std::vector<Component*>& AllComponents() {
+    return R().components;
+}
 
 }  // namespace detail
 
@@ -123,8 +125,8 @@ void Engine::ForEachStarted(F&& f) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy() || c->destroyRequested_ ||
-            c->gameObject_->destroyRequested_)
+        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy() ||
+            c->destroyRequested_ || c->gameObject_->destroyRequested_)
             continue;
         Guarded([&] { f(c); });
     }
@@ -143,7 +145,8 @@ void Engine::RunTimers() {
         }
         const double now = t.kind == TimeKind::Game ? game : real;
         int runs = 0;
-        while (!r.timers[i].cancelled && r.timers[i].life->object && r.timers[i].due <= now + 1e-9 && runs < 1000) {
+        while (!r.timers[i].cancelled && r.timers[i].life->object && r.timers[i].due <= now + 1e-9 &&
+               runs < 1000) {
             ++runs;
             auto fn = r.timers[i].fn;
             if (r.timers[i].period > 0)
@@ -276,7 +279,9 @@ EngineHooks& Engine::Hooks() {
     return hooks;
 }
 
-bool Engine::inFrame() { return R().inFrame; }
+bool Engine::inFrame() {
+    return R().inFrame;
+}
 
 void Engine::RunFrame(double realDelta) {
     auto& r = R();
@@ -338,8 +343,12 @@ void Engine::DispatchGUI() {
     ForEachStarted([](Component* c) { c->OnGUI(); });
 }
 
-void Engine::Quit() { R().quit = true; }
-bool Engine::quitRequested() { return R().quit; }
+void Engine::Quit() {
+    R().quit = true;
+}
+bool Engine::quitRequested() {
+    return R().quit;
+}
 
 void Engine::Reset() {
     auto& r = R();
@@ -378,7 +387,9 @@ void Engine::Reset() {
 void Time::SetFixedDeltaTime(float seconds) {
     if (seconds > 0) fixedDelta_ = seconds;
 }
-void Time::SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) {
+    timeScale_ = scale < 0 ? 0 : scale;
+}
 
 void Destroy(Object* object, float delaySeconds) {
     if (!object) return;
@@ -396,7 +407,9 @@ void Destroy(Object* object, float delaySeconds) {
     if (!r.inFrame && g_callbackDepth == 0 && delaySeconds <= 0) Engine::ProcessDestroys(false);
 }
 
-void DestroyImmediate(Object* object) { Engine::DestroyNow(object); }
+void DestroyImmediate(Object* object) {
+    Engine::DestroyNow(object);
+}
 
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
@@ -422,7 +435,8 @@ int Timers::After(double delay, std::function<void()> fn, TimeKind kind, bool ca
     return Every(delay, 0, std::move(fn), kind, cancelOnDisable);
 }
 
-int Timers::Every(double firstDelay, double period, std::function<void()> fn, TimeKind kind, bool cancelOnDisable) {
+int Timers::Every(double firstDelay, double period, std::function<void()> fn, TimeKind kind,
+                  bool cancelOnDisable) {
     auto& r = R();
     const double now = kind == TimeKind::Game ? Time::time() : Time::realtimeSinceStartup();
     int id = ++r.nextTimerId;
@@ -467,7 +481,9 @@ void Timers::StopRoutine(int id) {
         if (rt.id == id) rt.stopped = true;
 }
 
-void Timers::StopAllRoutines() { Engine::StopRoutinesOf(owner_); }
+void Timers::StopAllRoutines() {
+    Engine::StopRoutinesOf(owner_);
+}
 
 bool Timers::IsRoutineRunning(int id) const {
     for (auto& rt : R().routines)

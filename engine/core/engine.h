@@ -9,8 +9,8 @@ class GameObject;
 class Object;
 
 /// Slots the other engine modules fill; the loop calls each one that is set, in this order per frame:
-/// input, then per fixed step (FixedUpdate, physicsStep), afterFixedSteps, Update, timers, LateUpdate, render (camera pre-render,
-/// draw, after-render), gui (the immediate-mode pass), audio, endOfFrame.
+/// input, then per fixed step (FixedUpdate, physicsStep), afterFixedSteps, Update, timers, LateUpdate, render
+/// (camera pre-render, draw, after-render), gui (the immediate-mode pass), audio, endOfFrame.
 struct EngineHooks {
     std::function<void()> input;
     /// One physics step of Time::fixedDeltaTime, followed by contact and trigger calls.

@@ -6,9 +6,9 @@
 
 namespace engine::Files {
 
-/// Writes the whole file through a temp file of its own ("<name>.tmp.XXXXXX", created exclusively) in the same
-/// folder and renames it over the target, so a crash never leaves half a file and two writers never share
-/// a temp file. Creates missing parent folders. False (and logged) on failure.
+/// Writes the whole file through a temp file of its own ("<name>.tmp.XXXXXX", created exclusively) in the
+/// same folder and renames it over the target, so a crash never leaves half a file and two writers never
+/// share a temp file. Creates missing parent folders. False (and logged) on failure.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view data);
 
 /// The whole regular file, or nullopt when it is missing, unreadable or not a regular file (a folder, a

@@ -10,7 +10,9 @@
 namespace engine {
 using detail::R;
 
-GameObject::GameObject(std::string name) { SetName(std::move(name)); }
+GameObject::GameObject(std::string name) {
+    SetName(std::move(name));
+}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name) {
@@ -94,10 +96,14 @@ void GameObject::SetLayer(int layer) {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
 }
 
-Scene GameObject::scene() const { return Scene(scene_); }
+Scene GameObject::scene() const {
+    return Scene(scene_);
+}
 
-void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject*)>& visit) const {
-    // Explicit stack keeps deep hierarchies off the call stack; children pushed in reverse keep sibling order.
+void GameObject::VisitHierarchy(bool includeInactive,
+                                const std::function<bool(const GameObject*)>& visit) const {
+    // Explicit stack keeps deep hierarchies off the call stack; children pushed in reverse keep sibling
+    // order.
     std::vector<const GameObject*> stack{this};
     while (!stack.empty()) {
         const GameObject* g = stack.back();

@@ -28,9 +28,12 @@ std::string CaptureStackTrace() {
 
 int Rank(LogType t) {
     switch (t) {
-        case LogType::Log: return 0;
-        case LogType::Warning: return 1;
-        default: return 2;
+        case LogType::Log:
+            return 0;
+        case LogType::Warning:
+            return 1;
+        default:
+            return 2;
     }
 }
 }  // namespace
@@ -42,11 +45,16 @@ Event<std::string_view, std::string_view, LogType>& Log::messageReceived() {
 
 const char* Log::TypeName(LogType type) {
     switch (type) {
-        case LogType::Log: return "Log";
-        case LogType::Warning: return "Warning";
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Exception: return "Exception";
+        case LogType::Log:
+            return "Log";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
@@ -63,14 +71,26 @@ void Log::Write(LogType type, std::string_view message) {
     }
 }
 
-void Log::Info(std::string_view m) { Write(LogType::Log, m); }
-void Log::Warning(std::string_view m) { Write(LogType::Warning, m); }
-void Log::Error(std::string_view m) { Write(LogType::Error, m); }
-void Log::Exception(std::string_view m) { Write(LogType::Exception, m); }
+void Log::Info(std::string_view m) {
+    Write(LogType::Log, m);
+}
+void Log::Warning(std::string_view m) {
+    Write(LogType::Warning, m);
+}
+void Log::Error(std::string_view m) {
+    Write(LogType::Error, m);
+}
+void Log::Exception(std::string_view m) {
+    Write(LogType::Exception, m);
+}
 void Log::Assert(bool cond, std::string_view m) {
     if (!cond) Write(LogType::Assert, std::string("Assertion failed: ") + std::string(m));
 }
-void Log::SetStderrEnabled(bool enabled) { g_stderr = enabled; }
-void Log::SetStderrMinimum(LogType type) { g_stderrMin = Rank(type); }
+void Log::SetStderrEnabled(bool enabled) {
+    g_stderr = enabled;
+}
+void Log::SetStderrMinimum(LogType type) {
+    g_stderrMin = Rank(type);
+}
 
 }  // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 
 enum class LogType { Log, Warning, Error, Assert, Exception };
 
-/// The engine log: every message goes to stderr (unless switched off) and to messageReceived with its stack trace.
+/// The engine log: every message goes to stderr (unless switched off) and to messageReceived with its stack
+/// trace.
 struct Log {
     static void Info(std::string_view message);
     static void Warning(std::string_view message);

@@ -38,8 +38,9 @@ private:
     bool destroyRequested_ = false;
 };
 
-/// Destroys a game object (with its children) or a component at the end of the frame, or after delay seconds of
-/// game time. From the call on, it gets no calls but OnDisable and OnDestroy; handles test absent once it is gone.
+/// Destroys a game object (with its children) or a component at the end of the frame, or after delay seconds
+/// of game time. From the call on, it gets no calls but OnDisable and OnDestroy; handles test absent once it
+/// is gone.
 void Destroy(Object* object, float delaySeconds = 0.f);
 /// Destroys at once; for tools and tests, never from inside a lifecycle call of the same object.
 void DestroyImmediate(Object* object);

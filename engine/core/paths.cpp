@@ -22,7 +22,9 @@ std::filesystem::path Paths::PersistentDataPath() {
     return std::filesystem::path(home && *home ? home : ".") / ".local/share/bladework";
 }
 
-void Paths::SetPersistentDataPath(const std::filesystem::path& path) { g_data = path; }
+void Paths::SetPersistentDataPath(const std::filesystem::path& path) {
+    g_data = path;
+}
 
 std::filesystem::path Paths::ContentPath() {
     if (g_content) return *g_content;
@@ -30,6 +32,8 @@ std::filesystem::path Paths::ContentPath() {
     return BLADEWORK_CONTENT_DIR;
 }
 
-void Paths::SetContentPath(const std::filesystem::path& path) { g_content = path; }
+void Paths::SetContentPath(const std::filesystem::path& path) {
+    g_content = path;
+}
 
 }  // namespace engine

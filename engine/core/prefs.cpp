@@ -35,14 +35,17 @@ Store& S() {
     return s;
 }
 
-std::filesystem::path FilePath() { return Paths::PersistentDataPath() / "prefs.json"; }
+std::filesystem::path FilePath() {
+    return Paths::PersistentDataPath() / "prefs.json";
+}
 
 bool IsStoredEntry(const json& v) {
     if (!v.is_object() || v.size() != 2 || !v.contains("t") || !v.contains("v")) return false;
     const json& t = v["t"];
     const json& value = v["v"];
     if (t == "int")
-        return (value.is_number_integer() && value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX) ||
+        return (value.is_number_integer() && value.get<int64_t>() >= INT_MIN &&
+                value.get<int64_t>() <= INT_MAX) ||
                (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(INT_MAX));
     if (t == "float") return value.is_number();
     if (t == "string") return value.is_string();
@@ -105,7 +108,9 @@ json& Data() {
     return s.data;
 }
 
-void Set(const std::string& key, const char* type, json value) { Data()[key] = json{{"t", type}, {"v", value}}; }
+void Set(const std::string& key, const char* type, json value) {
+    Data()[key] = json{{"t", type}, {"v", value}};
+}
 
 const json* Get(const std::string& key, const char* type) {
     json& d = Data();
@@ -115,24 +120,36 @@ const json* Get(const std::string& key, const char* type) {
 }
 }  // namespace
 
-void Prefs::SetInt(const std::string& key, int value) { Set(key, "int", value); }
+void Prefs::SetInt(const std::string& key, int value) {
+    Set(key, "int", value);
+}
 int Prefs::GetInt(const std::string& key, int def) {
     const json* v = Get(key, "int");
     return v && v->is_number_integer() ? v->get<int>() : def;
 }
-void Prefs::SetFloat(const std::string& key, float value) { Set(key, "float", value); }
+void Prefs::SetFloat(const std::string& key, float value) {
+    Set(key, "float", value);
+}
 float Prefs::GetFloat(const std::string& key, float def) {
     const json* v = Get(key, "float");
     return v && v->is_number() ? v->get<float>() : def;
 }
-void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, "string", value); }
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Set(key, "string", value);
+}
 std::string Prefs::GetString(const std::string& key, const std::string& def) {
     const json* v = Get(key, "string");
     return v && v->is_string() ? v->get<std::string>() : def;
 }
-bool Prefs::HasKey(const std::string& key) { return Data().contains(key); }
-void Prefs::DeleteKey(const std::string& key) { Data().erase(key); }
-void Prefs::DeleteAll() { Data() = json::object(); }
+bool Prefs::HasKey(const std::string& key) {
+    return Data().contains(key);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    Data().erase(key);
+}
+void Prefs::DeleteAll() {
+    Data() = json::object();
+}
 
 bool Prefs::Save() {
     json& d = Data();
@@ -152,6 +169,8 @@ bool Prefs::Save() {
     return Files::WriteAtomic(path, d.dump(2, ' ', false, json::error_handler_t::replace));
 }
 
-void Prefs::Reload() { S().loaded = false; }
+void Prefs::Reload() {
+    S().loaded = false;
+}
 
 }  // namespace engine

@@ -29,7 +29,9 @@ bool IsSafeRelative(const std::string& path) {
 }
 }  // namespace
 
-void Resources::RegisterText(const std::string& path, std::string text) { S().texts[path] = std::move(text); }
+void Resources::RegisterText(const std::string& path, std::string text) {
+    S().texts[path] = std::move(text);
+}
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto& texts = S().texts;
@@ -59,7 +61,8 @@ std::vector<std::pair<std::string, std::string>> Resources::LoadAllText(const st
         std::error_code ec;
         const fs::path dir = Paths::ContentPath() / folder;
         if (fs::is_directory(dir, ec)) {
-            // A bad entry (a symlink loop, a folder named like a text, no permission) is skipped, never thrown.
+            // A bad entry (a symlink loop, a folder named like a text, no permission) is skipped, never
+            // thrown.
             for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
                 const fs::path& file = it->path();
                 const auto ext = file.extension().string();

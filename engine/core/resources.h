@@ -10,7 +10,8 @@
 namespace engine {
 
 /// Assets by name. Text assets come from what the game compiled in, else from the content folder
-/// ("CommunityMovesets/x" finds x.json or x.txt there). Typed assets (textures, fonts, clips) are registered by name.
+/// ("CommunityMovesets/x" finds x.json or x.txt there). Typed assets (textures, fonts, clips) are registered
+/// by name.
 struct Resources {
     static void RegisterText(const std::string& path, std::string text);
     static std::optional<std::string> LoadText(const std::string& path);

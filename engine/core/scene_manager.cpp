@@ -66,7 +66,9 @@ SceneData& EnsureActiveScene() {
 }
 }  // namespace detail
 
-bool Scene::IsValid() const { return detail::FindScene(handle_) != nullptr; }
+bool Scene::IsValid() const {
+    return detail::FindScene(handle_) != nullptr;
+}
 bool Scene::isLoaded() const {
     auto* s = detail::FindScene(handle_);
     return s && s->loaded;
@@ -88,7 +90,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
         if (!g->isDestroyRequested()) out.push_back(g);
     return out;
 }
-int Scene::rootCount() const { return int(GetRootGameObjects().size()); }
+int Scene::rootCount() const {
+    return int(GetRootGameObjects().size());
+}
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {
     auto& st = St();
@@ -96,8 +100,12 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) {
     st.builders[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) { return St().builders.count(name) > 0; }
-int SceneManager::sceneCountInBuildSettings() { return int(St().buildList.size()); }
+bool SceneManager::HasScene(const std::string& name) {
+    return St().builders.count(name) > 0;
+}
+int SceneManager::sceneCountInBuildSettings() {
+    return int(St().buildList.size());
+}
 std::string SceneManager::GetSceneNameByBuildIndex(int index) {
     auto& list = St().buildList;
     return index >= 0 && index < int(list.size()) ? list[index] : std::string();
@@ -239,7 +247,9 @@ void SceneManager::ProcessPending() {
     for (auto& k : keep) st.pending.push_back(k);
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(detail::EnsureActiveScene().handle); }
+Scene SceneManager::GetActiveScene() {
+    return Scene(detail::EnsureActiveScene().handle);
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
     auto& r = R();
@@ -294,9 +304,15 @@ void SceneManager::MoveGameObjectToScene(GameObject* object, Scene scene) {
     Engine::AddRoot(object);
 }
 
-Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return St().loaded; }
-Event<Scene>& SceneManager::sceneUnloaded() { return St().unloaded; }
-Event<Scene, Scene>& SceneManager::activeSceneChanged() { return St().activeChanged; }
+Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return St().loaded;
+}
+Event<Scene>& SceneManager::sceneUnloaded() {
+    return St().unloaded;
+}
+Event<Scene, Scene>& SceneManager::activeSceneChanged() {
+    return St().activeChanged;
+}
 
 void SceneManager::Reset() {
     auto& r = R();

@@ -14,8 +14,12 @@ std::map<std::string, Templates::Builder>& Builders() {
 }
 }  // namespace
 
-void Templates::Register(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
-bool Templates::Has(const std::string& name) { return Builders().count(name) > 0; }
+void Templates::Register(const std::string& name, Builder builder) {
+    Builders()[name] = std::move(builder);
+}
+bool Templates::Has(const std::string& name) {
+    return Builders().count(name) > 0;
+}
 
 GameObject* Templates::Instantiate(const std::string& name, Transform* parent) {
     auto it = Builders().find(name);

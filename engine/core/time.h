@@ -38,17 +38,41 @@ private:
     static inline bool inFixed_ = false;
 };
 
-inline float Time::deltaTime() { return delta_; }
-inline float Time::unscaledDeltaTime() { return unscaledDelta_; }
-inline double Time::time() { return time_; }
-inline double Time::fixedTime() { return fixedTime_; }
-inline double Time::unscaledTime() { return unscaledTime_; }
-inline double Time::realtimeSinceStartup() { return realtime_; }
-inline float Time::fixedDeltaTime() { return fixedDelta_; }
-inline float Time::timeScale() { return timeScale_; }
-inline float Time::maximumDeltaTime() { return 0.3333333f; }
-inline int Time::frameCount() { return frameCount_; }
-inline long long Time::fixedStepCount() { return fixedSteps_; }
-inline bool Time::inFixedTimeStep() { return inFixed_; }
+inline float Time::deltaTime() {
+    return delta_;
+}
+inline float Time::unscaledDeltaTime() {
+    return unscaledDelta_;
+}
+inline double Time::time() {
+    return time_;
+}
+inline double Time::fixedTime() {
+    return fixedTime_;
+}
+inline double Time::unscaledTime() {
+    return unscaledTime_;
+}
+inline double Time::realtimeSinceStartup() {
+    return realtime_;
+}
+inline float Time::fixedDeltaTime() {
+    return fixedDelta_;
+}
+inline float Time::timeScale() {
+    return timeScale_;
+}
+inline float Time::maximumDeltaTime() {
+    return 0.3333333f;
+}
+inline int Time::frameCount() {
+    return frameCount_;
+}
+inline long long Time::fixedStepCount() {
+    return fixedSteps_;
+}
+inline bool Time::inFixedTimeStep() {
+    return inFixed_;
+}
 
 }  // namespace engine

@@ -15,7 +15,8 @@ public:
     explicit Timers(Component* owner) : owner_(owner) {}
 
     /// Calls fn once, delay seconds of game (or real) time from now; 0 runs in this frame's timer pass.
-    int After(double delay, std::function<void()> fn, TimeKind kind = TimeKind::Game, bool cancelOnDisable = false);
+    int After(double delay, std::function<void()> fn, TimeKind kind = TimeKind::Game,
+              bool cancelOnDisable = false);
     /// Calls fn first after firstDelay (0: in this frame's timer pass), then every period.
     int Every(double firstDelay, double period, std::function<void()> fn, TimeKind kind = TimeKind::Game,
               bool cancelOnDisable = false);

@@ -116,8 +116,8 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 void Transform::SetWorldPoses(const PoseWrite* writes, size_t count) {
     // In hierarchy order a written transform's parent is up to date when it is read: the parent was written
-    // (and its subtree marked dirty) before. A transform under one written earlier in the pass keeps the stamp
-    // that pass gave it; the stamp only has to differ from what readers saw before the pass.
+    // (and its subtree marked dirty) before. A transform under one written earlier in the pass keeps the
+    // stamp that pass gave it; the stamp only has to differ from what readers saw before the pass.
     const uint64_t pass = ++g_invalidationPass;
     for (size_t i = 0; i < count; ++i) {
         Transform* t = writes[i].transform;
@@ -129,7 +129,9 @@ void Transform::SetWorldPoses(const PoseWrite* writes, size_t count) {
     }
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     // Exact inverse of rotation and scale avoids the drift of a general matrix inverse.
@@ -138,7 +140,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0);
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     const Vector3 s = lossyScale();
@@ -168,7 +172,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);
-        if (newParent->gameObject()->scene_ != g->scene_) Engine::SetSceneRecursive(g, newParent->gameObject()->scene_);
+        if (newParent->gameObject()->scene_ != g->scene_)
+            Engine::SetSceneRecursive(g, newParent->gameObject()->scene_);
     } else {
         Engine::AddRoot(g);
     }
@@ -177,7 +182,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localPosition_ = parent_->InverseTransformPoint(wp);
             localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * wr);
             const Vector3 ps = parent_->lossyScale();
-            localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+            localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0,
+                                  ps.z != 0 ? ws.z / ps.z : 0);
         } else {
             localPosition_ = wp;
             localRotation_ = wr;
@@ -285,6 +291,8 @@ void Transform::Translate(const Vector3& t, Space relativeTo) {
     SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(t) : t));
 }
 
-std::unique_ptr<Component> Transform::Clone() const { return nullptr; }
+std::unique_ptr<Component> Transform::Clone() const {
+    return nullptr;
+}
 
 }  // namespace engine

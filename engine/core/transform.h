@@ -75,7 +75,9 @@ public:
     void SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
 
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
-    void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up) { LookAt(target->position(), worldUp); }
+    void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up) {
+        LookAt(target->position(), worldUp);
+    }
     /// Euler degrees applied in Z, X, Y order, about local or world axes.
     void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
     void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);

@@ -462,7 +462,8 @@ bool InputActionAsset::EvaluateAction(InputAction& a, bool force, uint64_t seria
     Runtime& rt = *runtime_;
     const auto found = rt.byAction.find(&a);
     if (found == rt.byAction.end()) return true;
-    // A handler that rebuilds the sources makes `stale`, and every emit returns on it before `mine` is read again.
+    // A handler that rebuilds the sources makes `stale`, and every emit returns on it before `mine` is read
+    // again.
     const std::vector<size_t>& mine = found->second;
     const uint64_t generation = rt.generation;
     bool changed = force;

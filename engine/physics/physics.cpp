@@ -123,7 +123,8 @@ void Physics::Install() {
     hooks.afterFixedSteps = [] { ApplyInterpolation(); };
     hooks.physicsReset = [] {
         // A world that still holds bodies keeps its state, and the next run no longer starts clean.
-        if (!PhysicsWorld::Get().Renew()) Log::Warning("Physics: the world still holds objects; it was not renewed");
+        if (!PhysicsWorld::Get().Renew())
+            Log::Warning("Physics: the world still holds objects; it was not renewed");
     };
 }
 

@@ -129,7 +129,8 @@ void PhysicsWorld::CreateWorld(const btVector3& gravity) {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_.reset();
     solver_.setRandSeed(0);
-    world_ = std::make_unique<PhysicsDynamicsWorld>(dispatcher_.get(), broadphase_.get(), &solver_, config_.get());
+    world_ =
+        std::make_unique<PhysicsDynamicsWorld>(dispatcher_.get(), broadphase_.get(), &solver_, config_.get());
     world_->setGravity(gravity);
     world_->getPairCache()->setOverlapFilterCallback(&overlapFilter_);
     world_->getSolverInfo().m_numIterations = solverIterations;

@@ -63,8 +63,9 @@ public:
     void HierarchyChanged() { depthDirty_ = true; }
     /// Also for sleeping bodies (Bullet updates awake ones only).
     void SetGravity(const btVector3& g);
-    /// A fresh Bullet world (broadphase, dispatcher, pair cache, solver state) with the same settings, so that
-    /// what ran before leaves no trace in what runs next. Only when the world holds no object; false otherwise.
+    /// A fresh Bullet world (broadphase, dispatcher, pair cache, solver state) with the same settings, so
+    /// that what ran before leaves no trace in what runs next. Only when the world holds no object; false
+    /// otherwise.
     bool Renew();
 
     /// Pending registrations, shapes and joints; filter refreshes.

@@ -63,7 +63,8 @@ void AndroidBridge::SetActivity(Activity activity) {
     S().activity = std::move(activity);
 }
 
-bool AndroidBridge::SendMessage(const std::string& objectName, const std::string& method, const std::string& value) {
+bool AndroidBridge::SendMessage(const std::string& objectName, const std::string& method,
+                                const std::string& value) {
     GameObject* target = GameObject::Find(objectName);
     if (!target) return false;
     for (auto* receiver : target->GetComponents<IAndroidMessageReceiver>())

@@ -26,7 +26,8 @@ struct AndroidBridge {
         std::vector<std::string> args;
     };
     /// Answers a call; the return value is the query's answer (ignored for plain calls).
-    using Activity = std::function<std::string(const std::string& method, const std::vector<std::string>& args)>;
+    using Activity =
+        std::function<std::string(const std::string& method, const std::vector<std::string>& args)>;
 
     static bool isAvailable() { return false; }
     static std::string CallString(const std::string& method, const std::vector<std::string>& args = {});
@@ -42,7 +43,8 @@ struct AndroidBridge {
     static void SetActivity(Activity activity);
     /// Delivers an answer the way the runtime does: to the first active object named objectName, to each of
     /// its receivers until one has method. False when no object or method took it.
-    static bool SendMessage(const std::string& objectName, const std::string& method, const std::string& value);
+    static bool SendMessage(const std::string& objectName, const std::string& method,
+                            const std::string& value);
 };
 
 }  // namespace engine

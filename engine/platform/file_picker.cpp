@@ -61,7 +61,8 @@ bool Matches(const fs::path& p) {
     if (exts.empty()) return true;
     std::string ext = p.extension().string();
     if (!ext.empty() && ext[0] == '.') ext = ext.substr(1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return std::find(exts.begin(), exts.end(), ext) != exts.end();
 }
 
@@ -82,8 +83,10 @@ void Rebuild() {
             }
             std::error_code e2;
             const std::string name = it->path().filename().string();
-            if (it->is_directory(e2)) dirs.push_back(name + "/");
-            else if (Matches(it->path())) files.push_back(name);
+            if (it->is_directory(e2))
+                dirs.push_back(name + "/");
+            else if (Matches(it->path()))
+                files.push_back(name);
         }
     }
     std::sort(dirs.begin(), dirs.end());
@@ -92,7 +95,8 @@ void Rebuild() {
     s.entries.insert(s.entries.end(), dirs.begin(), dirs.end());
     s.entries.insert(s.entries.end(), files.begin(), files.end());
 
-    if (Text* t = s.pathLabel.get()) t->text = s.unreadable ? s.folder.string() + "  (unreadable)" : s.folder.string();
+    if (Text* t = s.pathLabel.get())
+        t->text = s.unreadable ? s.folder.string() + "  (unreadable)" : s.folder.string();
     if (Text* t = s.chosenLabel.get()) t->text = s.chosen.empty() ? "" : s.chosen.filename().string();
     ScrollRect* list = s.list.get();
     if (!list || !list->content) return;

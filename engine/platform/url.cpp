@@ -28,9 +28,12 @@ bool Url::IsAllowed(std::string_view url) {
         if (u < 0x20 || u == 0x7F || c == ' ') return false;
     }
     std::string_view rest;
-    if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-    else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-    else return false;
+    if (StartsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else if (StartsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
     // A host must follow; an option-looking address is not handed to a launcher.
     return !rest.empty() && rest.front() != '/' && rest.front() != '-';
 }

@@ -65,8 +65,9 @@ public:
     const RenderState& state() const { return state_; }
     int renderQueue() const { return state_.queue; }
 
-    /// Registers a shader under its name (replacing one of the same name) and returns it. The same name, source
-    /// and state again return the registered shader, so content that registers on every build compiles once.
+    /// Registers a shader under its name (replacing one of the same name) and returns it. The same name,
+    /// source and state again return the registered shader, so content that registers on every build compiles
+    /// once.
     static std::shared_ptr<Shader> Create(std::string name, std::string source, RenderState state = {});
     /// A registered or built-in shader ("Standard", "Unlit/Color", "Unlit/Texture", "Unlit/Transparent",
     /// "Particles/Alpha", "Particles/Additive", "Sprites/Default", "Hidden/Blit"); nullptr (logged) when

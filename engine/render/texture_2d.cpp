@@ -41,8 +41,10 @@ enum class ImageKind { None, Png, Jpeg };
 ImageKind KindOf(std::span<const uint8_t> bytes) {
     static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
-    if (bytes.size() >= sizeof kPng && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0) return ImageKind::Png;
-    if (bytes.size() >= sizeof kJpeg && std::memcmp(bytes.data(), kJpeg, sizeof kJpeg) == 0) return ImageKind::Jpeg;
+    if (bytes.size() >= sizeof kPng && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0)
+        return ImageKind::Png;
+    if (bytes.size() >= sizeof kJpeg && std::memcmp(bytes.data(), kJpeg, sizeof kJpeg) == 0)
+        return ImageKind::Jpeg;
     return ImageKind::None;
 }
 
@@ -284,15 +286,16 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
         return false;
     }
     std::vector<uint8_t> rgba;
-    const bool decoded = KindOf(bytes) == ImageKind::Png ? DecodePng(bytes, rgba, why)
-                                                         : ReadJpeg(bytes, w, h, &rgba, why);
+    const bool decoded =
+        KindOf(bytes) == ImageKind::Png ? DecodePng(bytes, rgba, why) : ReadJpeg(bytes, w, h, &rgba, why);
     if (!decoded) {
         Log::Error("Texture2D::LoadImage: " + why);
         return false;
     }
     Reinitialize(w, h, TextureFormat::RGBA32, mipChain_);
     const size_t row = size_t(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&data_[size_t(y) * row], rgba.data() + size_t(h - 1 - y) * row, row);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&data_[size_t(y) * row], rgba.data() + size_t(h - 1 - y) * row, row);
     Apply();
     return true;
 }

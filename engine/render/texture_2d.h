@@ -67,8 +67,8 @@ public:
 
     /// Decodes PNG (libpng) or JPEG (libjpeg) bytes into this texture (size and RGBA32 format taken from the
     /// image) and applies it. Other formats (told by their first bytes) and images wider or taller than
-    /// kMaxImageSize are refused from the header, before decoding. Bad data leaves the texture unchanged and returns false with a log
-    /// line.
+    /// kMaxImageSize are refused from the header, before decoding. Bad data leaves the texture unchanged and
+    /// returns false with a log line.
     bool LoadImage(std::span<const uint8_t> bytes);
     /// What LoadImage checks before decoding: PNG or JPEG by their first bytes, a readable header and the
     /// size limit. False with the reason in `error`; the size otherwise.

@@ -36,7 +36,8 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {
-    if (ToggleGroup* old = group_.get()) std::erase_if(old->toggles_, [&](const Ref<Toggle>& t) { return t.get() == this; });
+    if (ToggleGroup* old = group_.get())
+        std::erase_if(old->toggles_, [&](const Ref<Toggle>& t) { return t.get() == this; });
     group_ = g;
     if (g) {
         g->toggles_.push_back(this);
@@ -88,7 +89,8 @@ int AxisOf(bool horizontal) {
 /// Where a screen point falls along the track (0..1), given the track rectangle's owner.
 bool TrackPosition(const RectTransform* track, Vector2 screen, int axis, bool reversed, float& t) {
     Vector2 local;
-    if (!track || !RectTransformUtility::ScreenPointToLocalPointInRectangle(track, screen, nullptr, local)) return false;
+    if (!track || !RectTransformUtility::ScreenPointToLocalPointInRectangle(track, screen, nullptr, local))
+        return false;
     const Rect r = track->rect();
     const float len = r.size()[axis];
     if (len <= 0) return false;
@@ -161,7 +163,8 @@ void Slider::UpdateVisuals() {
     const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = AxisOf(horizontal);
     const float t = normalizedValue();
-    if (RectTransform* f = fillRect.get()) reversed ? PlaceAlong(f, axis, 1 - t, 1) : PlaceAlong(f, axis, 0, t);
+    if (RectTransform* f = fillRect.get())
+        reversed ? PlaceAlong(f, axis, 1 - t, 1) : PlaceAlong(f, axis, 0, t);
     if (RectTransform* h = handleRect.get()) {
         const float at = reversed ? 1 - t : t;
         h->anchorMin[axis] = h->anchorMax[axis] = at;

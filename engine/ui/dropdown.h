@@ -15,12 +15,16 @@ struct Sprite;
 /// A closed box showing the chosen option; a click opens a list built from its template
 /// ("Template/Viewport/Content/Item" with "Item Label" and an optional "Item Checkmark"; the caption is
 /// "Label", the arrow "Arrow"). Choosing an item (or SetValue) notifies when the value changes.
-class Dropdown : public Cloneable<Dropdown, Selectable>, public IPointerClickHandler, public ISubmitHandler, public ICancelHandler {
+class Dropdown : public Cloneable<Dropdown, Selectable>,
+                 public IPointerClickHandler,
+                 public ISubmitHandler,
+                 public ICancelHandler {
 public:
     /// One option. Games derive from it to carry a value beside the text (the extra-value slot).
     struct OptionData {
         OptionData() = default;
-        explicit OptionData(std::string t, std::shared_ptr<Sprite> i = nullptr) : text(std::move(t)), image(std::move(i)) {}
+        explicit OptionData(std::string t, std::shared_ptr<Sprite> i = nullptr)
+            : text(std::move(t)), image(std::move(i)) {}
         virtual ~OptionData() = default;
         std::string text;
         std::shared_ptr<Sprite> image;

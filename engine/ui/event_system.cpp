@@ -54,7 +54,8 @@ void VisitGraphics(GameObject* go, bool blocked, int& depth, int order, Vector2 
         if (!g->enabled() || !g->raycastTarget || blocked || !es.Reaches(go)) continue;
         if (g->Raycast(p)) out.push_back({go, g, go->name(), order, depth});
     }
-    for (Transform* t : go->transform()->children()) VisitGraphics(t->gameObject(), blocked, depth, order, p, es, out);
+    for (Transform* t : go->transform()->children())
+        VisitGraphics(t->gameObject(), blocked, depth, order, p, es, out);
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::Start() {
-    if (!firstSelectionDone_ && !selected_ && firstSelectedGameObject) SetSelectedGameObject(firstSelectedGameObject.get());
+    if (!firstSelectionDone_ && !selected_ && firstSelectedGameObject)
+        SetSelectedGameObject(firstSelectedGameObject.get());
     firstSelectionDone_ = true;
 }
 
@@ -162,7 +164,8 @@ void EventSystem::Process(const UiInputFrame& frame) {
     }
     ProcessNavigation(frame);
     if (GameObject* sel = selected_.get(); sel && sel->activeInHierarchy())
-        for (const UiTextEvent& t : frame.text) ForEachOn<ITextInputHandler>(sel, [&](ITextInputHandler& h) { h.OnTextInput(t); });
+        for (const UiTextEvent& t : frame.text)
+            ForEachOn<ITextInputHandler>(sel, [&](ITextInputHandler& h) { h.OnTextInput(t); });
 }
 
 void EventSystem::ProcessPointer(PointerState& s, const UiPointerInput* in) {
@@ -176,7 +179,8 @@ void EventSystem::ProcessPointer(PointerState& s, const UiPointerInput* in) {
         d.pointerEnter = nullptr;
         return;
     }
-    const bool first = d.pointerId != in->pointerId || (!d.pointerEnter && !d.pointerPress && d.position == Vector2{});
+    const bool first =
+        d.pointerId != in->pointerId || (!d.pointerEnter && !d.pointerPress && d.position == Vector2{});
     d.pointerId = in->pointerId;
     d.delta = first ? Vector2{} : in->position - d.position;
     d.position = in->position;
@@ -197,12 +201,15 @@ void EventSystem::ProcessPointer(PointerState& s, const UiPointerInput* in) {
         d.button = PointerButton::Left;
         d.pressPosition = in->position;
         d.dragging = false;
-        if (GameObject* sel = HandlerObject<ISelectHandler>(over); sel != selected_.get()) SetSelectedGameObject(sel);
+        if (GameObject* sel = HandlerObject<ISelectHandler>(over); sel != selected_.get())
+            SetSelectedGameObject(sel);
         GameObject* press = HandlerObject<IPointerDownHandler>(over);
         if (!press) press = HandlerObject<IPointerClickHandler>(over);
         const double now = Time::unscaledTime();
-        if (press && press == s.lastClickObject.get() && now - s.lastClickTime < kMultiClickTime) ++d.clickCount;
-        else d.clickCount = 1;
+        if (press && press == s.lastClickObject.get() && now - s.lastClickTime < kMultiClickTime)
+            ++d.clickCount;
+        else
+            d.clickCount = 1;
         d.clickTime = now;
         d.pointerPress = press;
         d.pointerDrag = HandlerObject<IDragHandler>(over);
@@ -227,7 +234,8 @@ void EventSystem::ProcessPointer(PointerState& s, const UiPointerInput* in) {
                 PointerEventData e = d;
                 e.button = PointerButton(b);
                 e.clickCount = 1;
-                ForEachActiveOn<IPointerClickHandler>(clickObj, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+                ForEachActiveOn<IPointerClickHandler>(clickObj,
+                                                      [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
             }
         }
     }
@@ -254,7 +262,8 @@ void EventSystem::Release(PointerState& s) {
         s.lastClickTime = d.clickTime;
     }
     if (d.dragging)
-        if (GameObject* drag = d.pointerDrag.get()) ForEachOn<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        if (GameObject* drag = d.pointerDrag.get())
+            ForEachOn<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.dragging = false;
     d.pointerPress = nullptr;
     d.pointerDrag = nullptr;
@@ -269,8 +278,10 @@ void EventSystem::ProcessNavigation(const UiInputFrame& frame) {
     if (sel && (!sel->activeInHierarchy() || !Reaches(sel))) sel = nullptr;
     MoveDirection dir = MoveDirection::None;
     const Vector2 m = frame.move;
-    if (std::fabs(m.x) >= std::fabs(m.y) && std::fabs(m.x) > 0.5f) dir = m.x > 0 ? MoveDirection::Right : MoveDirection::Left;
-    else if (std::fabs(m.y) > 0.5f) dir = m.y > 0 ? MoveDirection::Up : MoveDirection::Down;
+    if (std::fabs(m.x) >= std::fabs(m.y) && std::fabs(m.x) > 0.5f)
+        dir = m.x > 0 ? MoveDirection::Right : MoveDirection::Left;
+    else if (std::fabs(m.y) > 0.5f)
+        dir = m.y > 0 ? MoveDirection::Up : MoveDirection::Down;
     const double now = Time::unscaledTime();
     bool fire = false;
     if (dir != MoveDirection::None) {
@@ -295,9 +306,11 @@ void EventSystem::ProcessNavigation(const UiInputFrame& frame) {
     sel = selected_.get();
     BaseEventData e{this};
     if (frame.submit && sel)
-        if (GameObject* t = HandlerObject<ISubmitHandler>(sel)) ForEachActiveOn<ISubmitHandler>(t, [&](ISubmitHandler& h) { h.OnSubmit(e); });
+        if (GameObject* t = HandlerObject<ISubmitHandler>(sel))
+            ForEachActiveOn<ISubmitHandler>(t, [&](ISubmitHandler& h) { h.OnSubmit(e); });
     if (frame.cancel && sel)
-        if (GameObject* t = HandlerObject<ICancelHandler>(sel)) ForEachActiveOn<ICancelHandler>(t, [&](ICancelHandler& h) { h.OnCancel(e); });
+        if (GameObject* t = HandlerObject<ICancelHandler>(sel))
+            ForEachActiveOn<ICancelHandler>(t, [&](ICancelHandler& h) { h.OnCancel(e); });
 }
 
 bool MultiplayerEventSystem::Reaches(const GameObject* go) const {

@@ -27,7 +27,21 @@ struct UiPointerInput {
 };
 
 /// Keys a focused text field edits with.
-enum class UiKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape, SelectAll, Copy, Cut, Paste };
+enum class UiKey {
+    None,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    Enter,
+    Escape,
+    SelectAll,
+    Copy,
+    Cut,
+    Paste
+};
 
 /// Text typed this frame: committed text, the IME's composition (empty when it ends) or an editing key.
 struct UiTextEvent {

@@ -26,7 +26,8 @@ void UiPainter::Quad(const Rect& screen, Texture* texture, const Rect& uv, const
     c.a *= alpha;
     Rect r = screen;
     if (pixelPerfect)
-        r = Rect::MinMaxRect(std::round(r.xMin()), std::round(r.yMin()), std::round(r.xMax()), std::round(r.yMax()));
+        r = Rect::MinMaxRect(std::round(r.xMin()), std::round(r.yMin()), std::round(r.xMax()),
+                             std::round(r.yMax()));
     if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
     // Gui tints textured quads by Gui::color, so each quad sets it.
     const Color saved = Gui::color;

@@ -24,8 +24,10 @@ std::string UiClipboard::Get() {
 }
 
 void UiClipboard::Set(const std::string& text) {
-    if (set) set(text);
-    else MemoryClipboard() = text;
+    if (set)
+        set(text);
+    else
+        MemoryClipboard() = text;
 }
 
 void UiTextInput::Start(const Rect& caret) {
@@ -33,7 +35,8 @@ void UiTextInput::Start(const Rect& caret) {
     caret_ = caret;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         // SDL wants the box in window coordinates, y down.
-        SDL_Rect r{int(caret.x), int(UiPainter::ToGui(caret).y), std::max(int(caret.width), 1), std::max(int(caret.height), 1)};
+        SDL_Rect r{int(caret.x), int(UiPainter::ToGui(caret).y), std::max(int(caret.width), 1),
+                   std::max(int(caret.height), 1)};
         SDL_SetTextInputRect(&r);
         SDL_StartTextInput();
     }
@@ -63,7 +66,8 @@ void InputField::Assign(std::string_view t, bool notify) {
     for (char32_t c : next) {
         if (c == U'\n' || c == U'\r') continue;
         if (!Accepts(c, kept, kept.size())) continue;
-        if (characterLimit > 0 && utf8::Utf16Length(kept) + (c > 0xFFFF ? 2 : 1) > size_t(characterLimit)) break;
+        if (characterLimit > 0 && utf8::Utf16Length(kept) + (c > 0xFFFF ? 2 : 1) > size_t(characterLimit))
+            break;
         kept.push_back(c);
     }
     if (kept == chars_) return;
@@ -78,7 +82,8 @@ void InputField::Assign(std::string_view t, bool notify) {
 bool InputField::Accepts(char32_t c, const std::u32string& before, size_t at) const {
     if (c < 0x20 || c == 0x7F) return false;
     switch (contentType) {
-        case ContentType::Standard: return true;
+        case ContentType::Standard:
+            return true;
         case ContentType::IntegerNumber:
             if (c >= U'0' && c <= U'9') return !(at == 0 && !before.empty() && before[0] == U'-');
             return c == U'-' && at == 0 && (before.empty() || before[0] != U'-');
@@ -108,7 +113,8 @@ void InputField::Insert(std::u32string_view in) {
     bool any = false;
     for (char32_t c : in) {
         if (!Accepts(c, chars_, size_t(caret_))) continue;
-        if (characterLimit > 0 && utf8::Utf16Length(chars_) + (c > 0xFFFF ? 2 : 1) > size_t(characterLimit)) break;
+        if (characterLimit > 0 && utf8::Utf16Length(chars_) + (c > 0xFFFF ? 2 : 1) > size_t(characterLimit))
+            break;
         chars_.insert(chars_.begin() + caret_, c);
         ++caret_;
         any = true;
@@ -203,18 +209,25 @@ void InputField::OnTextInput(const UiTextEvent& e) {
             const int n = int(chars_.size());
             switch (e.key) {
                 case UiKey::Backspace:
-                    if (anchor_ != caret_) DeleteSelection(), Changed();
-                    else if (caret_ > 0) chars_.erase(size_t(--caret_), 1), anchor_ = caret_, Changed();
+                    if (anchor_ != caret_)
+                        DeleteSelection(), Changed();
+                    else if (caret_ > 0)
+                        chars_.erase(size_t(--caret_), 1), anchor_ = caret_, Changed();
                     break;
                 case UiKey::Delete:
-                    if (anchor_ != caret_) DeleteSelection(), Changed();
-                    else if (caret_ < n) chars_.erase(size_t(caret_), 1), Changed();
+                    if (anchor_ != caret_)
+                        DeleteSelection(), Changed();
+                    else if (caret_ < n)
+                        chars_.erase(size_t(caret_), 1), Changed();
                     break;
                 case UiKey::Left:
                 case UiKey::Right:
                 case UiKey::Home:
                 case UiKey::End: {
-                    int to = e.key == UiKey::Left ? caret_ - 1 : e.key == UiKey::Right ? caret_ + 1 : e.key == UiKey::Home ? 0 : n;
+                    int to = e.key == UiKey::Left    ? caret_ - 1
+                             : e.key == UiKey::Right ? caret_ + 1
+                             : e.key == UiKey::Home  ? 0
+                                                     : n;
                     // Without shift an arrow collapses a selection to its side.
                     if (!e.shift && anchor_ != caret_ && (e.key == UiKey::Left || e.key == UiKey::Right))
                         to = e.key == UiKey::Left ? std::min(anchor_, caret_) : std::max(anchor_, caret_);
@@ -223,14 +236,19 @@ void InputField::OnTextInput(const UiTextEvent& e) {
                     Refresh();
                     break;
                 }
-                case UiKey::SelectAll: SelectAll(); Refresh(); break;
+                case UiKey::SelectAll:
+                    SelectAll();
+                    Refresh();
+                    break;
                 case UiKey::Copy:
                     if (anchor_ != caret_) UiClipboard::Set(selectedText());
                     break;
                 case UiKey::Cut:
                     if (anchor_ != caret_) UiClipboard::Set(selectedText()), DeleteSelection(), Changed();
                     break;
-                case UiKey::Paste: Insert(utf8::Decode(UiClipboard::Get())); break;
+                case UiKey::Paste:
+                    Insert(utf8::Decode(UiClipboard::Get()));
+                    break;
                 case UiKey::Enter:
                     onSubmit.Invoke(text_);
                     DeactivateInputField();
@@ -241,7 +259,8 @@ void InputField::OnTextInput(const UiTextEvent& e) {
                     DeactivateInputField();
                     break;
                 }
-                case UiKey::None: break;
+                case UiKey::None:
+                    break;
             }
             break;
         }
@@ -260,7 +279,8 @@ void InputField::Refresh() {
 void InputField::Update() {
     Selectable::Update();
     if (Text* t = textComponent.get(); t && t->text != shownText()) Refresh();
-    if (Graphic* p = placeholder.get(); p && p->enabled() != (text_.empty() && composition_.empty())) Refresh();
+    if (Graphic* p = placeholder.get(); p && p->enabled() != (text_.empty() && composition_.empty()))
+        Refresh();
 }
 
 Rect InputField::CaretScreenRect() const {

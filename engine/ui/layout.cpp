@@ -89,9 +89,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildren() {
         if (axis != mainAxis()) {
             for (RectTransform* c : children) {
                 const ChildSizes s = SizesOf(c, axis, control, expand);
-                float size = control ? (s.flexible > 0 ? std::max(available, s.min)
-                                                       : std::clamp(s.preferred, s.min, std::max(available, s.min)))
-                                     : s.preferred;
+                float size =
+                    control ? (s.flexible > 0 ? std::max(available, s.min)
+                                              : std::clamp(s.preferred, s.min, std::max(available, s.min)))
+                            : s.preferred;
                 SetChild(c, axis, start + (available - size) * align, size);
             }
             continue;
@@ -107,7 +108,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildren() {
         const float gaps = children.empty() ? 0.0f : spacing * float(children.size() - 1);
         const float room = available - gaps;
         // Between min and preferred room shrinks every child alike; beyond preferred it goes to the flexible.
-        const float minToPref = totalPref > totalMin ? Mathf::Clamp01((room - totalMin) / (totalPref - totalMin)) : 1.0f;
+        const float minToPref =
+            totalPref > totalMin ? Mathf::Clamp01((room - totalMin) / (totalPref - totalMin)) : 1.0f;
         const float spare = std::max(room - totalPref, 0.0f);
         std::vector<float> laid;
         float used = gaps;
@@ -141,8 +143,7 @@ void GridLayoutGroup::CalculateSize(int axis, float& min, float& preferred, floa
     const int n = int(LayoutChildren().size());
     flexible = 0;
     if (axis == 0) {
-        int cols = constraint == Constraint::Flexible ? int(std::ceil(std::sqrt(float(n))))
-                                                      : Columns(0, n);
+        int cols = constraint == Constraint::Flexible ? int(std::ceil(std::sqrt(float(n)))) : Columns(0, n);
         cols = std::max(cols, 1);
         min = preferred = padding.horizontal() + cols * cellSize.x + (cols - 1) * spacing.x;
         if (constraint == Constraint::Flexible) min = padding.horizontal() + cellSize.x;
@@ -159,9 +160,12 @@ void GridLayoutGroup::SetChildren() {
     const int n = int(children.size());
     const int cols = std::min(Columns(r.width, n), std::max(n, 1));
     const int rows = std::max(1, int(std::ceil(float(n) / float(cols))));
-    const Vector2 used{cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
-    const float x0 = padding.left + (r.width - padding.horizontal() - used.x) * AlignmentOnAxis(childAlignment, 0);
-    const float y0 = padding.top + (r.height - padding.vertical() - used.y) * AlignmentOnAxis(childAlignment, 1);
+    const Vector2 used{cols * cellSize.x + (cols - 1) * spacing.x,
+                       rows * cellSize.y + (rows - 1) * spacing.y};
+    const float x0 =
+        padding.left + (r.width - padding.horizontal() - used.x) * AlignmentOnAxis(childAlignment, 0);
+    const float y0 =
+        padding.top + (r.height - padding.vertical() - used.y) * AlignmentOnAxis(childAlignment, 1);
     for (int i = 0; i < n; ++i) {
         const int col = i % cols, row = i / cols;
         SetChild(children[size_t(i)], 0, x0 + col * (cellSize.x + spacing.x), cellSize.x);
@@ -169,15 +173,18 @@ void GridLayoutGroup::SetChildren() {
     }
 }
 
-void LayoutUtility::GetSizes(const RectTransform* rt, int axis, float& min, float& preferred, float& flexible) {
+void LayoutUtility::GetSizes(const RectTransform* rt, int axis, float& min, float& preferred,
+                             float& flexible) {
     min = 0;
     preferred = -1;
     flexible = 0;
     int prefPriority = -1000, minPriority = -1000, flexPriority = -1000;
     auto take = [](float v, int priority, float& out, int& best) {
         if (v < 0) return;
-        if (priority > best) out = v, best = priority;
-        else if (priority == best) out = std::max(out, v);
+        if (priority > best)
+            out = v, best = priority;
+        else if (priority == best)
+            out = std::max(out, v);
     };
     for (const auto& c : rt->gameObject()->components()) {
         if (c->isDestroyRequested() || !c->enabled()) continue;
@@ -216,14 +223,16 @@ void ApplyFitter(RectTransform* rt) {
         if (mode == ContentSizeFitter::FitMode::Unconstrained) continue;
         float mn, pr, fl;
         LayoutUtility::GetSizes(rt, axis, mn, pr, fl);
-        rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
-                                      mode == ContentSizeFitter::FitMode::MinSize ? mn : pr);
+        rt->SetSizeWithCurrentAnchors(
+            axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+            mode == ContentSizeFitter::FitMode::MinSize ? mn : pr);
     }
 }
 
 void FitBottomUp(RectTransform* rt) {
     for (Transform* t : rt->transform()->children())
-        if (auto* c = t->GetComponent<RectTransform>(); c && t->gameObject()->activeInHierarchy()) FitBottomUp(c);
+        if (auto* c = t->GetComponent<RectTransform>(); c && t->gameObject()->activeInHierarchy())
+            FitBottomUp(c);
     ApplyFitter(rt);
 }
 
@@ -232,7 +241,8 @@ void LayOutTopDown(RectTransform* rt) {
     for (auto* g : rt->GetComponents<LayoutGroup>())
         if (g->enabled()) g->SetChildren();
     for (Transform* t : rt->transform()->children())
-        if (auto* c = t->GetComponent<RectTransform>(); c && t->gameObject()->activeInHierarchy()) LayOutTopDown(c);
+        if (auto* c = t->GetComponent<RectTransform>(); c && t->gameObject()->activeInHierarchy())
+            LayOutTopDown(c);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ public:
     void SetOffsetMax(Vector2 v);
     /// Fills the parent: anchors 0..1, no offsets.
     void Stretch();
-    /// Anchors at one point of the parent (e.g. (0.5, 1) top centre), pivot there too, at a position and size.
+    /// Anchors at one point of the parent (e.g. (0.5, 1) top centre), pivot there too, at a position and
+    /// size.
     void Place(Vector2 anchor, Vector2 position, Vector2 size);
 
     enum class Axis { Horizontal, Vertical };

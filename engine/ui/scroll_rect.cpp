@@ -28,7 +28,8 @@ Vector2 ScrollRect::normalizedPosition() const {
     Vector2 out;
     for (int i = 0; i < 2; ++i) {
         const float room = cr.size()[i] - vr.size()[i];
-        out[i] = room > 0.001f ? (vr.min()[i] - cr.min()[i]) / room : (vr.min()[i] > cr.min()[i] ? 1.0f : 0.0f);
+        out[i] =
+            room > 0.001f ? (vr.min()[i] - cr.min()[i]) / room : (vr.min()[i] > cr.min()[i] ? 1.0f : 0.0f);
     }
     return out;
 }

@@ -80,11 +80,20 @@ void Selectable::DoStateTransition(bool instant) {
     if (!g) return;
     Color c = colors.normalColor;
     switch (currentSelectionState()) {
-        case SelectionState::Highlighted: c = colors.highlightedColor; break;
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Selected: c = colors.selectedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
-        case SelectionState::Normal: break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Selected:
+            c = colors.selectedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
+        case SelectionState::Normal:
+            break;
     }
     g->CrossFadeColor(c * colors.colorMultiplier, instant ? 0.0f : colors.fadeDuration);
 }
@@ -126,26 +135,41 @@ Selectable* Selectable::Navigate(MoveDirection dir, const EventSystem* system) c
     using M = Navigation::Mode;
     const M mode = navigation.mode;
     const bool horizontal = dir == MoveDirection::Left || dir == MoveDirection::Right;
-    if (mode == M::None || (mode == M::Horizontal && !horizontal) || (mode == M::Vertical && horizontal)) return nullptr;
+    if (mode == M::None || (mode == M::Horizontal && !horizontal) || (mode == M::Vertical && horizontal))
+        return nullptr;
     if (mode == M::Explicit) {
         switch (dir) {
-            case MoveDirection::Left: return navigation.selectOnLeft.get();
-            case MoveDirection::Right: return navigation.selectOnRight.get();
-            case MoveDirection::Up: return navigation.selectOnUp.get();
-            case MoveDirection::Down: return navigation.selectOnDown.get();
-            default: return nullptr;
+            case MoveDirection::Left:
+                return navigation.selectOnLeft.get();
+            case MoveDirection::Right:
+                return navigation.selectOnRight.get();
+            case MoveDirection::Up:
+                return navigation.selectOnUp.get();
+            case MoveDirection::Down:
+                return navigation.selectOnDown.get();
+            default:
+                return nullptr;
         }
     }
-    const Vector2 v = dir == MoveDirection::Left ? Vector2::left
+    const Vector2 v = dir == MoveDirection::Left    ? Vector2::left
                       : dir == MoveDirection::Right ? Vector2::right
-                      : dir == MoveDirection::Up ? Vector2::up : Vector2::down;
+                      : dir == MoveDirection::Up    ? Vector2::up
+                                                    : Vector2::down;
     return FindSelectable(v, system);
 }
 
-Selectable* Selectable::FindSelectableOnLeft() const { return Navigate(MoveDirection::Left, nullptr); }
-Selectable* Selectable::FindSelectableOnRight() const { return Navigate(MoveDirection::Right, nullptr); }
-Selectable* Selectable::FindSelectableOnUp() const { return Navigate(MoveDirection::Up, nullptr); }
-Selectable* Selectable::FindSelectableOnDown() const { return Navigate(MoveDirection::Down, nullptr); }
+Selectable* Selectable::FindSelectableOnLeft() const {
+    return Navigate(MoveDirection::Left, nullptr);
+}
+Selectable* Selectable::FindSelectableOnRight() const {
+    return Navigate(MoveDirection::Right, nullptr);
+}
+Selectable* Selectable::FindSelectableOnUp() const {
+    return Navigate(MoveDirection::Up, nullptr);
+}
+Selectable* Selectable::FindSelectableOnDown() const {
+    return Navigate(MoveDirection::Down, nullptr);
+}
 
 Selectable* Selectable::FindSelectable(Vector2 dir, const EventSystem* system) const {
     const RectTransform* rt = GetComponent<RectTransform>();

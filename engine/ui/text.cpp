@@ -58,10 +58,13 @@ RichText RichText::Parse(std::string_view markup, bool richText) {
             continue;
         } else if (StartsWith(tag, 0, U"color=")) {
             std::string value = Narrow(tag.substr(6));
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
+                value = value.substr(1, value.size() - 2);
             Color c;
-            if (ColorUtility::TryParseHtmlString(value, c)) colorStack.push_back(c);
-            else known = false;
+            if (ColorUtility::TryParseHtmlString(value, c))
+                colorStack.push_back(c);
+            else
+                known = false;
         } else if (tag == U"/color") {
             if (!colorStack.empty()) colorStack.pop_back();
         } else if (StartsWith(tag, 0, U"link=")) {
@@ -75,7 +78,8 @@ RichText RichText::Parse(std::string_view markup, bool richText) {
             }
         } else if (tag == U"b" || tag == U"/b" || tag == U"i" || tag == U"/i" || tag == U"/size") {
         } else if (StartsWith(tag, 0, U"size=") && tag.size() > 5 &&
-                   std::all_of(tag.begin() + 5, tag.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+                   std::all_of(tag.begin() + 5, tag.end(),
+                               [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
         } else {
             known = false;
         }
@@ -118,7 +122,8 @@ UiTextLayout UiTextLayout::Build(Font& font, std::u32string_view text, int pixel
             breakPen = pen;
         }
         if (wrapWidth > 0 && pen + g.advance > wrapWidth && out.glyphs.size() > lineStartGlyph && c != U' ') {
-            const size_t from = breakGlyph != SIZE_MAX && breakGlyph > lineStartGlyph ? breakGlyph : out.glyphs.size();
+            const size_t from =
+                breakGlyph != SIZE_MAX && breakGlyph > lineStartGlyph ? breakGlyph : out.glyphs.size();
             out.lineWidths.push_back(from == out.glyphs.size() ? pen : breakPen);
             ++line;
             // The glyphs after the break move to the new line; leading spaces stay behind at the line's end.
@@ -175,7 +180,8 @@ int Text::BestFitSize() const {
     const Rect r = rt->rect();
     const RichText rich = RichText::Parse(text, supportRichText);
     auto f = resolvedFont();
-    int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
+    int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)),
+        hi = std::max(lo, resizeTextMaxSize);
     int best = lo;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
@@ -211,10 +217,13 @@ Text::Placed Text::Place(RichText rich) const {
     const Rect r = rt->screenRect();
     const int px = std::max(1, int(std::lround(BestFitSize() * scale)));
     auto f = resolvedFont();
-    p.layout = UiTextLayout::Build(*f, p.rich.text, px, wrap ? r.width : 0, lineSpacing, fontStyle == FontStyle::Bold);
+    p.layout = UiTextLayout::Build(*f, p.rich.text, px, wrap ? r.width : 0, lineSpacing,
+                                   fontStyle == FontStyle::Bold);
     const int col = int(alignment) % 3, row = int(alignment) / 3;
     const float blockH = std::max(p.layout.size.y, p.layout.lineHeight);
-    const float top = row == 0 ? r.yMax() : row == 1 ? r.yMax() - (r.height - blockH) * 0.5f : r.yMin() + blockH;
+    const float top = row == 0   ? r.yMax()
+                      : row == 1 ? r.yMax() - (r.height - blockH) * 0.5f
+                                 : r.yMin() + blockH;
     p.topLeft = {r.xMin(), std::round(top)};
     p.lineShift.assign(p.layout.lineWidths.size(), 0.0f);
     for (size_t line = 0; line < p.layout.lineWidths.size(); ++line) {
@@ -277,7 +286,8 @@ float Text::preferredWidth() const {
     auto f = resolvedFont();
     const float scale = ScaleOf(*this);
     const int px = std::max(1, int(std::lround(fontSize * scale)));
-    return UiTextLayout::Build(*f, rich.text, px, 0, lineSpacing, fontStyle == FontStyle::Bold).size.x / scale;
+    return UiTextLayout::Build(*f, rich.text, px, 0, lineSpacing, fontStyle == FontStyle::Bold).size.x /
+           scale;
 }
 
 float Text::preferredHeight() const {
@@ -287,7 +297,8 @@ float Text::preferredHeight() const {
     const int px = std::max(1, int(std::lround(fontSize * scale)));
     const RectTransform* rt = rectTransform();
     const float width = wrap && rt ? rt->rect().width * scale : 0;
-    const UiTextLayout l = UiTextLayout::Build(*f, rich.text, px, width, lineSpacing, fontStyle == FontStyle::Bold);
+    const UiTextLayout l =
+        UiTextLayout::Build(*f, rich.text, px, width, lineSpacing, fontStyle == FontStyle::Bold);
     return std::max(l.size.y, l.lineHeight) / scale;
 }
 

@@ -48,8 +48,8 @@ struct UiTextLayout {
     Vector2 size;
 
     /// Lays out text at pixelSize; wrapWidth > 0 wraps after spaces or between CJK characters.
-    static UiTextLayout Build(Font& font, std::u32string_view text, int pixelSize, float wrapWidth, float lineSpacing,
-                              bool bold);
+    static UiTextLayout Build(Font& font, std::u32string_view text, int pixelSize, float wrapWidth,
+                              float lineSpacing, bool bold);
 };
 
 /// A label: font (default "Fonts/TTF" from Resources, else the game's font), size in canvas units, colour,

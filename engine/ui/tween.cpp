@@ -22,10 +22,14 @@ std::vector<std::shared_ptr<Tween>>& Tweens() {
 float Tween::Evaluate(Ease e, float t) {
     t = Mathf::Clamp01(t);
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
         case Ease::OutCubic: {
             const float u = t - 1;
             return u * u * u + 1;
@@ -38,7 +42,8 @@ float Tween::Evaluate(Ease e, float t) {
     return t;
 }
 
-std::shared_ptr<Tween> Tween::Make(Object* target, float duration, std::function<std::function<void(float)>()> begin) {
+std::shared_ptr<Tween> Tween::Make(Object* target, float duration,
+                                   std::function<std::function<void(float)>()> begin) {
     auto t = std::shared_ptr<Tween>(new Tween());
     if (target) t->life_ = target->lifeBlock();
     t->duration_ = std::max(duration, 0.0f);
@@ -51,21 +56,24 @@ std::shared_ptr<Tween> Tween::Make(Object* target, float duration, std::function
 std::shared_ptr<Tween> Tween::LocalMove(Transform* target, Vector3 to, float duration) {
     return Make(target, duration, [target, to] {
         const Vector3 from = target->localPosition();
-        return std::function<void(float)>([=](float k) { target->SetLocalPosition(Vector3::LerpUnclamped(from, to, k)); });
+        return std::function<void(float)>(
+            [=](float k) { target->SetLocalPosition(Vector3::LerpUnclamped(from, to, k)); });
     });
 }
 
 std::shared_ptr<Tween> Tween::AnchoredMove(RectTransform* target, Vector2 to, float duration) {
     return Make(target, duration, [target, to] {
         const Vector2 from = target->anchoredPosition;
-        return std::function<void(float)>([=](float k) { target->anchoredPosition = Vector2::LerpUnclamped(from, to, k); });
+        return std::function<void(float)>(
+            [=](float k) { target->anchoredPosition = Vector2::LerpUnclamped(from, to, k); });
     });
 }
 
 std::shared_ptr<Tween> Tween::Scale(Transform* target, Vector3 to, float duration) {
     return Make(target, duration, [target, to] {
         const Vector3 from = target->localScale();
-        return std::function<void(float)>([=](float k) { target->SetLocalScale(Vector3::LerpUnclamped(from, to, k)); });
+        return std::function<void(float)>(
+            [=](float k) { target->SetLocalScale(Vector3::LerpUnclamped(from, to, k)); });
     });
 }
 
@@ -75,14 +83,16 @@ std::shared_ptr<Tween> Tween::Rotate(Transform* target, Vector3 to, float durati
         // Read-back angles lie in 0..360; a target given near zero starts from the same side.
         for (int i = 0; i < 3; ++i)
             if (from[i] > 180.0f) from[i] -= 360.0f;
-        return std::function<void(float)>([=](float k) { target->SetLocalEulerAngles(Vector3::LerpUnclamped(from, to, k)); });
+        return std::function<void(float)>(
+            [=](float k) { target->SetLocalEulerAngles(Vector3::LerpUnclamped(from, to, k)); });
     });
 }
 
 std::shared_ptr<Tween> Tween::ColorTo(Graphic* target, Color to, float duration) {
     return Make(target, duration, [target, to] {
         const Color from = target->color;
-        return std::function<void(float)>([=](float k) { target->color = Color::LerpUnclamped(from, to, k); });
+        return std::function<void(float)>(
+            [=](float k) { target->color = Color::LerpUnclamped(from, to, k); });
     });
 }
 
@@ -90,7 +100,8 @@ std::shared_ptr<Tween> Tween::TextTo(Text* target, std::string to, float duratio
     return Make(target, duration, [target, to] {
         const std::u32string chars = utf8::Decode(to);
         return std::function<void(float)>([=](float k) {
-            const size_t n = std::min(chars.size(), size_t(std::lround(Mathf::Clamp01(k) * float(chars.size()))));
+            const size_t n =
+                std::min(chars.size(), size_t(std::lround(Mathf::Clamp01(k) * float(chars.size()))));
             target->text = utf8::Encode(std::u32string_view(chars).substr(0, n));
         });
     });
@@ -99,7 +110,8 @@ std::shared_ptr<Tween> Tween::TextTo(Text* target, std::string to, float duratio
 std::shared_ptr<Tween> Tween::Alpha(CanvasGroup* target, float to, float duration) {
     return Make(target, duration, [target, to] {
         const float from = target->alpha;
-        return std::function<void(float)>([=](float k) { target->alpha = Mathf::LerpUnclamped(from, to, k); });
+        return std::function<void(float)>(
+            [=](float k) { target->alpha = Mathf::LerpUnclamped(from, to, k); });
     });
 }
 

@@ -70,7 +70,8 @@ public:
 
 private:
     enum class State { Paused, Playing, Done };
-    static std::shared_ptr<Tween> Make(Object* target, float duration, std::function<std::function<void(float)>()> begin);
+    static std::shared_ptr<Tween> Make(Object* target, float duration,
+                                       std::function<std::function<void(float)>()> begin);
     void Step(float dt);
     bool Alive() const;
 

@@ -66,22 +66,29 @@ void Ui::RegisterDefaultAssets() {
     };
     RegisterSprite("Icons/UI/Panel", Shape(32, rounded(8, 32)), {10, 10, 10, 10});
     RegisterSprite("UI/Background", Shape(32, rounded(4, 32)), {6, 6, 6, 6});
-    RegisterSprite("UI/Knob", Shape(32, [](float x, float y) { return std::hypot(x - 16, y - 16) - 15; }), {});
-    RegisterSprite("UI/Checkmark", Shape(32, [](float x, float y) {
-                       // Two strokes: a short one down to the corner, a long one up to the right.
-                       auto seg = [](float px, float py, float ax, float ay, float bx, float by) {
-                           const float vx = bx - ax, vy = by - ay;
-                           const float t = Mathf::Clamp01(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy));
-                           return std::hypot(px - ax - t * vx, py - ay - t * vy);
-                       };
-                       return std::min(seg(x, y, 6, 16, 13, 8), seg(x, y, 13, 8, 27, 25)) - 3.0f;
-                   }),
+    RegisterSprite("UI/Knob", Shape(32, [](float x, float y) { return std::hypot(x - 16, y - 16) - 15; }),
                    {});
-    RegisterSprite("UI/DropdownArrow", Shape(32, [](float x, float y) {
-                       // A downward triangle: inside when below both slanted edges and above the tip.
-                       const float d1 = (y - 24), d2 = ((x - 16) * 1.0f - (y - 8) * 0.5f), d3 = (-(x - 16) - (y - 8) * 0.5f);
-                       return std::max({d1, d2, d3});
-                   }),
+    RegisterSprite("UI/Checkmark",
+                   Shape(32,
+                         [](float x, float y) {
+                             // Two strokes: a short one down to the corner, a long one up to the right.
+                             auto seg = [](float px, float py, float ax, float ay, float bx, float by) {
+                                 const float vx = bx - ax, vy = by - ay;
+                                 const float t =
+                                     Mathf::Clamp01(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy));
+                                 return std::hypot(px - ax - t * vx, py - ay - t * vy);
+                             };
+                             return std::min(seg(x, y, 6, 16, 13, 8), seg(x, y, 13, 8, 27, 25)) - 3.0f;
+                         }),
+                   {});
+    RegisterSprite("UI/DropdownArrow",
+                   Shape(32,
+                         [](float x, float y) {
+                             // A downward triangle: inside when below both slanted edges and above the tip.
+                             const float d1 = (y - 24), d2 = ((x - 16) * 1.0f - (y - 8) * 0.5f),
+                                         d3 = (-(x - 16) - (y - 8) * 0.5f);
+                             return std::max({d1, d2, d3});
+                         }),
                    {});
 }
 

@@ -139,7 +139,8 @@ Scrollbar* UiFactory::CreateScrollbar(Transform* parent, bool vertical, Vector2 
     return bar;
 }
 
-Dropdown* UiFactory::CreateDropdown(Transform* parent, const std::vector<std::string>& options, Vector2 size) {
+Dropdown* UiFactory::CreateDropdown(Transform* parent, const std::vector<std::string>& options,
+                                    Vector2 size) {
     auto* rt = CreateElement("Dropdown", parent, size);
     SlicedImage(rt->gameObject(), "UI/Background", controlColor);
     auto* label = CreateText(rt->transform(), "", 18);
@@ -232,7 +233,8 @@ ScrollRect* UiFactory::CreateScrollView(Transform* parent, Vector2 size) {
     group->spacing = 4;
     group->padding = {4, 4, 4, 4};
     group->childForceExpandHeight = false;
-    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     auto* bar = CreateScrollbar(rt->transform(), true, {18, 0});
     auto* brt = bar->GetComponent<RectTransform>();
     brt->anchorMin = {1, 0};

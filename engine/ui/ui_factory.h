@@ -39,15 +39,20 @@ struct UiFactory {
 
     /// A screen overlay canvas scaled with the screen (1520x720, match 0.5).
     static Canvas* CreateCanvas(const std::string& name, int sortingOrder = 0);
-    static RectTransform* CreateElement(const std::string& name, Transform* parent, Vector2 size = {100, 100});
-    static Image* CreatePanel(Transform* parent, const std::string& name, Vector2 size, Color color = panelColor);
-    static Text* CreateText(Transform* parent, const std::string& text, int fontSize = 18, Vector2 size = {300, 30});
+    static RectTransform* CreateElement(const std::string& name, Transform* parent,
+                                        Vector2 size = {100, 100});
+    static Image* CreatePanel(Transform* parent, const std::string& name, Vector2 size,
+                              Color color = panelColor);
+    static Text* CreateText(Transform* parent, const std::string& text, int fontSize = 18,
+                            Vector2 size = {300, 30});
     static Button* CreateButton(Transform* parent, const std::string& label, Vector2 size = {160, 36});
     static Toggle* CreateToggle(Transform* parent, const std::string& label, Vector2 size = {200, 30});
     static Slider* CreateSlider(Transform* parent, Vector2 size = {200, 20});
     static Scrollbar* CreateScrollbar(Transform* parent, bool vertical, Vector2 size = {20, 160});
-    static Dropdown* CreateDropdown(Transform* parent, const std::vector<std::string>& options, Vector2 size = {200, 34});
-    static InputField* CreateInputField(Transform* parent, const std::string& placeholder, Vector2 size = {240, 34});
+    static Dropdown* CreateDropdown(Transform* parent, const std::vector<std::string>& options,
+                                    Vector2 size = {200, 34});
+    static InputField* CreateInputField(Transform* parent, const std::string& placeholder,
+                                        Vector2 size = {240, 34});
     /// Content is anchored to the top, full width, and grows with a vertical layout group and fitter.
     static ScrollRect* CreateScrollView(Transform* parent, Vector2 size = {300, 200});
 };

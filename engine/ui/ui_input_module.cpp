@@ -88,7 +88,8 @@ void UiInputModule::Hook() {
     });
     compositionSub_ = k->imeComposition().Subscribe([this](std::string_view t) {
         if (keyboard_ && Hears(*keyboard_))
-            pendingText_.push_back({UiTextEvent::Kind::Composition, std::string(t), int(t.size()), UiKey::None, false});
+            pendingText_.push_back(
+                {UiTextEvent::Kind::Composition, std::string(t), int(t.size()), UiKey::None, false});
     });
 }
 
@@ -190,12 +191,18 @@ void UiInputModule::Fill(UiInputFrame& frame) {
         const char* key;
         UiKey ui;
         bool needsCtrl;
-    } keys[] = {{"backspace", UiKey::Backspace, false}, {"delete", UiKey::Delete, false},
-                {"leftArrow", UiKey::Left, false},      {"rightArrow", UiKey::Right, false},
-                {"home", UiKey::Home, false},           {"end", UiKey::End, false},
-                {"enter", UiKey::Enter, false},         {"escape", UiKey::Escape, false},
-                {"a", UiKey::SelectAll, true},          {"c", UiKey::Copy, true},
-                {"x", UiKey::Cut, true},                {"v", UiKey::Paste, true}};
+    } keys[] = {{"backspace", UiKey::Backspace, false},
+                {"delete", UiKey::Delete, false},
+                {"leftArrow", UiKey::Left, false},
+                {"rightArrow", UiKey::Right, false},
+                {"home", UiKey::Home, false},
+                {"end", UiKey::End, false},
+                {"enter", UiKey::Enter, false},
+                {"escape", UiKey::Escape, false},
+                {"a", UiKey::SelectAll, true},
+                {"c", UiKey::Copy, true},
+                {"x", UiKey::Cut, true},
+                {"v", UiKey::Paste, true}};
     for (const auto& key : keys)
         if ((!key.needsCtrl || ctrl) && down(key.key))
             frame.text.push_back({UiTextEvent::Kind::Key, "", 0, key.ui, shift});

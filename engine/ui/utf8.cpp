@@ -15,9 +15,12 @@ std::u32string Decode(std::string_view s) {
             ++i;
             continue;
         }
-        if ((b & 0xE0) == 0xC0) len = 2, c = b & 0x1F, min = 0x80;
-        else if ((b & 0xF0) == 0xE0) len = 3, c = b & 0x0F, min = 0x800;
-        else if ((b & 0xF8) == 0xF0) len = 4, c = b & 0x07, min = 0x10000;
+        if ((b & 0xE0) == 0xC0)
+            len = 2, c = b & 0x1F, min = 0x80;
+        else if ((b & 0xF0) == 0xE0)
+            len = 3, c = b & 0x0F, min = 0x800;
+        else if ((b & 0xF8) == 0xF0)
+            len = 4, c = b & 0x07, min = 0x10000;
         int k = 1;
         for (; len && k < len && i + k < s.size(); ++k) {
             const unsigned char cb = static_cast<unsigned char>(s[i + k]);

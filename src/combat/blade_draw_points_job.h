@@ -20,7 +20,8 @@ struct BladeDrawPointsJob {
     std::vector<engine::Vector3>* _drawWorldPoints = nullptr;
 
     BladeDrawPointsJob(std::span<const BladeTriangle> bladeTriangles, std::span<const int32_t> tris,
-                       std::span<const engine::Vector3> vertices, std::vector<engine::Vector3>& drawWorldPoints,
+                       std::span<const engine::Vector3> vertices,
+                       std::vector<engine::Vector3>& drawWorldPoints,
                        const engine::Matrix4x4& localToWorldMatrix)
         : _bladeTriangles(bladeTriangles),
           _tris(tris),

@@ -19,8 +19,8 @@ void BladePaintable::AddDrawableTriangle(const BladeTriangle& triangle) {
 void BladePaintable::DrawPoints() {
     if (trianglePointLength <= 0) return;
     if (paintable)
-        PaintManager::instance()->paintTriangles(*paintable, trianglePoints.data(), trianglePointLength, radius,
-                                                 hardness, strength, paintColor);
+        PaintManager::instance()->paintTriangles(*paintable, trianglePoints.data(), trianglePointLength,
+                                                 radius, hardness, strength, paintColor);
     trianglePointLength = 0;
 }
 

@@ -53,8 +53,10 @@ void BladePainter::DrawWithOlderPos() {
     const engine::Vector3 l0 = position0->localPosition(), l1 = position1->localPosition();
     const engine::Matrix4x4& m = transform()->localToWorldMatrix();
     const engine::Vector3 u0 = position0->up(), u1 = position1->up();
-    const float w0 = engine::Vector3::Dot(DirectionTo(p0, olderPosition0), u0) < 0 ? -drawerWidth : drawerWidth;
-    const float w1 = engine::Vector3::Dot(DirectionTo(p1, olderPosition1), u1) < 0 ? -drawerWidth : drawerWidth;
+    const float w0 =
+        engine::Vector3::Dot(DirectionTo(p0, olderPosition0), u0) < 0 ? -drawerWidth : drawerWidth;
+    const float w1 =
+        engine::Vector3::Dot(DirectionTo(p1, olderPosition1), u1) < 0 ? -drawerWidth : drawerWidth;
     const engine::Vector3 a = m.MultiplyPoint3x4(engine::Vector3(l0.x, l0.y - w0, l0.z));
     const engine::Vector3 b = m.MultiplyPoint3x4(engine::Vector3(l1.x, l1.y - w1, l1.z));
     const engine::Vector3 c = olderPosition0 + w0 * u0;
@@ -63,7 +65,8 @@ void BladePainter::DrawWithOlderPos() {
     DrawTriangle(c, d, b, bladePaintables);
 }
 
-void BladePainter::DrawTriangle(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
+void BladePainter::DrawTriangle(const engine::Vector3& p0, const engine::Vector3& p1,
+                                const engine::Vector3& p2,
                                 const std::vector<engine::Ref<BladePaintable>>& paintables) {
     const BladeTriangle triangle{p0, p1, p2};
     for (const auto& p : paintables)

@@ -120,10 +120,12 @@ void Cutter::DoTheCut() {
     };
     handle(objectToCut.get());
     std::vector<GameObject*> children;
-    for (engine::Transform* child : objectToCut->transform()->children()) children.push_back(child->gameObject());
+    for (engine::Transform* child : objectToCut->transform()->children())
+        children.push_back(child->gameObject());
     for (GameObject* child : children) handle(child);
     if (engine::Transform* parent = objectToCut->transform()->parent())
-        if (auto* joint = parent->gameObject()->GetComponent<engine::ConfigurableJoint>()) HandleJoint(joint, true);
+        if (auto* joint = parent->gameObject()->GetComponent<engine::ConfigurableJoint>())
+            HandleJoint(joint, true);
     HandleCutObjects();
 }
 
@@ -140,7 +142,8 @@ void Cutter::HandleJoint(engine::ConfigurableJoint* joint, bool isParentJoint) {
                          joint->gameObject() == objectToCut.get();
     if (!touches) return;
     const Vector3 anchor = joint->transform()->TransformPoint(joint->anchor());
-    cutJoints.push_back({engine::Ref<engine::ConfigurableJoint>(joint), cutPlane.PointSide(anchor) > 0, isParentJoint});
+    cutJoints.push_back(
+        {engine::Ref<engine::ConfigurableJoint>(joint), cutPlane.PointSide(anchor) > 0, isParentJoint});
 }
 
 void Cutter::LogCutTriangles(const MeshContainer& c) {
@@ -148,11 +151,13 @@ void Cutter::LogCutTriangles(const MeshContainer& c) {
     const auto& tris = c.triangles;
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
         const int corner[3] = {tris[t], tris[t + 1], tris[t + 2]};
-        for (int k = 0; k < 3; ++k) CompareLineToPlane(c.vertices[size_t(corner[k])], c.vertices[size_t(corner[(k + 1) % 3])]);
+        for (int k = 0; k < 3; ++k)
+            CompareLineToPlane(c.vertices[size_t(corner[k])], c.vertices[size_t(corner[(k + 1) % 3])]);
         const auto sorted = c.sides.Sort(corner[0], corner[1], corner[2], c.wsVerts);
         if (sorted.cut == PlaneClassification::Cut::Whole) {
-            const Vector3 centre = (c.wsVerts[size_t(corner[0])] + c.wsVerts[size_t(corner[1])] +
-                                    c.wsVerts[size_t(corner[2])]) / 3.f;
+            const Vector3 centre =
+                (c.wsVerts[size_t(corner[0])] + c.wsVerts[size_t(corner[1])] + c.wsVerts[size_t(corner[2])]) /
+                3.f;
             const bool up = sorted.half == PlaneSide::Up;
             engine::Gizmos::DrawRay(centre, up ? transform()->up() : -transform()->up(),
                                     up ? Color{0, 1, 1, 1} : Color{1, 0, 1, 1});
@@ -163,8 +168,8 @@ void Cutter::LogCutTriangles(const MeshContainer& c) {
             const Vector3& e = c.wsVerts[size_t(corner[(k + 1) % 3])];
             const Vector3 p = Generic::PointOnPlaneBetweenTwoPoints(normal, distance, s, e);
             const float length = (e - s).magnitude();
-            engine::Log::Info(std::string(k == 0 ? "First break: " : "Second break: ") + Num((p - s).magnitude()) +
-                              " > " + Num(length));
+            engine::Log::Info(std::string(k == 0 ? "First break: " : "Second break: ") +
+                              Num((p - s).magnitude()) + " > " + Num(length));
             engine::Log::Info(" OR: " + Num((p - e).magnitude()) + " > " + Num(length));
         }
     }
@@ -194,7 +199,8 @@ void Cutter::CutMesh(GameObject* cutObject) {
         return;
     }
     originalMesh.newVertices = c.verticesNew;
-    originalMesh.newUvs = c.uvNew.empty() ? std::vector<Vector2>(c.verticesNew.size(), Vector2{0, 0}) : c.uvNew;
+    originalMesh.newUvs =
+        c.uvNew.empty() ? std::vector<Vector2>(c.verticesNew.size(), Vector2{0, 0}) : c.uvNew;
 
     // Cap corners are the new vertices without a world position: the ones capping added after the crossings.
     const int capStart = c.vertexCount + int(c.wsVertsNew.size());
@@ -243,7 +249,8 @@ void Cutter::AddCaps(const std::vector<VertexPairForCap>&) {
         auto take = [&](const std::vector<int>& tris, SubMesh& cap) {
             for (size_t t = 0; t + 2 < tris.size(); t += 3)
                 if (tris[t] >= capStart && tris[t + 1] >= capStart && tris[t + 2] >= capStart)
-                    cap.triangles.insert(cap.triangles.end(), tris.begin() + long(t), tris.begin() + long(t) + 3);
+                    cap.triangles.insert(cap.triangles.end(), tris.begin() + long(t),
+                                         tris.begin() + long(t) + 3);
         };
         take(c.trisUp, up);
         take(c.trisDown, down);
@@ -281,7 +288,8 @@ void Cutter::CreateMesh(MeshInfo& piece, const MeshInfo&) {
     mesh->SetSubMeshCount(int(piece.subMeshes.size()) + 1);
     mesh->SetTriangles(piece.triangles, 0);
     mesh->SetUVs(0, piece.uvs);
-    for (size_t k = 0; k < piece.subMeshes.size(); ++k) mesh->SetTriangles(piece.subMeshes[k].triangles, int(k) + 1);
+    for (size_t k = 0; k < piece.subMeshes.size(); ++k)
+        mesh->SetTriangles(piece.subMeshes[k].triangles, int(k) + 1);
     // Every corner has its own vertex, so these normals are the faces' own.
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
@@ -344,7 +352,8 @@ void Cutter::HandleCutObjects() {
         }
         // A copy keeps every setting (limits and angular drives included), so a locked joint stays locked.
         auto copy = old->Clone();
-        auto* joint = static_cast<engine::ConfigurableJoint*>(generated->AddComponentInstance(std::move(copy)));
+        auto* joint =
+            static_cast<engine::ConfigurableJoint*>(generated->AddComponentInstance(std::move(copy)));
         // An auto-configured anchor is where the old anchor sits on the connected body now.
         const Vector3 worldAnchor = old->transform()->TransformPoint(old->anchor());
         joint->SetAutoConfigureConnectedAnchor(false);

@@ -121,14 +121,18 @@ void BladeOLD::OnCloned(const engine::CloneMap& map) {
 
 void BladeColliderOLD::OnCollisionEnter(const engine::Collision& collision) {
     if (!bladeTrigger || !collision.gameObject || !collision.collider) return;
-    if (!bladeTrigger->colliderTagName.empty() && collision.gameObject->tag() == bladeTrigger->colliderTagName)
-        if (auto* mine = GetComponent<Collider>()) engine::Physics::IgnoreCollision(collision.collider, mine, true);
+    if (!bladeTrigger->colliderTagName.empty() &&
+        collision.gameObject->tag() == bladeTrigger->colliderTagName)
+        if (auto* mine = GetComponent<Collider>())
+            engine::Physics::IgnoreCollision(collision.collider, mine, true);
 }
 
 void BladeColliderOLD::OnCollisionExit(const engine::Collision& collision) {
     if (!bladeTrigger || !collision.gameObject || !collision.collider) return;
-    if (!bladeTrigger->colliderTagName.empty() && collision.gameObject->tag() == bladeTrigger->colliderTagName)
-        if (auto* mine = GetComponent<Collider>()) engine::Physics::IgnoreCollision(collision.collider, mine, false);
+    if (!bladeTrigger->colliderTagName.empty() &&
+        collision.gameObject->tag() == bladeTrigger->colliderTagName)
+        if (auto* mine = GetComponent<Collider>())
+            engine::Physics::IgnoreCollision(collision.collider, mine, false);
 }
 
 // ---- CalculateImpactForce ----
@@ -147,7 +151,8 @@ void CalculateImpactForce::OnTriggerEnter(Collider* other) {
         return;
     }
     collisionDone = true;
-    const Vector3 sum = parentRigidbody->GetPointVelocity(body->position()) + body->GetPointVelocity(parentRigidbody->position());
+    const Vector3 sum = parentRigidbody->GetPointVelocity(body->position()) +
+                        body->GetPointVelocity(parentRigidbody->position());
     engine::Log::Info("CollisionMagnitude1:" + std::to_string(sum.magnitude()));
     const Vector3 a = other->ClosestPoint(parentRigidbody->position());
     const Vector3 b = thisCollider ? thisCollider->ClosestPoint(body->position()) : transform()->position();

@@ -177,7 +177,8 @@ void MobileLineSplitter::HideLine() {
 }
 
 void MobileLineSplitter::Update() {
-    if (const engine::InputControl* escape = Key("escape"); escape && escape->isPressed()) engine::Application::Quit();
+    if (const engine::InputControl* escape = Key("escape"); escape && escape->isPressed())
+        engine::Application::Quit();
     if (engine::Screen::width() > 0 && engine::Screen::height() != _screenHeight)
         LayOut(engine::Screen::width(), engine::Screen::height());
     if (_spawned && _spawned->transform()->parent()) {

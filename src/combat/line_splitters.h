@@ -26,7 +26,8 @@ struct CutBox {
     /// Unit vector of v; zero for a length of 0.00001 or less.
     static engine::Vector3 SafeNormal(const engine::Vector3& v);
     /// The plane's normal for a line p0..p1 seen from eye; zero when there is none.
-    static engine::Vector3 Normal(const engine::Vector3& eye, const engine::Vector3& p0, const engine::Vector3& p1);
+    static engine::Vector3 Normal(const engine::Vector3& eye, const engine::Vector3& p0,
+                                  const engine::Vector3& p1);
     static engine::GameObject* Create(const engine::Vector3& mid, float size);
 };
 

@@ -45,7 +45,8 @@ Color LerpColor(const Color& a, const Color& b, float t) {
 
 }  // namespace
 
-MeshContainer::MeshContainer(engine::MeshFilter& filter) : Mesh(filter.mesh()), transform(filter.transform()) {}
+MeshContainer::MeshContainer(engine::MeshFilter& filter)
+    : Mesh(filter.mesh()), transform(filter.transform()) {}
 
 MeshContainer::MeshContainer(engine::SkinnedMeshRenderer& renderer)
     : Mesh(renderer.sharedMesh()), transform(renderer.transform()), isAnimated(true) {
@@ -97,21 +98,24 @@ bool MeshContainer::MeshInitialize() {
                 return Refuse("a triangle index lies outside the vertices");
         if (!area) {
             const Vector3& a = vertices[size_t(triangles[t])];
-            const Vector3 c = Vector3::Cross(vertices[size_t(triangles[t + 1])] - a, vertices[size_t(triangles[t + 2])] - a);
+            const Vector3 c = Vector3::Cross(vertices[size_t(triangles[t + 1])] - a,
+                                             vertices[size_t(triangles[t + 2])] - a);
             area = c.sqrMagnitude() > 0;
         }
     }
     if (!area) return Refuse("every triangle of the mesh has zero area");
     if (isAnimated) {
         if (bones.empty()) return Refuse("the skinned mesh has no bones");
-        if (boneWeights.size() != size_t(vertexCount)) return Refuse("the skinned mesh lacks a bone weight per vertex");
+        if (boneWeights.size() != size_t(vertexCount))
+            return Refuse("the skinned mesh lacks a bone weight per vertex");
         if (bindPoses.size() != bones.size()) return Refuse("the skinned mesh lacks a bind pose per bone");
         for (const auto& b : bones)
             if (!b) return Refuse("a bone of the skinned mesh is gone");
         const int n = int(bones.size());
         for (const BoneWeight& w : boneWeights)
             for (int i : {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3})
-                if (i < 0 || i >= n) return Refuse("a bone weight names a bone the skinned mesh does not have");
+                if (i < 0 || i >= n)
+                    return Refuse("a bone weight names a bone the skinned mesh does not have");
     }
 
     const size_t room = size_t(vertexCount / 2);
@@ -196,7 +200,8 @@ int MeshContainer::AddCapVertex(int refIndex, const Vector3& normal, const Vecto
     verticesNew.push_back(At(vertices, verticesNew, vertexCount, refIndex));
     if (!uv2.empty()) uv2New.push_back(At(uv2, uv2New, vertexCount, refIndex));
     if (!colors.empty()) colorsNew.push_back(At(colors, colorsNew, vertexCount, refIndex));
-    if (!boneWeights.empty()) boneWeightsNew.push_back(At(boneWeights, boneWeightsNew, vertexCount, refIndex));
+    if (!boneWeights.empty())
+        boneWeightsNew.push_back(At(boneWeights, boneWeightsNew, vertexCount, refIndex));
     if (!normals.empty()) normalsNew.push_back(normal);
     if (!uv.empty()) uvNew.push_back(capUV);
     if (!tangents.empty()) {
@@ -204,7 +209,8 @@ int MeshContainer::AddCapVertex(int refIndex, const Vector3& normal, const Vecto
         const Vector3 cU = Vector3::Cross(normal, Vector3Up);
         const Vector3 c = cF.sqrMagnitude() > cU.sqrMagnitude() ? cF : cU;
         const float length = c.magnitude();
-        tangentsNew.push_back(length > 0.00001f ? Vector4{c.x / length, c.y / length, c.z / length, 0} : Vector4Zero);
+        tangentsNew.push_back(length > 0.00001f ? Vector4{c.x / length, c.y / length, c.z / length, 0}
+                                                : Vector4Zero);
     }
     return index;
 }
@@ -246,7 +252,8 @@ int MeshContainer::AddBlendVertex(const int refIndices[4], const float weights[4
     if (!uv.empty()) uvNew.push_back(t0);
     if (!uv2.empty()) uv2New.push_back(t1);
     if (!colors.empty()) colorsNew.push_back(col);
-    if (!boneWeights.empty()) boneWeightsNew.push_back(At(boneWeights, boneWeightsNew, vertexCount, heaviest));
+    if (!boneWeights.empty())
+        boneWeightsNew.push_back(At(boneWeights, boneWeightsNew, vertexCount, heaviest));
     return index;
 }
 
@@ -293,7 +300,8 @@ std::shared_ptr<engine::Mesh> MeshContainer::CreateMesh(const std::vector<int>& 
     for (size_t t = 0; t + 2 < numbered.size(); t += 3) {
         int s = t / 3 < triSubMeshes.size() ? triSubMeshes[t / 3] : 0;
         if (s < 0 || s >= count) s = 0;
-        lists[size_t(s)].insert(lists[size_t(s)].end(), numbered.begin() + long(t), numbered.begin() + long(t) + 3);
+        lists[size_t(s)].insert(lists[size_t(s)].end(), numbered.begin() + long(t),
+                                numbered.begin() + long(t) + 3);
     }
     mesh->SetSubMeshCount(count);
     for (int s = 0; s < count; ++s) mesh->SetTriangles(lists[size_t(s)], s, false);
@@ -303,7 +311,8 @@ std::shared_ptr<engine::Mesh> MeshContainer::CreateMesh(const std::vector<int>& 
 }
 
 bool MeshContainer::ClassifySides(const PlaneMath& plane) {
-    if (!plane.IsUsable()) return Refuse("the split plane has a non-finite point or a zero or non-finite normal");
+    if (!plane.IsUsable())
+        return Refuse("the split plane has a non-finite point or a zero or non-finite normal");
     if (!sides.Classify(plane, wsVerts)) return Refuse("a vertex has a non-finite world position");
     crossings_.clear();
     return true;
@@ -378,7 +387,8 @@ MeshContainer::Border MeshContainer::FindBorder() const {
     }
     // In loop order where the loops allow it, so that linking finds each next edge at once.
     std::vector<std::vector<size_t>> from(static_cast<size_t>(idCount));
-    for (size_t k = border.edges.size(); k-- > 0;) from[size_t(border.weld[size_t(border.edges[k].first)])].push_back(k);
+    for (size_t k = border.edges.size(); k-- > 0;)
+        from[size_t(border.weld[size_t(border.edges[k].first)])].push_back(k);
     std::vector<char> used(border.edges.size(), 0);
     std::vector<std::pair<int, int>> ordered;
     ordered.reserve(border.edges.size());

@@ -91,8 +91,8 @@ public:
     bool HasMeshLower() const { return !trisDown.empty(); }
     bool IsMeshSplit() const { return HasMeshUpper() && HasMeshLower(); }
 
-    /// An interpolated vertex between two source vertices; t is clamped to 0..1, the bone weight is the nearer
-    /// end's (to's from t = 0.5 on, unclamped).
+    /// An interpolated vertex between two source vertices; t is clamped to 0..1, the bone weight is the
+    /// nearer end's (to's from t = 0.5 on, unclamped).
     int AddLerpVertex(int from, int to, float t);
     /// A cap vertex copying refIndex with the given normal (and the tangent made from it); without capUV it
     /// takes refIndex's first texture coordinates.
@@ -101,7 +101,8 @@ public:
     /// A vertex blended from up to four others by weights (where cap borders touch or cross).
     int AddBlendVertex(const int refIndices[4], const float weights[4]);
 
-    std::shared_ptr<engine::Mesh> CreateMesh(const std::vector<int>& tris, const std::vector<int>& triSubMeshes);
+    std::shared_ptr<engine::Mesh> CreateMesh(const std::vector<int>& tris,
+                                             const std::vector<int>& triSubMeshes);
     std::shared_ptr<engine::Mesh> CreateMeshUpper() { return CreateMesh(trisUp, subMeshUp); }
     std::shared_ptr<engine::Mesh> CreateMeshLower() { return CreateMesh(trisDown, subMeshDown); }
 

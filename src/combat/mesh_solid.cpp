@@ -11,8 +11,8 @@ using engine::Vector3;
 
 namespace {
 
-// Cells of 64 tolerances: a position within the tolerance of another lies in its cell or, near a cell's side, in
-// the one neighbour per axis beyond it; most positions need one look-up.
+// Cells of 64 tolerances: a position within the tolerance of another lies in its cell or, near a cell's side,
+// in the one neighbour per axis beyond it; most positions need one look-up.
 struct WeldGrid {
     static constexpr double Cell = 64.0 * MeshSolid::WeldTolerance;
     struct Key {
@@ -57,9 +57,11 @@ struct WeldGrid {
             alt[i] = frac < reach ? base[i] - 1 : (frac > 1 - reach ? base[i] + 1 : base[i]);
         }
         for (int m = 0; m < 8; ++m) {
-            if (((m & 1) && alt[0] == base[0]) || ((m & 2) && alt[1] == base[1]) || ((m & 4) && alt[2] == base[2]))
+            if (((m & 1) && alt[0] == base[0]) || ((m & 2) && alt[1] == base[1]) ||
+                ((m & 4) && alt[2] == base[2]))
                 continue;
-            auto it = head.find(Key{(m & 1) ? alt[0] : base[0], (m & 2) ? alt[1] : base[1], (m & 4) ? alt[2] : base[2]});
+            auto it = head.find(
+                Key{(m & 1) ? alt[0] : base[0], (m & 2) ? alt[1] : base[1], (m & 4) ? alt[2] : base[2]});
             if (it == head.end()) continue;
             for (int id = it->second; id >= 0; id = next[size_t(id)])
                 if (Near(reps[size_t(id)], p)) return id;
@@ -118,11 +120,10 @@ bool MeshSolid::IsWatertight(const std::vector<Vector3>& positions, const std::v
     // every key exactly twice, once each way.
     std::vector<uint64_t> edges;
     edges.reserve(triangles.size());
-    auto undirected = [](int a, int b) {
-        return a < b ? (EdgeKey(a, b) << 1) : ((EdgeKey(b, a) << 1) | 1u);
-    };
+    auto undirected = [](int a, int b) { return a < b ? (EdgeKey(a, b) << 1) : ((EdgeKey(b, a) << 1) | 1u); };
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        const int a = id[size_t(triangles[t])], b = id[size_t(triangles[t + 1])], c = id[size_t(triangles[t + 2])];
+        const int a = id[size_t(triangles[t])], b = id[size_t(triangles[t + 1])],
+                  c = id[size_t(triangles[t + 2])];
         if (a == b || b == c || c == a) continue;
         edges.insert(edges.end(), {undirected(a, b), undirected(b, c), undirected(c, a)});
     }
@@ -177,8 +178,7 @@ bool MeshSolid::IsWatertight(const std::vector<Vector3>& positions, const std::v
         const int a = int(key >> 32), b = int(uint32_t(key));
         auto back = pieces.find(EdgeKey(b, a));
         if (back == pieces.end() || n != 1 || back->second != 1) {
-            if (isMatched(a, b))
-                return fail("an edge is shared by more than two triangles or folded");
+            if (isMatched(a, b)) return fail("an edge is shared by more than two triangles or folded");
             return fail("open edge near (" + std::to_string(rep[size_t(a)].x) + ", " +
                         std::to_string(rep[size_t(a)].y) + ", " + std::to_string(rep[size_t(a)].z) + ")");
         }
@@ -201,7 +201,8 @@ double MeshSolid::EnclosedVolume(const std::vector<Vector3>& positions, const st
             p[k][1] = double(v.y) - o.y;
             p[k][2] = double(v.z) - o.z;
         }
-        // Outward (b - a) x (c - a) in the left-handed frame makes a . (b x c) positive for an enclosing surface.
+        // Outward (b - a) x (c - a) in the left-handed frame makes a . (b x c) positive for an enclosing
+        // surface.
         const double det = p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
                            p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
                            p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0]);
@@ -211,7 +212,8 @@ double MeshSolid::EnclosedVolume(const std::vector<Vector3>& positions, const st
         cz += det * (p[0][2] + p[1][2] + p[2][2]);
     }
     if (centroid && six != 0)
-        *centroid = Vector3{float(o.x + cx / (4 * six)), float(o.y + cy / (4 * six)), float(o.z + cz / (4 * six))};
+        *centroid =
+            Vector3{float(o.x + cx / (4 * six)), float(o.y + cy / (4 * six)), float(o.z + cz / (4 * six))};
     return six / 6.0;
 }
 

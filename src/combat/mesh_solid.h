@@ -26,8 +26,8 @@ struct MeshSolid {
     /// Volume enclosed by the triangles (divergence sums in double, measured from the first vertex so a mesh
     /// far from its origin keeps its precision); positive for outward winding. The centroid goes to centroid
     /// when it is given and the volume is not zero.
-    static double EnclosedVolume(const std::vector<engine::Vector3>& positions, const std::vector<int>& triangles,
-                                 engine::Vector3* centroid = nullptr);
+    static double EnclosedVolume(const std::vector<engine::Vector3>& positions,
+                                 const std::vector<int>& triangles, engine::Vector3* centroid = nullptr);
 };
 
 }  // namespace bw

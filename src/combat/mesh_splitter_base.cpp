@@ -55,7 +55,8 @@ bool MeshSplitterBase::MeshSplit() {
 }
 
 void MeshSplitterBase::SplitTriangle(int offset, int subMesh) {
-    const int p = triIndicies[offset % 3], q = triIndicies[(offset + 1) % 3], r = triIndicies[(offset + 2) % 3];
+    const int p = triIndicies[offset % 3], q = triIndicies[(offset + 1) % 3],
+              r = triIndicies[(offset + 2) % 3];
     const int i0 = Crossing(_mesh, p, q);
     const int i1 = Crossing(_mesh, q, r);
     smallTri[0] = i0, smallTri[1] = q, smallTri[2] = i1;

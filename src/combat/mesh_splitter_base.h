@@ -11,7 +11,8 @@ namespace bw {
 class MeshContainer;
 
 /// What both cap builders share: the cap texture-coordinate settings, sorting and cutting the triangles into
-/// the two halves, and adding a cap's vertices to both halves. The builders differ only in how they fill the cap.
+/// the two halves, and adding a cap's vertices to both halves. The builders differ only in how they fill the
+/// cap.
 class MeshSplitterBase : public IMeshSplitter {
 public:
     bool UseCapUV = false;

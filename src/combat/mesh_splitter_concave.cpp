@@ -57,7 +57,8 @@ void Edge::Flip() {
 }
 
 bool Edge::SameVectors(const Edge& other) const {
-    return SplitterHelper::CompareVector2(_left, other._left) && SplitterHelper::CompareVector2(_right, other._right);
+    return SplitterHelper::CompareVector2(_left, other._left) &&
+           SplitterHelper::CompareVector2(_right, other._right);
 }
 
 Edge Edge::MeltEdges(const Edge& edgeLeft, const Edge& edgeRight) {
@@ -99,7 +100,8 @@ void MeshSplitterConcave::AddEdge(int index0, int index1) {
         if (size_t(index) < weldOf_.size() && weldOf_[size_t(index)] >= 0) return weldOf_[size_t(index)];
         // Outside a found border: weld against the ends recorded so far.
         for (const Edge& e : _edges) {
-            if (SplitterHelper::CompareVector3(_mesh.Position(e.IndexLeft), _mesh.Position(index))) return e.WeldLeft;
+            if (SplitterHelper::CompareVector3(_mesh.Position(e.IndexLeft), _mesh.Position(index)))
+                return e.WeldLeft;
             if (SplitterHelper::CompareVector3(_mesh.Position(e.IndexRight), _mesh.Position(index)))
                 return e.WeldRight;
         }

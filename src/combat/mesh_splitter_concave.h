@@ -45,7 +45,8 @@ public:
             _right = v;
             _normal = _zero;
         }
-        /// Unit normal to the left of Left -> Right (counter-clockwise); (0,0) for an edge shorter than 0.00001.
+        /// Unit normal to the left of Left -> Right (counter-clockwise); (0,0) for an edge shorter than
+        /// 0.00001.
         engine::Vector2 Normal();
         void CalculateNormal();
         /// The two segments cross inside both (shared ends never count; parallel ones never cross).
@@ -85,13 +86,14 @@ public:
     void AddTrianglesToMesh();
 
     template <class T>
-    static typename std::list<T>::iterator LLCircularNext(std::list<T>& list, typename std::list<T>::iterator node) {
+    static typename std::list<T>::iterator LLCircularNext(std::list<T>& list,
+                                                          typename std::list<T>::iterator node) {
         auto next = std::next(node);
         return next == list.end() ? list.begin() : next;
     }
     template <class T>
     static typename std::list<T>::iterator LLCircularPrevious(std::list<T>& list,
-                                                             typename std::list<T>::iterator node) {
+                                                              typename std::list<T>::iterator node) {
         return node == list.begin() ? std::prev(list.end()) : std::prev(node);
     }
 

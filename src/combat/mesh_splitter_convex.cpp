@@ -69,7 +69,8 @@ void MeshSplitterConvex::GnomeSort(std::vector<int>& index, const std::vector<in
 }
 
 namespace {
-// Points on one ray from the pivot come out of the plane frame with rounding; y values this close count as equal.
+// Points on one ray from the pivot come out of the plane frame with rounding; y values this close count as
+// equal.
 bool BelowY(Vector2 a, Vector2 b) {
     return a.y < b.y - SplitterHelper::Threshold;
 }
@@ -140,12 +141,13 @@ void MeshSplitterConvex::CreateCap() {
     std::iota(order.begin(), order.end(), 0);
     size_t pivot = 0;
     for (size_t k = 1; k < count; ++k)
-        if (local[k].y < local[pivot].y || (local[k].y == local[pivot].y && local[k].x < local[pivot].x)) pivot = k;
+        if (local[k].y < local[pivot].y || (local[k].y == local[pivot].y && local[k].x < local[pivot].x))
+            pivot = k;
     Swap(order, 0, int(pivot));
     const Vector2 p0 = local[pivot];
 
-    // Direction from the pivot, compared exactly: a point at the pivot itself goes first unless it lies to its
-    // left, then last; the rest by the sign of the cross product in double.
+    // Direction from the pivot, compared exactly: a point at the pivot itself goes first unless it lies to
+    // its left, then last; the rest by the sign of the cross product in double.
     auto klass = [&](int k) {
         const Vector2 d = local[size_t(k)] - p0;
         if (d.magnitude() > 0.00001f) return 1;
@@ -172,8 +174,8 @@ void MeshSplitterConvex::CreateCap() {
     }
     keys[pivot] = -1;
     // The first and the last ray may hold points that rounding turned a hair off it (a crossing on a diagonal
-    // next to the pivot): points within the tolerance of the ray's line share its key, so the tie sorts put them
-    // in order along it and the fan follows the border.
+    // next to the pivot): points within the tolerance of the ray's line share its key, so the tie sorts put
+    // them in order along it and the fan follows the border.
     auto onRay = [&](int ray, int k) {
         const Vector2 a = local[size_t(ray)] - p0, b = local[size_t(k)] - p0;
         if (Vector2::Dot(a, b) <= 0) return false;
@@ -183,7 +185,8 @@ void MeshSplitterConvex::CreateCap() {
     const size_t m = byDirection.size();
     size_t firstEnd = 1;
     if (m > 0 && klass(byDirection[0]) == 1)
-        while (firstEnd < m && klass(byDirection[firstEnd]) == 1 && onRay(byDirection[0], byDirection[firstEnd]))
+        while (firstEnd < m && klass(byDirection[firstEnd]) == 1 &&
+               onRay(byDirection[0], byDirection[firstEnd]))
             keys[size_t(byDirection[firstEnd++])] = keys[size_t(byDirection[0])];
     if (m > 0 && klass(byDirection[m - 1]) == 1)
         for (size_t k = m - 1; k > firstEnd; --k) {
@@ -203,8 +206,8 @@ void MeshSplitterConvex::CreateCap() {
             const Vector2 d1 = UnitOrZero(local[size_t(order[cur])] - local[size_t(order[prev])]);
             const Vector2 d2 = UnitOrZero(local[size_t(order[next % count])] - local[size_t(order[cur])]);
             if (Vector2::Dot(d1, d2) > 1 - SplitterHelper::Threshold &&
-                OffLine(local[size_t(order[cur])], local[size_t(order[prev])], local[size_t(order[next % count])]) <=
-                    SplitterHelper::Threshold)
+                OffLine(local[size_t(order[cur])], local[size_t(order[prev])],
+                        local[size_t(order[next % count])]) <= SplitterHelper::Threshold)
                 order[cur] = -1;
             else
                 prev = cur;
@@ -245,7 +248,8 @@ bool MeshSplitterConvex::MeshCreateCaps() {
     std::vector<int> up, down;
     AddCapVertices(capsSorted, capsUV, up, down);
     if (count < 3) return true;
-    // The fan runs counter-clockwise in the plane frame: out of the upper half when the frame's up is the normal.
+    // The fan runs counter-clockwise in the plane frame: out of the upper half when the frame's up is the
+    // normal.
     const bool ccwUp = PlaneFrame(_splitPlane, _splitRotation).facing > 0;
     for (size_t i = 0; i + 3 <= count; ++i) {
         if (ccwUp) {

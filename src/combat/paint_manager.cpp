@@ -61,8 +61,9 @@ void PaintManager::initTextures(Paintable& paintable) {
     command.Clear();
 }
 
-void PaintManager::paintTriangles(IPaintable& paintable, const engine::Vector4* points, int count, float radius,
-                                  float hardness, float strength, std::optional<engine::Color> color) {
+void PaintManager::paintTriangles(IPaintable& paintable, const engine::Vector4* points, int count,
+                                  float radius, float hardness, float strength,
+                                  std::optional<engine::Color> color) {
     PaintPass(paintable, points, count, true, radius, hardness, strength, color);
 }
 
@@ -85,12 +86,13 @@ void PaintManager::paint(IPaintable& paintable, const std::vector<engine::Vector
 
 void PaintManager::paint(IPaintable& paintable, int count, float radius, float hardness, float strength,
                          std::optional<engine::Color> color) {
-    PaintPass(paintable, positions.data(), std::clamp(count, 0, kMaxPositions), false, radius, hardness, strength,
-              color);
+    PaintPass(paintable, positions.data(), std::clamp(count, 0, kMaxPositions), false, radius, hardness,
+              strength, color);
 }
 
 void PaintManager::PaintPass(IPaintable& paintable, const engine::Vector4* points, int count, bool triangles,
-                             float radius, float hardness, float strength, std::optional<engine::Color> color) {
+                             float radius, float hardness, float strength,
+                             std::optional<engine::Color> color) {
     EnsureMaterials();
     count = std::clamp(count, 0, kMaxPositions);
     paintMaterial->SetFloat(prepareUVID, 0);

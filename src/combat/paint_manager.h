@@ -38,11 +38,11 @@ public:
     void paintTriangles(IPaintable& paintable, const engine::Vector4* points, int count, float radius,
                         float hardness, float strength, std::optional<engine::Color> color = std::nullopt);
     /// One brush point.
-    void paint(IPaintable& paintable, const engine::Vector3& point, float radius, float hardness, float strength,
-               std::optional<engine::Color> color = std::nullopt);
-    /// Up to 1000 brush points; more are cut with the log line "Too many draw points!".
-    void paint(IPaintable& paintable, const std::vector<engine::Vector3>& points, float radius, float hardness,
+    void paint(IPaintable& paintable, const engine::Vector3& point, float radius, float hardness,
                float strength, std::optional<engine::Color> color = std::nullopt);
+    /// Up to 1000 brush points; more are cut with the log line "Too many draw points!".
+    void paint(IPaintable& paintable, const std::vector<engine::Vector3>& points, float radius,
+               float hardness, float strength, std::optional<engine::Color> color = std::nullopt);
     /// The first count entries of positions.
     void paint(IPaintable& paintable, int count, float radius, float hardness, float strength,
                std::optional<engine::Color> color = std::nullopt);
@@ -51,8 +51,8 @@ public:
 
 private:
     void EnsureMaterials();
-    void PaintPass(IPaintable& paintable, const engine::Vector4* points, int count, bool triangles, float radius,
-                   float hardness, float strength, std::optional<engine::Color> color);
+    void PaintPass(IPaintable& paintable, const engine::Vector4* points, int count, bool triangles,
+                   float radius, float hardness, float strength, std::optional<engine::Color> color);
 
     int prepareUVID = 0, painterPositionsID = 0, painterPositionCountID = 0, painterTrianglesID = 0,
         hardnessID = 0, strengthID = 0, radiusID = 0, painterColorID = 0, mainTexID = 0, offsetUVID = 0,

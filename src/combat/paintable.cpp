@@ -14,7 +14,8 @@ namespace {
 int releasedTextures = 0;
 
 std::shared_ptr<engine::RenderTexture> MakeTexture(engine::RenderTextureFormat format) {
-    auto t = std::make_shared<engine::RenderTexture>(Paintable::TEXTURE_SIZE, Paintable::TEXTURE_SIZE, 0, format);
+    auto t =
+        std::make_shared<engine::RenderTexture>(Paintable::TEXTURE_SIZE, Paintable::TEXTURE_SIZE, 0, format);
     t->SetFilterMode(engine::FilterMode::Bilinear);
     t->Create();
     return t;
@@ -28,9 +29,13 @@ Paintable::Paintable(const Paintable& other)
       bladePaintable(other.bladePaintable),
       extendsIslandOffset_(other.extendsIslandOffset_) {}
 
-Paintable::~Paintable() { ReleaseTextures(); }
+Paintable::~Paintable() {
+    ReleaseTextures();
+}
 
-int Paintable::releasedTextureCount() { return releasedTextures; }
+int Paintable::releasedTextureCount() {
+    return releasedTextures;
+}
 
 void Paintable::Start() {
     maskTextureID = engine::Shader::PropertyToID("_MaskTexture");
@@ -48,12 +53,15 @@ void Paintable::Start() {
     if (bladePaintable) bladePaintable->paintable = engine::Ref<IPaintable>(this);
 }
 
-void Paintable::OnDestroy() { ReleaseTextures(); }
+void Paintable::OnDestroy() {
+    ReleaseTextures();
+}
 
 void Paintable::ReleaseTextures() {
     if (!initiated) return;
     initiated = false;
-    for (auto* t : {&maskRenderTexture, &supportTexture, &extendIslandsRenderTexture, &uvIslandsRenderTexture}) {
+    for (auto* t :
+         {&maskRenderTexture, &supportTexture, &extendIslandsRenderTexture, &uvIslandsRenderTexture}) {
         if (!*t) continue;
         (*t)->Release();
         t->reset();

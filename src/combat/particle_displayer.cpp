@@ -18,16 +18,23 @@ namespace bw {
 
 int ParticleDisplayer::BudgetForQuality(int bloodQuality) {
     switch (bloodQuality) {
-        case 1: return 3500;
-        case 2: return 7000;
-        case 3: return 10000;
-        case 4: return 15000;
-        default: return 500;
+        case 1:
+            return 3500;
+        case 2:
+            return 7000;
+        case 3:
+            return 10000;
+        case 4:
+            return 15000;
+        default:
+            return 500;
     }
 }
 
 // The settings read lives here until the settings helper owns the blood budget.
-int ParticleDisplayer::BloodDecalBudget() { return BudgetForQuality(PreferenceStore::GetInt("BloodQuality", 3)); }
+int ParticleDisplayer::BloodDecalBudget() {
+    return BudgetForQuality(PreferenceStore::GetInt("BloodQuality", 3));
+}
 
 engine::Matrix4x4 ParticleDisplayer::ParkedSlot() {
     auto& random = engine::Random::Global();
@@ -47,8 +54,8 @@ void ParticleDisplayer::Awake() {
 }
 
 void ParticleDisplayer::MakeBuffers() {
-    position_buffer_1 =
-        std::make_shared<engine::GraphicsBuffer>(engine::GraphicsBuffer::Target::Structured, maxParticles, 64);
+    position_buffer_1 = std::make_shared<engine::GraphicsBuffer>(engine::GraphicsBuffer::Target::Structured,
+                                                                 maxParticles, 64);
     position_buffer_1->SetData(matrices);
     args = {mesh ? uint32_t(mesh->GetIndexCount(0)) : 0u, uint32_t(maxParticles),
             mesh ? uint32_t(mesh->GetIndexStart(0)) : 0u, mesh ? uint32_t(mesh->GetBaseVertex(0)) : 0u, 0u};
@@ -74,8 +81,8 @@ void ParticleDisplayer::LoadSettings(bool loadAtStart) {
     matrices.resize(size_t(maxParticles), engine::Matrix4x4::zero);
     if (currentParticleIndex >= maxParticles) currentParticleIndex = 0;
     position_buffer_1->Release();
-    position_buffer_1 =
-        std::make_shared<engine::GraphicsBuffer>(engine::GraphicsBuffer::Target::Structured, maxParticles, 64);
+    position_buffer_1 = std::make_shared<engine::GraphicsBuffer>(engine::GraphicsBuffer::Target::Structured,
+                                                                 maxParticles, 64);
     UpdateInstanceCount();
     DisplayParticles();
 }
@@ -99,8 +106,8 @@ void ParticleDisplayer::AddParticle(const engine::Vector3& position, const engin
     if (!hasBuffers() || matrices.empty()) return;
     if (currentParticleIndex >= maxParticles) currentParticleIndex = 0;
     const float size = engine::Random::Global().Range(minSize, maxSize);
-    matrices[size_t(currentParticleIndex)] =
-        engine::Matrix4x4::TRS(position, engine::Quaternion::Euler(rotation), engine::Vector3(size, size, size));
+    matrices[size_t(currentParticleIndex)] = engine::Matrix4x4::TRS(
+        position, engine::Quaternion::Euler(rotation), engine::Vector3(size, size, size));
     displayParticles = true;
     ++currentParticleIndex;
 }

@@ -13,15 +13,15 @@ class PlaneMath;
 enum class PlaneSide : int8_t { Down = -1, On = 0, Up = 1 };
 
 /// Every vertex of a mesh sorted once against a cutting plane, so that a triangle and its neighbours agree on
-/// which of their shared vertices lie in it. A vertex is On when its distance (PointSide / |Normal|, in double)
-/// is within SplitterHelper::Threshold.
+/// which of their shared vertices lie in it. A vertex is On when its distance (PointSide / |Normal|, in
+/// double) is within SplitterHelper::Threshold.
 class PlaneClassification {
 public:
     /// What becomes of one triangle.
     enum class Cut {
-        Whole,        ///< goes whole to `half`
-        TwoEdges,     ///< vertex `lone` is alone on its side; the edges lone-1/lone and lone/lone+1 are crossed
-        ThroughVertex ///< edge `edge` (edge, edge+1) is crossed, vertex edge+2 lies in the plane
+        Whole,     ///< goes whole to `half`
+        TwoEdges,  ///< vertex `lone` is alone on its side; the edges lone-1/lone and lone/lone+1 are crossed
+        ThroughVertex  ///< edge `edge` (edge, edge+1) is crossed, vertex edge+2 lies in the plane
     };
     struct Triangle {
         Cut cut = Cut::Whole;
@@ -62,8 +62,8 @@ struct PlaneFrame {
     /// triangle then faces against the normal, out of the upper half, when facing is +1.
     int facing = 1;
 
-    /// The split rotation is used as given unless its up axis lies nearly in the plane (then the shortest turn
-    /// from up to the normal stands in).
+    /// The split rotation is used as given unless its up axis lies nearly in the plane (then the shortest
+    /// turn from up to the normal stands in).
     PlaneFrame(const PlaneMath& plane, const engine::Quaternion& splitRotation);
     engine::Vector2 ToPlane(const engine::Vector3& world) const;
 };

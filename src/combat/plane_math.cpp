@@ -8,7 +8,8 @@ namespace bw {
 
 using engine::Vector3;
 
-PlaneMath::PlaneMath(const engine::Transform& transform) : Point(transform.position()), Normal(transform.up()) {}
+PlaneMath::PlaneMath(const engine::Transform& transform)
+    : Point(transform.position()), Normal(transform.up()) {}
 
 float PlaneMath::LineIntersect(const Vector3& lineStart, const Vector3& lineEnd) const {
     return Vector3::Dot(Normal, Point - lineStart) / Vector3::Dot(Normal, lineEnd - lineStart);

@@ -7,8 +7,8 @@ class Transform;
 
 namespace bw {
 
-/// A cutting plane in world space. The normal is used as given (never normalised here); the upper half lies on
-/// its side.
+/// A cutting plane in world space. The normal is used as given (never normalised here); the upper half lies
+/// on its side.
 class PlaneMath {
 public:
     engine::Vector3 Point{0, 0, 0};

@@ -10,16 +10,18 @@
 
 namespace bw {
 
-void PlayerConfig::Start() { ConfigureParts(transform()); }
+void PlayerConfig::Start() {
+    ConfigureParts(transform());
+}
 
 void PlayerConfig::ConfigureParts(engine::Transform* parent) {
     if (!parent) return;
     for (int i = 0; i < parent->childCount(); ++i) {
         engine::Transform* child = parent->GetChild(i);
         engine::GameObject* go = child->gameObject();
-        const bool collider = go->GetComponent<engine::BoxCollider>() || go->GetComponent<engine::MeshCollider>() ||
-                              go->GetComponent<engine::CapsuleCollider>() ||
-                              go->GetComponent<engine::SphereCollider>();
+        const bool collider =
+            go->GetComponent<engine::BoxCollider>() || go->GetComponent<engine::MeshCollider>() ||
+            go->GetComponent<engine::CapsuleCollider>() || go->GetComponent<engine::SphereCollider>();
         if (collider)
             if (auto* renderer = go->GetComponent<engine::MeshRenderer>())
                 go->AddComponent<PaintableCanvas>()->renderer = engine::Ref<engine::Renderer>(renderer);

@@ -117,8 +117,8 @@ SectionTessellator::Result SectionTessellator::Tessellate(const std::vector<Poin
     }
     result.triangles.resize(result.triangles.size() / 3 * 3);
 
-    // The tessellator winds every triangle alike; turn them all counter-clockwise by their total area, so that
-    // zero-area ones follow the rest.
+    // The tessellator winds every triangle alike; turn them all counter-clockwise by their total area, so
+    // that zero-area ones follow the rest.
     double area = 0;
     for (size_t t = 0; t + 2 < result.triangles.size(); t += 3) {
         const Point a = session.At(result.triangles[t]), b = session.At(result.triangles[t + 1]),

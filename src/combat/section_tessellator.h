@@ -4,9 +4,9 @@
 
 namespace bw {
 
-/// Fills a plane section bounded by closed loops with triangles (GLU's polygon tessellator, odd winding rule):
-/// a loop inside another is a hole, a loop inside that hole an island. Loops may touch or cross; where they
-/// do, the tessellator adds points blended from the ones around them. No GL context is needed.
+/// Fills a plane section bounded by closed loops with triangles (GLU's polygon tessellator, odd winding
+/// rule): a loop inside another is a hole, a loop inside that hole an island. Loops may touch or cross; where
+/// they do, the tessellator adds points blended from the ones around them. No GL context is needed.
 class SectionTessellator {
 public:
     struct Point {
@@ -19,8 +19,8 @@ public:
         Point at;
     };
     struct Result {
-        /// Three indices per triangle, each counter-clockwise (x to y positive); indices from points.size() on
-        /// name entries of added.
+        /// Three indices per triangle, each counter-clockwise (x to y positive); indices from points.size()
+        /// on name entries of added.
         std::vector<int> triangles;
         std::vector<Blend> added;
         /// Empty on success.

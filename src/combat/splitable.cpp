@@ -130,12 +130,14 @@ void Splitable::ClearRequest() {
 bool Splitable::CarryOutSplit() {
     for (const auto& f : _staticSources)
         if (!f) {
-            engine::Log::Warning("Splitable " + name() + ": a mesh went away before the split; nothing was cut");
+            engine::Log::Warning("Splitable " + name() +
+                                 ": a mesh went away before the split; nothing was cut");
             return false;
         }
     for (const auto& r : _skinnedSources)
         if (!r) {
-            engine::Log::Warning("Splitable " + name() + ": a mesh went away before the split; nothing was cut");
+            engine::Log::Warning("Splitable " + name() +
+                                 ": a mesh went away before the split; nothing was cut");
             return false;
         }
     if (!_splitPlane.IsUsable()) {
@@ -155,14 +157,14 @@ bool Splitable::CarryOutSplit() {
     };
     for (size_t i = 0; i < _meshContainerStatic.size(); ++i)
         if (!run(*_meshContainerStatic[i], *_meshSplitterStatic[i])) {
-            engine::Log::Warning("Splitable " + name() + ": split refused (" + _meshContainerStatic[i]->refusal +
-                                 "); the object stays whole");
+            engine::Log::Warning("Splitable " + name() + ": split refused (" +
+                                 _meshContainerStatic[i]->refusal + "); the object stays whole");
             return false;
         }
     for (size_t i = 0; i < _meshContainerSkinned.size(); ++i)
         if (!run(*_meshContainerSkinned[i], *_meshSplitterSkinned[i])) {
-            engine::Log::Warning("Splitable " + name() + ": split refused (" + _meshContainerSkinned[i]->refusal +
-                                 "); the object stays whole");
+            engine::Log::Warning("Splitable " + name() + ": split refused (" +
+                                 _meshContainerSkinned[i]->refusal + "); the object stays whole");
             return false;
         }
     return cut;
@@ -186,7 +188,8 @@ void Splitable::CreateNewObjects() {
             halves[0] && halves[1] &&
             halves[0]->GetComponentsInChildren<MeshFilter>().size() == _meshContainerStatic.size() &&
             halves[1]->GetComponentsInChildren<MeshFilter>().size() == _meshContainerStatic.size() &&
-            halves[0]->GetComponentsInChildren<SkinnedMeshRenderer>().size() == _meshContainerSkinned.size() &&
+            halves[0]->GetComponentsInChildren<SkinnedMeshRenderer>().size() ==
+                _meshContainerSkinned.size() &&
             halves[1]->GetComponentsInChildren<SkinnedMeshRenderer>().size() == _meshContainerSkinned.size();
         if (!fits) {
             engine::Log::Warning("Splitable " + name() + ": template \"" + OptionalTargetObject +

@@ -64,14 +64,17 @@ public:
     static std::shared_ptr<engine::Mesh> GetMeshOnGameObject(engine::GameObject* go);
     static void SetMeshOnGameObject(engine::GameObject* go, std::shared_ptr<engine::Mesh> mesh);
     static std::vector<std::shared_ptr<engine::Material>> GetSharedMaterials(engine::GameObject* go);
-    static void SetSharedMaterials(engine::GameObject* go, std::vector<std::shared_ptr<engine::Material>> materials);
+    static void SetSharedMaterials(engine::GameObject* go,
+                                   std::vector<std::shared_ptr<engine::Material>> materials);
 
     bool isSplitting() const { return _isSplitting; }
     bool splitPending() const { return _splitMesh; }
 
     /// The splitter whose trigger a fresh half was made inside: its requests are ignored until the half has
     /// left it, so one cut does not cut its own halves again.
-    void IgnoreSplitterUntilExit(engine::Transform* splitter) { _bornInside = engine::Ref<engine::Transform>(splitter); }
+    void IgnoreSplitterUntilExit(engine::Transform* splitter) {
+        _bornInside = engine::Ref<engine::Transform>(splitter);
+    }
     void LeftSplitter(engine::Transform* splitter);
 
 private:
@@ -95,7 +98,8 @@ private:
     bool _splitMesh = false;
 };
 
-/// A trigger whose own transform is the cutting plane: every splittable object whose collider enters it is split.
+/// A trigger whose own transform is the cutting plane: every splittable object whose collider enters it is
+/// split.
 class Splitter : public engine::Cloneable<Splitter> {
 public:
     void Awake() override;

@@ -17,7 +17,9 @@ struct Interval {
     Vector3 pa, pb;
 };
 
-float Component(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float Component(const Vector3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
 void Cut(const Vector3 v[3], const float proj[3], const float d[3], int lone, Interval& out) {
     const int b = (lone + 1) % 3, c = (lone + 2) % 3;
@@ -47,7 +49,9 @@ struct P2 {
     float x, y;
 };
 
-float Cross2(P2 o, P2 a, P2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross2(P2 o, P2 a, P2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool SegmentsMeet(P2 a, P2 b, P2 c, P2 d) {
     const float d1 = Cross2(c, d, a), d2 = Cross2(c, d, b), d3 = Cross2(a, b, c), d4 = Cross2(a, b, d);
@@ -56,8 +60,8 @@ bool SegmentsMeet(P2 a, P2 b, P2 c, P2 d) {
         return std::fmin(p.x, q.x) <= r.x && r.x <= std::fmax(p.x, q.x) && std::fmin(p.y, q.y) <= r.y &&
                r.y <= std::fmax(p.y, q.y);
     };
-    return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
-           (d4 == 0 && onSegment(a, b, d));
+    return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) ||
+           (d3 == 0 && onSegment(a, b, c)) || (d4 == 0 && onSegment(a, b, d));
 }
 
 bool PointInTriangle(P2 p, const P2 t[3]) {
@@ -83,9 +87,9 @@ bool CoplanarOverlap(const Vector3& n, const Vector3 u[3], const Vector3 v[3]) {
 
 }  // namespace
 
-int tri_tri_intersect_with_isectline(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& t0,
-                                     const Vector3& t1, const Vector3& t2, bool& coplanar, Vector3& segmentStart,
-                                     Vector3& segmentEnd) {
+int tri_tri_intersect_with_isectline(const Vector3& p0, const Vector3& p1, const Vector3& p2,
+                                     const Vector3& t0, const Vector3& t1, const Vector3& t2, bool& coplanar,
+                                     Vector3& segmentStart, Vector3& segmentEnd) {
     coplanar = false;
     const Vector3 u[3] = {p0, p1, p2}, v[3] = {t0, t1, t2};
 

@@ -20,8 +20,9 @@ int tri_tri_intersect_with_isectline(const engine::Vector3& p0, const engine::Ve
                                      const engine::Vector3& t1, const engine::Vector3& t2, bool& coplanar,
                                      engine::Vector3& segmentStart, engine::Vector3& segmentEnd);
 
-IntersectionInfo TrisIntersect(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
-                               const engine::Vector3& t0, const engine::Vector3& t1, const engine::Vector3& t2);
+IntersectionInfo TrisIntersect(const engine::Vector3& p0, const engine::Vector3& p1,
+                               const engine::Vector3& p2, const engine::Vector3& t0,
+                               const engine::Vector3& t1, const engine::Vector3& t2);
 
 }  // namespace TriTriIntersection
 

@@ -39,7 +39,9 @@ std::tm SystemLocalTime() {
 }
 
 // Caller holds the sink's lock.
-std::tm NowLocked(Sink& sink) { return sink.clock ? sink.clock() : SystemLocalTime(); }
+std::tm NowLocked(Sink& sink) {
+    return sink.clock ? sink.clock() : SystemLocalTime();
+}
 
 std::string Format(const std::tm& t, const char* format) {
     char buf[64];
@@ -58,8 +60,9 @@ void Forward(std::string_view message, std::string_view trace, engine::LogType t
     Sink& sink = TheSink();
     std::lock_guard lock(sink.mutex);
     if (!sink.file) return;
-    std::string line = "\n " + Format(NowLocked(sink), "%Y-%m-%d %H:%M:%S") + " " + engine::Log::TypeName(type) +
-                       " \n " + std::string(message) + "\n " + std::string(trace) + "\n";
+    std::string line = "\n " + Format(NowLocked(sink), "%Y-%m-%d %H:%M:%S") + " " +
+                       engine::Log::TypeName(type) + " \n " + std::string(message) + "\n " +
+                       std::string(trace) + "\n";
     WriteLocked(sink, line);
 }
 
@@ -73,8 +76,8 @@ std::optional<std::pair<std::time_t, int>> TimeInName(const std::string& name) {
     std::tm t{};
     int run = 0;
     int consumed = 0;
-    if (std::sscanf(name.c_str(), "log%4d-%2d-%2d_%2d-%2d-%2d%n", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour,
-                    &t.tm_min, &t.tm_sec, &consumed) != 6)
+    if (std::sscanf(name.c_str(), "log%4d-%2d-%2d_%2d-%2d-%2d%n", &t.tm_year, &t.tm_mon, &t.tm_mday,
+                    &t.tm_hour, &t.tm_min, &t.tm_sec, &consumed) != 6)
         return std::nullopt;
     std::string rest = name.substr(size_t(consumed));
     if (rest != ".txt" && std::sscanf(rest.c_str(), "_%d.txt", &run) != 1) return std::nullopt;
@@ -152,7 +155,8 @@ void CustomLog::InitializeCustomLogger() {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        engine::Log::Error("Could not make the log folder " + folder.string() + "; the log goes to stderr only");
+        engine::Log::Error("Could not make the log folder " + folder.string() +
+                           "; the log goes to stderr only");
         return;
     }
     RotateLogFiles(folder);

@@ -14,9 +14,9 @@ namespace bw {
 /// second). The folder keeps the 4 newest of the game's own "log*.txt" files besides the new one; other files
 /// there are never touched.
 ///
-/// Threading: engine messages arrive on whichever thread logs, workers too. The file is shared with them under
-/// a lock, and the subscription to the engine log is made once before main, so that starting or closing the
-/// file never races a worker's message. A failed write goes to stderr, never back into the log.
+/// Threading: engine messages arrive on whichever thread logs, workers too. The file is shared with them
+/// under a lock, and the subscription to the engine log is made once before main, so that starting or closing
+/// the file never races a worker's message. A failed write goes to stderr, never back into the log.
 class CustomLog : public engine::Component {
 public:
     /// The logger of the run; a second one destroys itself.

@@ -14,7 +14,8 @@ public:
         for (const auto& l : engine::Localization::locales()) out.push_back(l.code);
         return out;
     }
-    std::shared_ptr<engine::Texture2D> LocalizedTexture(std::string_view table, std::string_view key) const override {
+    std::shared_ptr<engine::Texture2D> LocalizedTexture(std::string_view table,
+                                                        std::string_view key) const override {
         return engine::Localization::GetTexture(std::string(table), std::string(key));
     }
 };

@@ -2,7 +2,9 @@
 
 namespace bw {
 
-void NormalRenderPassFeature::Create() { m_ScriptablePass = std::make_unique<NormalRenderPass>(); }
+void NormalRenderPassFeature::Create() {
+    m_ScriptablePass = std::make_unique<NormalRenderPass>();
+}
 
 void NormalRenderPassFeature::AddRenderPasses(engine::Camera& camera) {
     if (!m_ScriptablePass) return;

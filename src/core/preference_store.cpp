@@ -6,7 +6,7 @@ namespace bw::PreferenceStore {
 namespace {
 bool g_webBuild = false;
 constexpr int kMaxRecordDepth = 64;
-}
+}  // namespace
 
 bool isWebBuild() {
     return g_webBuild;

@@ -60,7 +60,9 @@ struct Member {
 
 /// A record that lists its members.
 template <class T>
-concept DescribedRecord = requires { T::Members([](const Member&, auto) {}); };
+concept DescribedRecord = requires {
+    T::Members([](const Member&, auto) {});
+};
 
 namespace RecordMembers {
 

@@ -18,9 +18,10 @@ ServiceSlotBase::ServiceSlotBase(const char* name) : name_(name) {
 }
 
 void ServiceSlotBase::ThrowEmpty() const {
-    const std::string message = std::string("Service slot ") + name_ +
-                                " is empty: nothing installed it (the composition root, CompositionRoot::Install, "
-                                "installs the game's implementations)";
+    const std::string message =
+        std::string("Service slot ") + name_ +
+        " is empty: nothing installed it (the composition root, CompositionRoot::Install, "
+        "installs the game's implementations)";
     engine::Log::Error(message);
     throw std::logic_error(message);
 }

@@ -25,13 +25,12 @@ PlayerSettings playerSettings;
 TutorialSettings tutorialSettings;
 PersistentSave persistentSave;
 BanList banList;
-const std::array<const char*, 11> AvailableLocales{"en", "zh", "fr", "de", "it", "ja",
+const std::array<const char*, 11> AvailableLocales{"en", "zh", "fr",    "de", "it", "ja",
                                                    "ko", "pl", "pt-BR", "ru", "es"};
 std::shared_ptr<engine::Texture2D> customPlayerTexture;
 std::vector<uint8_t> customTextureBytes;
-const std::array<const char*, 9> skippableMoveEditorActions{"Left_Click", "Right_Click", "Drag_Select",
-                                                            "Copy",       "Paste",       "Back",
-                                                            "Undo",       "Redo",        "Save"};
+const std::array<const char*, 9> skippableMoveEditorActions{
+    "Left_Click", "Right_Click", "Drag_Select", "Copy", "Paste", "Back", "Undo", "Redo", "Save"};
 bool networkDebugging = false;
 bool freecam = false;
 bool disableMovesetLocalization = false;
@@ -46,11 +45,21 @@ fs::path GetUserSavePath() {
     return folder;
 }
 
-fs::path GetSettingsSavePath() { return GetUserSavePath() / "Settings.json"; }
-fs::path GetTutorialSettingsSavePath() { return GetUserSavePath() / "TutorialSettings.json"; }
-fs::path GetPersistentSaveSavePath() { return GetUserSavePath() / "Persistent.json"; }
-fs::path GetSettingsBanListPath() { return GetUserSavePath() / "BanList.json"; }
-fs::path GetArcadeRunSettingsSavePath() { return GetUserSavePath() / "ArcadeRun.json"; }
+fs::path GetSettingsSavePath() {
+    return GetUserSavePath() / "Settings.json";
+}
+fs::path GetTutorialSettingsSavePath() {
+    return GetUserSavePath() / "TutorialSettings.json";
+}
+fs::path GetPersistentSaveSavePath() {
+    return GetUserSavePath() / "Persistent.json";
+}
+fs::path GetSettingsBanListPath() {
+    return GetUserSavePath() / "BanList.json";
+}
+fs::path GetArcadeRunSettingsSavePath() {
+    return GetUserSavePath() / "ArcadeRun.json";
+}
 
 fs::path GetMoveSetsSaveFolder() {
     fs::path folder = GetUserSavePath() / "MoveSets";
@@ -107,14 +116,13 @@ bool LoadSettingsFile(const fs::path& path, const std::function<SettingsReadRepo
     std::string text = Generic::LoadJsonFromFile(path);
     if (text.empty()) {
         // An empty file is what a reset writes; a file with bytes that gave none could not be read.
-        if (!ec && size > 0)
-            engine::Log::Error(path.string() + " could not be read; its defaults are used.");
+        if (!ec && size > 0) engine::Log::Error(path.string() + " could not be read; its defaults are used.");
         return false;
     }
     SettingsReadReport report = read(text);
     if (report.refused()) {
-        engine::Log::Error(path.string() + " could not be read (" + report.error + "); its defaults are used." +
-                           KeepBadCopy(path));
+        engine::Log::Error(path.string() + " could not be read (" + report.error +
+                           "); its defaults are used." + KeepBadCopy(path));
         return false;
     }
     if (!report.resets.empty() || !report.notes.empty()) {
@@ -129,8 +137,9 @@ bool LoadSettingsFile(const fs::path& path, const std::function<SettingsReadRepo
 
 bool SaveSettingsFile(const fs::path& path, std::string_view text) {
     if (HeldFiles().count(path)) {
-        engine::Log::Error("Not saving " + path.string() +
-                           ": it could not be read and no copy of it could be kept; move it away to save again.");
+        engine::Log::Error(
+            "Not saving " + path.string() +
+            ": it could not be read and no copy of it could be kept; move it away to save again.");
         return false;
     }
     return Generic::SaveJsonToFile(path, text);
@@ -160,33 +169,51 @@ void LoadPlayerSettings() {
     if (CoreServices::playerTextures) CoreServices::playerTextures->RefreshPlayerTextures();
 }
 
-bool SavePlayerSettings() { return Save(GetSettingsSavePath(), playerSettings); }
+bool SavePlayerSettings() {
+    return Save(GetSettingsSavePath(), playerSettings);
+}
 
 void LoadTutorialSettings() {
     Load(GetTutorialSettingsSavePath(), tutorialSettings, SettingsJson::ReadTutorialSettings);
 }
 
-bool SaveTutorialSettings() { return Save(GetTutorialSettingsSavePath(), tutorialSettings); }
+bool SaveTutorialSettings() {
+    return Save(GetTutorialSettingsSavePath(), tutorialSettings);
+}
 
-void LoadPersistentSave() { Load(GetPersistentSaveSavePath(), persistentSave, SettingsJson::ReadPersistentSave); }
+void LoadPersistentSave() {
+    Load(GetPersistentSaveSavePath(), persistentSave, SettingsJson::ReadPersistentSave);
+}
 
-bool SavePersistentSave() { return Save(GetPersistentSaveSavePath(), persistentSave); }
+bool SavePersistentSave() {
+    return Save(GetPersistentSaveSavePath(), persistentSave);
+}
 
-void LoadBanList() { Load(GetSettingsBanListPath(), banList, SettingsJson::ReadBanList); }
+void LoadBanList() {
+    Load(GetSettingsBanListPath(), banList, SettingsJson::ReadBanList);
+}
 
-bool SaveBanList() { return Save(GetSettingsBanListPath(), banList); }
+bool SaveBanList() {
+    return Save(GetSettingsBanListPath(), banList);
+}
 
 // ---------------------------------------------------------------- records
 
-PlayerCameraSettings& GetCameraSettings() { return playerSettings.playerCameraSettings; }
-void SetCameraSettings(const PlayerCameraSettings& settings) { playerSettings.playerCameraSettings = settings; }
+PlayerCameraSettings& GetCameraSettings() {
+    return playerSettings.playerCameraSettings;
+}
+void SetCameraSettings(const PlayerCameraSettings& settings) {
+    playerSettings.playerCameraSettings = settings;
+}
 
 bool ResetCameraSettings() {
     playerSettings.playerCameraSettings = PlayerCameraSettings();
     return SavePlayerSettings();
 }
 
-DefaultMovesetSettings& GetDefaultMovesetSettings() { return playerSettings.defaultMovesetSettings; }
+DefaultMovesetSettings& GetDefaultMovesetSettings() {
+    return playerSettings.defaultMovesetSettings;
+}
 void SetDefaultMovesetSettings(const DefaultMovesetSettings& settings) {
     playerSettings.defaultMovesetSettings = settings;
 }
@@ -194,7 +221,9 @@ void SetDefaultMovesetSettings(const DefaultMovesetSettings& settings) {
 // ---------------------------------------------------------------- generic settings
 
 namespace {
-PlayerGenericSettings& G() { return playerSettings.playerGenericSettings; }
+PlayerGenericSettings& G() {
+    return playerSettings.playerGenericSettings;
+}
 }  // namespace
 
 float RoundSensitivity(float value) {
@@ -207,54 +236,120 @@ float RoundSensitivity(float value) {
     return float(rounded / 100.0);
 }
 
-bool GetShowFPS() { return G().showFPS; }
-void SetShowFPS(bool value) { G().showFPS = value; }
-bool GetRecordReplay() { return G().recordReplay; }
-void SetRecordReplay(bool value) { G().recordReplay = value; }
+bool GetShowFPS() {
+    return G().showFPS;
+}
+void SetShowFPS(bool value) {
+    G().showFPS = value;
+}
+bool GetRecordReplay() {
+    return G().recordReplay;
+}
+void SetRecordReplay(bool value) {
+    G().recordReplay = value;
+}
 
 std::string GetLocale() {
     if (G().locale.empty()) G().locale = "Player";
     return G().locale;
 }
-void SetLocale(const std::string& value) { G().locale = value; }
+void SetLocale(const std::string& value) {
+    G().locale = value;
+}
 
-float GetMouseSensitivity() { return RoundSensitivity(G().mouseFreeLookSensitivity); }
-void SetMouseSensitivity(float value) { G().mouseFreeLookSensitivity = value; }
-bool GetDisableMouseTurning() { return G().disableMouseTurning; }
-void SetDisableMouseTurning(bool value) { G().disableMouseTurning = value; }
-float GetControllerSensitivity() { return RoundSensitivity(G().controllerFreeLookSensitivity); }
-void SetControllerSensitivity(float value) { G().controllerFreeLookSensitivity = value; }
-bool GetInvertCameraY() { return G().invertCameraY; }
-void SetInvertCameraY(bool value) { G().invertCameraY = value; }
-bool GetTimeScaleAffactsCameraTurnSpeed() { return G().timeScaleAffectCameraTurnSpeed; }
-void SetTimeScaleAffactsCameraTurnSpeed(bool value) { G().timeScaleAffectCameraTurnSpeed = value; }
-bool GetShowAttackDirection() { return G().showAttackDirection; }
-void SetShowAttackDirection(bool value) { G().showAttackDirection = value; }
-PlayerTurnType GetPlayerTurnType() { return G().playerTurnType; }
-void SetPlayerTurnType(PlayerTurnType value) { G().playerTurnType = value; }
-ChatOption GetChatOption() { return playerSettings.playerMultiplayerSettings.chat; }
-void SetChatOption(ChatOption value) { playerSettings.playerMultiplayerSettings.chat = value; }
-AllowCustomTextureOptionsType GetAllowCustomPlayerTextures() { return G().allowCustomPlayerTextures; }
-void SetAllowCustomPlayerTextures(AllowCustomTextureOptionsType value) { G().allowCustomPlayerTextures = value; }
+float GetMouseSensitivity() {
+    return RoundSensitivity(G().mouseFreeLookSensitivity);
+}
+void SetMouseSensitivity(float value) {
+    G().mouseFreeLookSensitivity = value;
+}
+bool GetDisableMouseTurning() {
+    return G().disableMouseTurning;
+}
+void SetDisableMouseTurning(bool value) {
+    G().disableMouseTurning = value;
+}
+float GetControllerSensitivity() {
+    return RoundSensitivity(G().controllerFreeLookSensitivity);
+}
+void SetControllerSensitivity(float value) {
+    G().controllerFreeLookSensitivity = value;
+}
+bool GetInvertCameraY() {
+    return G().invertCameraY;
+}
+void SetInvertCameraY(bool value) {
+    G().invertCameraY = value;
+}
+bool GetTimeScaleAffactsCameraTurnSpeed() {
+    return G().timeScaleAffectCameraTurnSpeed;
+}
+void SetTimeScaleAffactsCameraTurnSpeed(bool value) {
+    G().timeScaleAffectCameraTurnSpeed = value;
+}
+bool GetShowAttackDirection() {
+    return G().showAttackDirection;
+}
+void SetShowAttackDirection(bool value) {
+    G().showAttackDirection = value;
+}
+PlayerTurnType GetPlayerTurnType() {
+    return G().playerTurnType;
+}
+void SetPlayerTurnType(PlayerTurnType value) {
+    G().playerTurnType = value;
+}
+ChatOption GetChatOption() {
+    return playerSettings.playerMultiplayerSettings.chat;
+}
+void SetChatOption(ChatOption value) {
+    playerSettings.playerMultiplayerSettings.chat = value;
+}
+AllowCustomTextureOptionsType GetAllowCustomPlayerTextures() {
+    return G().allowCustomPlayerTextures;
+}
+void SetAllowCustomPlayerTextures(AllowCustomTextureOptionsType value) {
+    G().allowCustomPlayerTextures = value;
+}
 
 // ---------------------------------------------------------------- audio
 
 namespace {
-PlayerAudioSettings& Audio() { return playerSettings.playerAudioSettings; }
+PlayerAudioSettings& Audio() {
+    return playerSettings.playerAudioSettings;
+}
 
 // Gains come from sliders, but a setter may still be handed anything; NaN counts as silence.
-float ClampGain(float gain) { return std::isnan(gain) ? 0.f : std::clamp(gain, 0.f, 1.f); }
+float ClampGain(float gain) {
+    return std::isnan(gain) ? 0.f : std::clamp(gain, 0.f, 1.f);
+}
 }  // namespace
 
-float GainToDecibels(float gain) { return 20.f * std::log10(std::max(ClampGain(gain), 0.0001f)); }
+float GainToDecibels(float gain) {
+    return 20.f * std::log10(std::max(ClampGain(gain), 0.0001f));
+}
 
-void SetMasterVolume(float gain) { Audio().masterVolume = gain; }
-void SetEffectsVolume(float gain) { Audio().effectsVolume = gain; }
-void SetMusicVolume(float gain) { Audio().musicVolume = gain; }
-void SetVoiceChatVolume(float gain) { Audio().voiceChatVolume = gain; }
-float GetMasterVolume() { return GainToDecibels(Audio().masterVolume); }
-float GetEffectsVolume() { return GainToDecibels(Audio().effectsVolume); }
-float GetMusicVolume() { return GainToDecibels(Audio().musicVolume); }
+void SetMasterVolume(float gain) {
+    Audio().masterVolume = gain;
+}
+void SetEffectsVolume(float gain) {
+    Audio().effectsVolume = gain;
+}
+void SetMusicVolume(float gain) {
+    Audio().musicVolume = gain;
+}
+void SetVoiceChatVolume(float gain) {
+    Audio().voiceChatVolume = gain;
+}
+float GetMasterVolume() {
+    return GainToDecibels(Audio().masterVolume);
+}
+float GetEffectsVolume() {
+    return GainToDecibels(Audio().effectsVolume);
+}
+float GetMusicVolume() {
+    return GainToDecibels(Audio().musicVolume);
+}
 
 float GetVoiceChatVolume() {
     float gain = ClampGain(Audio().voiceChatVolume);
@@ -268,29 +363,47 @@ std::string GetPlayerName() {
     return ValidationHelpers::ValidatePlayerNameLength(PreferenceStore::GetString("UserName", ""));
 }
 
-bool GetBloom() { return PreferenceStore::GetInt("Bloom", 0) == 1; }
-bool GetDepthOfField() { return PreferenceStore::GetInt("DepthOfField", 0) == 1; }
-int GetShadowQuality() { return PreferenceStore::GetInt("ShadowQuality", 4); }
+bool GetBloom() {
+    return PreferenceStore::GetInt("Bloom", 0) == 1;
+}
+bool GetDepthOfField() {
+    return PreferenceStore::GetInt("DepthOfField", 0) == 1;
+}
+int GetShadowQuality() {
+    return PreferenceStore::GetInt("ShadowQuality", 4);
+}
 
 int GetMainLightShadowResolution() {
     switch (GetShadowQuality()) {
-        case 1: return 512;
-        case 2: return 1024;
-        case 3: return 2048;
-        case 4: return 4096;
-        default: return 256;
+        case 1:
+            return 512;
+        case 2:
+            return 1024;
+        case 3:
+            return 2048;
+        case 4:
+            return 4096;
+        default:
+            return 256;
     }
 }
 
-int GetBloodQuality() { return PreferenceStore::GetInt("BloodQuality", 3); }
+int GetBloodQuality() {
+    return PreferenceStore::GetInt("BloodQuality", 3);
+}
 
 int GetBloodParticleDisplayerMaxCount() {
     switch (GetBloodQuality()) {
-        case 1: return 3500;
-        case 2: return 7000;
-        case 3: return 10000;
-        case 4: return 15000;
-        default: return 500;
+        case 1:
+            return 3500;
+        case 2:
+            return 7000;
+        case 3:
+            return 10000;
+        case 4:
+            return 15000;
+        default:
+            return 500;
     }
 }
 

@@ -86,9 +86,10 @@ void LoadBanList();
 bool SaveBanList();
 
 /// Reads a settings file the way the loads do, for the loads here and the key-binding file: a missing or
-/// empty file is quietly nothing to read; a folder or an oversized file is refused unread; otherwise read gets
-/// the text and reports what it made of it. A refused text or a reset member keeps the file as "<name>.bad";
-/// every problem is one log line naming the file. False when the file's defaults stand (nothing applied).
+/// empty file is quietly nothing to read; a folder or an oversized file is refused unread; otherwise read
+/// gets the text and reports what it made of it. A refused text or a reset member keeps the file as
+/// "<name>.bad"; every problem is one log line naming the file. False when the file's defaults stand (nothing
+/// applied).
 bool LoadSettingsFile(const std::filesystem::path& path,
                       const std::function<SettingsReadReport(std::string_view text)>& read);
 /// Writes a settings file (atomically); refused, logged, while a load found the file unreadable and could not

@@ -67,29 +67,28 @@ void WriteDefaultMoveset(JsonWriter& w, const DefaultMovesetSettings& d) {
 // Gains and the field of view are checked on read: a hand-edited 1e30 would give +600 dB.
 void ReadGeneric(SettingsReader& r, const JsonNode& node, PlayerGenericSettings& g) {
     const PlayerGenericSettings d;
-    r.Record(node, {
-                       {"locale", [&](const JsonNode& v) { r.String(v, g.locale); }},
-                       {"showFPS", [&](const JsonNode& v) { r.Bool(v, g.showFPS); }},
-                       {"mouseFreeLookSensitivity",
-                        [&](const JsonNode& v) { r.Float(v, g.mouseFreeLookSensitivity); }},
-                       {"disableMouseTurning", [&](const JsonNode& v) { r.Bool(v, g.disableMouseTurning); }},
-                       {"recordReplay", [&](const JsonNode& v) { r.Bool(v, g.recordReplay); }},
-                       {"controllerFreeLookSensitivity",
-                        [&](const JsonNode& v) { r.Float(v, g.controllerFreeLookSensitivity); }},
-                       {"playerTurnType",
-                        [&](const JsonNode& v) {
-                            r.Enum(v, g.playerTurnType, d.playerTurnType, "PlayerTurnType");
-                        }},
-                       {"invertCameraY", [&](const JsonNode& v) { r.Bool(v, g.invertCameraY); }},
-                       {"timeScaleAffectCameraTurnSpeed",
-                        [&](const JsonNode& v) { r.Bool(v, g.timeScaleAffectCameraTurnSpeed); }},
-                       {"showAttackDirection", [&](const JsonNode& v) { r.Bool(v, g.showAttackDirection); }},
-                       {"allowCustomPlayerTextures",
-                        [&](const JsonNode& v) {
-                            r.Enum(v, g.allowCustomPlayerTextures, d.allowCustomPlayerTextures,
-                                   "AllowCustomTextureOptionsType");
-                        }},
-                   });
+    r.Record(
+        node,
+        {
+            {"locale", [&](const JsonNode& v) { r.String(v, g.locale); }},
+            {"showFPS", [&](const JsonNode& v) { r.Bool(v, g.showFPS); }},
+            {"mouseFreeLookSensitivity", [&](const JsonNode& v) { r.Float(v, g.mouseFreeLookSensitivity); }},
+            {"disableMouseTurning", [&](const JsonNode& v) { r.Bool(v, g.disableMouseTurning); }},
+            {"recordReplay", [&](const JsonNode& v) { r.Bool(v, g.recordReplay); }},
+            {"controllerFreeLookSensitivity",
+             [&](const JsonNode& v) { r.Float(v, g.controllerFreeLookSensitivity); }},
+            {"playerTurnType",
+             [&](const JsonNode& v) { r.Enum(v, g.playerTurnType, d.playerTurnType, "PlayerTurnType"); }},
+            {"invertCameraY", [&](const JsonNode& v) { r.Bool(v, g.invertCameraY); }},
+            {"timeScaleAffectCameraTurnSpeed",
+             [&](const JsonNode& v) { r.Bool(v, g.timeScaleAffectCameraTurnSpeed); }},
+            {"showAttackDirection", [&](const JsonNode& v) { r.Bool(v, g.showAttackDirection); }},
+            {"allowCustomPlayerTextures",
+             [&](const JsonNode& v) {
+                 r.Enum(v, g.allowCustomPlayerTextures, d.allowCustomPlayerTextures,
+                        "AllowCustomTextureOptionsType");
+             }},
+        });
 }
 
 void ReadCamera(SettingsReader& r, const JsonNode& node, PlayerCameraSettings& c) {
@@ -209,33 +208,34 @@ std::string Write(const BanList& b) {
 
 SettingsRead<PlayerSettings> ReadPlayerSettings(std::string_view text) {
     return ReadFile<PlayerSettings>(text, [](SettingsReader& r, const JsonNode& root, PlayerSettings& s) {
-        r.Object(root, {
-                           {"playerGenericSettings",
-                            [&](const JsonNode& v) { ReadGeneric(r, v, s.playerGenericSettings); }},
-                           {"playerCameraSettings",
-                            [&](const JsonNode& v) { ReadCamera(r, v, s.playerCameraSettings); }},
-                           {"playerAudioSettings",
-                            [&](const JsonNode& v) { ReadAudio(r, v, s.playerAudioSettings); }},
-                           {"playerMultiplayerSettings",
-                            [&](const JsonNode& v) {
-                                auto& m = s.playerMultiplayerSettings;
-                                r.Record(v, {{"chat", [&](const JsonNode& c) {
-                                                  r.Enum(c, m.chat, PlayerMultiplayerSettings().chat,
-                                                         "ChatOption");
-                                              }}});
-                            }},
-                           {"defaultMovesetSettings",
-                            [&](const JsonNode& v) { ReadDefaultMoveset(r, v, s.defaultMovesetSettings); }},
-                       });
+        r.Object(
+            root,
+            {
+                {"playerGenericSettings",
+                 [&](const JsonNode& v) { ReadGeneric(r, v, s.playerGenericSettings); }},
+                {"playerCameraSettings",
+                 [&](const JsonNode& v) { ReadCamera(r, v, s.playerCameraSettings); }},
+                {"playerAudioSettings", [&](const JsonNode& v) { ReadAudio(r, v, s.playerAudioSettings); }},
+                {"playerMultiplayerSettings",
+                 [&](const JsonNode& v) {
+                     auto& m = s.playerMultiplayerSettings;
+                     r.Record(v, {{"chat", [&](const JsonNode& c) {
+                                       r.Enum(c, m.chat, PlayerMultiplayerSettings().chat, "ChatOption");
+                                   }}});
+                 }},
+                {"defaultMovesetSettings",
+                 [&](const JsonNode& v) { ReadDefaultMoveset(r, v, s.defaultMovesetSettings); }},
+            });
     });
 }
 
 SettingsRead<TutorialSettings> ReadTutorialSettings(std::string_view text) {
     return ReadFile<TutorialSettings>(text, [](SettingsReader& r, const JsonNode& root, TutorialSettings& s) {
-        r.Object(root, {
-                           {"firstLoad", [&](const JsonNode& v) { r.Bool(v, s.firstLoad); }},
-                           {"firstMoveEditorLoad", [&](const JsonNode& v) { r.Bool(v, s.firstMoveEditorLoad); }},
-                       });
+        r.Object(root,
+                 {
+                     {"firstLoad", [&](const JsonNode& v) { r.Bool(v, s.firstLoad); }},
+                     {"firstMoveEditorLoad", [&](const JsonNode& v) { r.Bool(v, s.firstMoveEditorLoad); }},
+                 });
     });
 }
 
@@ -268,14 +268,16 @@ SettingsRead<BanList> ReadBanList(std::string_view text) {
                                  index += ']';
                                  SettingsReader::Scope scope(r, index);
                                  auto item = std::make_shared<BanItem>();
-                                 r.Object(e, {
-                                                 {"address", [&](const JsonNode& f) { r.String(f, item->address); }},
-                                                 {"name", [&](const JsonNode& f) { r.String(f, item->name); }},
-                                                 {"type",
-                                                  [&](const JsonNode& f) {
-                                                      r.Enum(f, item->type, BanItem().type, "TolvaneServerType");
-                                                  }},
-                                             });
+                                 r.Object(
+                                     e,
+                                     {
+                                         {"address", [&](const JsonNode& f) { r.String(f, item->address); }},
+                                         {"name", [&](const JsonNode& f) { r.String(f, item->name); }},
+                                         {"type",
+                                          [&](const JsonNode& f) {
+                                              r.Enum(f, item->type, BanItem().type, "TolvaneServerType");
+                                          }},
+                                     });
                                  if (!r.failed()) b.banItems.push_back(std::move(item));
                              }
                          }}});

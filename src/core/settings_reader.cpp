@@ -134,9 +134,13 @@ void SettingsReader::RangedInt(const JsonNode& v, int& out, int lo, int hi, int 
     out = i;
 }
 
-void SettingsReader::Reset(const std::string& what) { report_.resets.push_back(path_ + ": " + what); }
+void SettingsReader::Reset(const std::string& what) {
+    report_.resets.push_back(path_ + ": " + what);
+}
 
-void SettingsReader::Note(const std::string& what) { report_.notes.push_back(path_ + ": " + what); }
+void SettingsReader::Note(const std::string& what) {
+    report_.notes.push_back(path_ + ": " + what);
+}
 
 void SettingsReader::Fail(const std::string& message) {
     if (!failed()) report_.error = path_.empty() ? message : path_ + ": " + message;

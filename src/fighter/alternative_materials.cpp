@@ -11,7 +11,9 @@
 
 namespace bw {
 
-bool AlternativeShadersOn() { return PreferenceStore::GetString("AlternativeShaders", "0") == "1"; }
+bool AlternativeShadersOn() {
+    return PreferenceStore::GetString("AlternativeShaders", "0") == "1";
+}
 
 void AlternativeMaterials::Awake() {
     if (!AlternativeShadersOn()) return;
@@ -23,9 +25,11 @@ void AlternativeMaterials::Awake() {
 
 void AlternativeMaterialsPlayer::Awake() {
     if (!AlternativeShadersOn()) return;
-    for (engine::GameObject* piece : Generic::FindChildObjectsWithComponent<engine::MeshRenderer>(gameObject())) {
+    for (engine::GameObject* piece :
+         Generic::FindChildObjectsWithComponent<engine::MeshRenderer>(gameObject())) {
         std::string name = piece->name();
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         const bool ball = name.find("ball") != std::string::npos || name.find("motor") != std::string::npos;
         piece->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(ball ? ballMaterial : playerMaterial);
     }

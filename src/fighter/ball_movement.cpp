@@ -36,7 +36,8 @@ void BallMovement::SetAngularMotions(bool locked) {
 }
 
 void BallMovement::Awake() {
-    if (IGameSettingsManager* settings = MoveSetServices::gameSettings.get()) rollingFeet = settings->GetRollingFeet();
+    if (IGameSettingsManager* settings = MoveSetServices::gameSettings.get())
+        rollingFeet = settings->GetRollingFeet();
 }
 
 void BallMovement::Start() {

@@ -24,7 +24,8 @@ void CharacterUpright::FixedUpdate() {
                                  t->TransformPoint(Vector3(0.0f, -uprightOffset, 0.0f)));
     }
     if (dampenAngularForce > 0.0f)
-        body->SetAngularVelocity(body->angularVelocity() * (1.0f - engine::Time::fixedDeltaTime() * dampenAngularForce));
+        body->SetAngularVelocity(body->angularVelocity() *
+                                 (1.0f - engine::Time::fixedDeltaTime() * dampenAngularForce));
 }
 
 void CharacterUpright::OnCloned(const engine::CloneMap& map) {

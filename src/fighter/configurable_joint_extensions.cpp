@@ -31,7 +31,8 @@ void ConfigurableJointExtensions::SetTargetRotationLocal(engine::ConfigurableJoi
                                                          const Quaternion& startLocalRotation) {
     if (joint.configuredInWorldSpace())
         engine::Log::Error(
-            "SetTargetRotationLocal should not be used with joints that are configured in world space. For world "
+            "SetTargetRotationLocal should not be used with joints that are configured in world space. For "
+            "world "
             "space joints, use SetTargetRotation.");
     SetTargetRotationInternal(joint, targetLocalRotation, startLocalRotation, Space::Self);
 }

@@ -14,16 +14,20 @@ struct ConfigurableJointExtensions {
 
     /// For local-space joints: target = L^-1 (T^-1 S) L. On a world-space joint it logs an error and sets the
     /// target all the same.
-    static void SetTargetRotationLocal(engine::ConfigurableJoint& joint, const engine::Quaternion& targetLocalRotation,
+    static void SetTargetRotationLocal(engine::ConfigurableJoint& joint,
+                                       const engine::Quaternion& targetLocalRotation,
                                        const engine::Quaternion& startLocalRotation);
     /// For world-space joints: target = L^-1 (S T^-1) L. On a local-space joint it logs an error and sets the
     /// target all the same.
-    static void SetTargetRotation(engine::ConfigurableJoint& joint, const engine::Quaternion& targetWorldRotation,
+    static void SetTargetRotation(engine::ConfigurableJoint& joint,
+                                  const engine::Quaternion& targetWorldRotation,
                                   const engine::Quaternion& startWorldRotation);
     /// target = L^-1 T^-1 L; the start rotation is not used. The second hand of a two-handed grip uses it.
-    static void SetTestRotation(engine::ConfigurableJoint& joint, const engine::Quaternion& targetWorldRotation,
+    static void SetTestRotation(engine::ConfigurableJoint& joint,
+                                const engine::Quaternion& targetWorldRotation,
                                 const engine::Quaternion& startWorldRotation);
-    static void SetTargetRotationInternal(engine::ConfigurableJoint& joint, const engine::Quaternion& targetRotation,
+    static void SetTargetRotationInternal(engine::ConfigurableJoint& joint,
+                                          const engine::Quaternion& targetRotation,
                                           const engine::Quaternion& startRotation, Space space);
 
     /// L: the look rotation whose forward is axis x secondaryAxis and whose up is forward x axis.

@@ -16,7 +16,7 @@ float Pick(const std::string& which, bool invert, float x, float y, float z) {
 }  // namespace
 
 ConfigurableJointScript::Components ConfigurableJointScript::TargetFor(float qx, float qy, float qz,
-                                                                         float qw) const {
+                                                                       float qw) const {
     return {Pick(firstRotation, invertFirst, qx, qy, qz), Pick(secondRotation, invertSecond, qx, qy, qz),
             Pick(thirdRotation, invertThird, qx, qy, qz), qw};
 }

@@ -2,8 +2,8 @@
 
 namespace bw {
 
-/// The combat library's destroyable body part (organ, bone, muscle, blood vessel); the fighter body only keeps
-/// handles to it.
+/// The combat library's destroyable body part (organ, bone, muscle, blood vessel); the fighter body only
+/// keeps handles to it.
 class WeaponDamageablePart;
 
 /// What the fighter root calls on its blood-vessel parts when it dies; combat's WeaponDamageablePart

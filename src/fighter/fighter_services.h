@@ -89,7 +89,8 @@ public:
     /// Game time (seconds) of the last pointer movement that can aim an attack; the HUD shows the
     /// attack-direction arrow until 5 s after it.
     virtual float lastMouseActionTime() const = 0;
-    /// The fighter died: a local manager switches its controls off for good, a networked one relays the death.
+    /// The fighter died: a local manager switches its controls off for good, a networked one relays the
+    /// death.
     virtual void HandlePlayerDeath() = 0;
     /// The current aiming direction.
     virtual AttackDirection GetAttackDirection() const = 0;

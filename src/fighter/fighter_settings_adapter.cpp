@@ -6,7 +6,9 @@
 
 namespace bw {
 
-std::filesystem::path FighterSettingsAdapter::GetUserSavePath() const { return SettingsHelper::GetUserSavePath(); }
+std::filesystem::path FighterSettingsAdapter::GetUserSavePath() const {
+    return SettingsHelper::GetUserSavePath();
+}
 
 void FighterSettingsAdapter::RefreshPlayerTextures() {
     for (PlayerHealth* player : engine::FindObjectsOfType<PlayerHealth>()) player->UpdatePlayerTexture();

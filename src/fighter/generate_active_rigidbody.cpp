@@ -149,7 +149,8 @@ void GenerateActiveRigidbody::Prepare() {
     mainObject = gameObject();
     playerHealth = GetComponent<PlayerHealth>();
     // Found up front so the hip's follower finds its bone whatever the order of the two skeletons.
-    if (!animationObject) animationObject = Generic::FindChildObject(mainObject->transform(), "PlayerModelAnimation");
+    if (!animationObject)
+        animationObject = Generic::FindChildObject(mainObject->transform(), "PlayerModelAnimation");
 }
 
 void GenerateActiveRigidbody::Clear() {
@@ -163,7 +164,8 @@ void GenerateActiveRigidbody::Clear() {
         true);
     // Only this fighter's strength components and body parts: the build also runs while other fighters
     // stand in the scene.
-    for (JointStrength* s : mainObject->GetComponentsInChildren<JointStrength>(true)) engine::DestroyImmediate(s);
+    for (JointStrength* s : mainObject->GetComponentsInChildren<JointStrength>(true))
+        engine::DestroyImmediate(s);
     if (IFighterBodyAuthoring* authoring = FighterServices::bodyAuthoring.get())
         authoring->ClearBodyParts(*mainObject);
 }
@@ -192,7 +194,8 @@ void GenerateActiveRigidbody::BuildBody(GameObject& bone) {
     rb->SetMass(MassFor(name, existed, rb->mass()));
     if (Has(name, "WRIST") && handLeft && handRight)
         (Has(name, "LEFT") ? handLeft : handRight)->bodypartRigidbody = rb;
-    if (IFighterBodyAuthoring* authoring = FighterServices::bodyAuthoring.get(); authoring && !Has(name, "WRIST"))
+    if (IFighterBodyAuthoring* authoring = FighterServices::bodyAuthoring.get();
+        authoring && !Has(name, "WRIST"))
         authoring->AddBodyPart(bone);
 }
 
@@ -218,7 +221,8 @@ void GenerateActiveRigidbody::BuildBallJoint(GameObject& hip) {
     auto* follower = hip.AddComponent<ConfigurableJointScript>();
     follower->hj = j;
     if (GameObject* animated = animationObject.get())
-        if (GameObject* bone = Generic::FindChildObject(animated->transform(), "HIP")) follower->target = bone->transform();
+        if (GameObject* bone = Generic::FindChildObject(animated->transform(), "HIP"))
+            follower->target = bone->transform();
     follower->invertFirst = follower->invertSecond = follower->invertThird = true;
 }
 

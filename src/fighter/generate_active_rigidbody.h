@@ -58,12 +58,13 @@ public:
     void DOSHIT();
     /// Preparation and clearing only.
     void ClearActiveRagdoll();
-    /// Rebuilds the animator's joint list from the animated bones; false (logged) on a bone that names no joint.
+    /// Rebuilds the animator's joint list from the animated bones; false (logged) on a bone that names no
+    /// joint.
     bool CreateFighterJoints();
     /// Preparation and the rigid-body settings only.
     void UpdateRigidbodiesAction();
-    /// The build on a freshly authored tree: DOSHIT without the clearing, so joints the template authored keep
-    /// what the rules leave as it was.
+    /// The build on a freshly authored tree: DOSHIT without the clearing, so joints the template authored
+    /// keep what the rules leave as it was.
     void Build();
 
     /// Mass of a bone's body by name; other bones keep an existing body's mass (a new body has 20).

@@ -35,9 +35,9 @@ public:
     virtual engine::Rigidbody* GetRigidbody() = 0;
     /// Where on the handle the asking hand grips, in the frame of the item's rigid-body object; none when
     /// there is no room (never none with force and no start offset).
-    virtual std::optional<engine::Vector3> GetHoldPosition(const engine::Vector3& currentHandPosition, Hand* hand,
-                                                           bool force,
-                                                           std::optional<float> equipmentStartHoldPosition) = 0;
+    virtual std::optional<engine::Vector3> GetHoldPosition(
+        const engine::Vector3& currentHandPosition, Hand* hand, bool force,
+        std::optional<float> equipmentStartHoldPosition) = 0;
     virtual engine::Transform* GetHoldTransform() = 0;
     virtual void SetGrabbingHand(Hand* hand) = 0;
     virtual void RemoveGrabbingHand(Hand* hand) = 0;

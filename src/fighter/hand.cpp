@@ -44,7 +44,8 @@ void Bodypart::OnCloned(const engine::CloneMap& map) {
 
 void Hand::SetGrabbedItem(engine::GameObject* item, float equipmentStartHoldPosition) {
     if (!item) return;
-    if (IGrabbable* g = item->GetComponentInChildren<IGrabbable>(true)) SetGrabbedItem(g, equipmentStartHoldPosition);
+    if (IGrabbable* g = item->GetComponentInChildren<IGrabbable>(true))
+        SetGrabbedItem(g, equipmentStartHoldPosition);
 }
 
 void Hand::SetGrabbedItem(IGrabbable* grabbable, std::optional<float> equipmentStartHoldPosition) {
@@ -89,7 +90,8 @@ void Hand::SetGrabbedItem(IGrabbable* grabbable, std::optional<float> equipmentS
     const float s = handSide == BodySide::Right ? 1.0f : -1.0f;
     Quaternion r = Quaternion::Euler(p.x, s * p.y, s * p.z);
     if (engine::Transform* holdPoint = grabbable->GetHoldTransform())
-        if (Vector3::Dot(transform()->forward(), holdPoint->right()) > 0.0f) r = r * Quaternion::Euler(0, 180, 0);
+        if (Vector3::Dot(transform()->forward(), holdPoint->right()) > 0.0f)
+            r = r * Quaternion::Euler(0, 180, 0);
 
     if (n == 0) {
         const Quaternion t =
@@ -97,7 +99,8 @@ void Hand::SetGrabbedItem(IGrabbable* grabbable, std::optional<float> equipmentS
         ConfigurableJointExtensions::SetTargetRotationLocal(*j, t, grabbable->GetStartRotation());
     } else {
         j->SetConfiguredInWorldSpace(true);
-        const Quaternion t = Quaternion::Inverse(itemObject->transform()->rotation()) * transform()->rotation() * r;
+        const Quaternion t =
+            Quaternion::Inverse(itemObject->transform()->rotation()) * transform()->rotation() * r;
         ConfigurableJointExtensions::SetTestRotation(*j, t, grabbable->GetStartRotationGlobal());
         j->SetAngularXDrive(GripDrive(50000.0f));
         j->SetAngularYZDrive(GripDrive(50000.0f));
@@ -111,9 +114,15 @@ void Hand::SetGrabbedItem(IGrabbable* grabbable, std::optional<float> equipmentS
 void Hand::SetHandState(HandState state) {
     if (state == handState) return;
     switch (state) {
-        case HandState::LooseHold: SetJointToLoose(); break;
-        case HandState::Hold: SetJointToHold(); break;
-        case HandState::NoHold: SetJointToNoHold(); break;
+        case HandState::LooseHold:
+            SetJointToLoose();
+            break;
+        case HandState::Hold:
+            SetJointToHold();
+            break;
+        case HandState::NoHold:
+            SetJointToNoHold();
+            break;
     }
     handState = state;
 }
@@ -131,7 +140,8 @@ void Hand::SetJointToNoHold() {
         item->RemoveGrabbingHand(this);
         std::vector<engine::Ref<Hand>>& hands = item->GetGrabbingHands();
         if (hands.empty()) {
-            if (engine::GameObject* itemObject = ItemObject(*item)) itemObject->transform()->SetParent(nullptr, true);
+            if (engine::GameObject* itemObject = ItemObject(*item))
+                itemObject->transform()->SetParent(nullptr, true);
             item->CheckAsleep();
             if (handMultiplayer) handMultiplayer->ServerRemoveGrabbedItem();
         } else if (wasPrimary) {
@@ -159,11 +169,13 @@ void Hand::SetJointToHold() {
     IGrabbable* item = currentlyGrabbedItem.get();
     if (!j || !item || !spawnPosition) return;
     j->SetZMotion(engine::ConfigurableJointMotion::Locked);
-    if (std::optional<Vector3> hold = item->GetHoldPosition(spawnPosition->position(), this, true, std::nullopt))
+    if (std::optional<Vector3> hold =
+            item->GetHoldPosition(spawnPosition->position(), this, true, std::nullopt))
         j->SetAnchor(*hold);
 }
 
-void Hand::SetCollisionWithHands(const std::vector<engine::Ref<engine::Collider>>& handleColliders, bool ignore) {
+void Hand::SetCollisionWithHands(const std::vector<engine::Ref<engine::Collider>>& handleColliders,
+                                 bool ignore) {
     for (const engine::Ref<engine::Collider>& a : handleColliders) {
         if (!a) continue;
         for (const engine::Ref<engine::Collider>& b : handColliders)
@@ -177,7 +189,8 @@ void Hand::CleanHandColliders() {
 }
 
 void Hand::DisableHandCollisions() {
-    if (IGrabbable* item = currentlyGrabbedItem.get()) SetCollisionWithHands(item->GetHandleColliders(), true);
+    if (IGrabbable* item = currentlyGrabbedItem.get())
+        SetCollisionWithHands(item->GetHandleColliders(), true);
 }
 
 void Hand::ReEnableHandCollisions() {

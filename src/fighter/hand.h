@@ -50,7 +50,8 @@ public:
 
     /// Grips the item (refused, changing nothing, when there is no room, the fighter is dead, or the item is
     /// held by another fighter or is one-handed and held already).
-    void SetGrabbedItem(IGrabbable* grabbable, std::optional<float> equipmentStartHoldPosition = std::nullopt);
+    void SetGrabbedItem(IGrabbable* grabbable,
+                        std::optional<float> equipmentStartHoldPosition = std::nullopt);
     /// Grips the first IGrabbable on the item or below it (equipment placement).
     void SetGrabbedItem(engine::GameObject* item, float equipmentStartHoldPosition);
     /// Switches the grip; the animator calls it for keyframes with a hand state, the fighter root at death.
@@ -58,7 +59,8 @@ public:
     void SetJointToNoHold();
     void SetJointToLoose();
     void SetJointToHold();
-    void SetCollisionWithHands(const std::vector<engine::Ref<engine::Collider>>& handleColliders, bool ignore);
+    void SetCollisionWithHands(const std::vector<engine::Ref<engine::Collider>>& handleColliders,
+                               bool ignore);
     void CleanHandColliders();
     void DisableHandCollisions();
     void ReEnableHandCollisions();

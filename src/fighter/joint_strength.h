@@ -12,10 +12,10 @@ class ConfigurableJoint;
 
 namespace bw {
 
-/// The muscle strength of one physical joint: the full spring and damper of its angular drives (100 %) and the
-/// percentage applied. Destroyed muscles step it down a list of absolute percentages, death sets 1 %; spring
-/// and damper always keep the joint's own ratio. The move animator and the tuning tool find it by the name of
-/// the bone the joint drives.
+/// The muscle strength of one physical joint: the full spring and damper of its angular drives (100 %) and
+/// the percentage applied. Destroyed muscles step it down a list of absolute percentages, death sets 1 %;
+/// spring and damper always keep the joint's own ratio. The move animator and the tuning tool find it by the
+/// name of the bone the joint drives.
 class JointStrength : public engine::Cloneable<JointStrength> {
 public:
     /// The joint whose drives it sets; the configurable joint on its own object when unset at start.

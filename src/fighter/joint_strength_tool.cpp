@@ -54,8 +54,9 @@ std::optional<std::vector<JointStrengthToolItem>> ParseItems(const std::string& 
     for (const JsonNode& element : root.elements) {
         if (element.isNull()) continue;
         if (element.kind != JsonNode::Kind::Object) {
-            engine::Log::Error(std::string("JointStrengthTool.json could not be read: expected a record, found ") +
-                               element.KindName());
+            engine::Log::Error(
+                std::string("JointStrengthTool.json could not be read: expected a record, found ") +
+                element.KindName());
             return std::nullopt;
         }
         JointStrengthToolItem item;
@@ -97,7 +98,8 @@ std::vector<JointStrengthToolItem> JointStrengthTool::ItemsFrom(const engine::Ga
     JointStrengthToolItem hip{kMagicHip, kMagicHipSpring, kMagicHipDamper};
     std::vector<JointStrength*> strengths;
     if (fighter) {
-        for (engine::ConfigurableJoint* joint : fighter->GetComponentsInChildren<engine::ConfigurableJoint>(true))
+        for (engine::ConfigurableJoint* joint :
+             fighter->GetComponentsInChildren<engine::ConfigurableJoint>(true))
             if (ConnectsHipSphere(*joint)) {
                 hip.maxStrength = joint->angularXDrive().positionSpring;
                 hip.maxDamper = joint->angularXDrive().positionDamper;
@@ -106,8 +108,9 @@ std::vector<JointStrengthToolItem> JointStrengthTool::ItemsFrom(const engine::Ga
         strengths = fighter->GetComponentsInChildren<JointStrength>(true);
     }
     items.push_back(hip);
-    std::stable_sort(strengths.begin(), strengths.end(),
-                     [](const JointStrength* a, const JointStrength* b) { return a->jointName < b->jointName; });
+    std::stable_sort(strengths.begin(), strengths.end(), [](const JointStrength* a, const JointStrength* b) {
+        return a->jointName < b->jointName;
+    });
     for (const JointStrength* s : strengths) {
         if (s->jointName.find("_RIGHT") != std::string::npos) continue;
         JointStrengthToolItem item{s->jointName, 0.0f, 0.0f};
@@ -137,7 +140,8 @@ void JointStrengthTool::ToggleToolVisible() {
 }
 
 void JointStrengthTool::UpdateJointStrengths() {
-    const std::vector<engine::ConfigurableJoint*> joints = engine::FindObjectsOfType<engine::ConfigurableJoint>();
+    const std::vector<engine::ConfigurableJoint*> joints =
+        engine::FindObjectsOfType<engine::ConfigurableJoint>();
     const std::vector<JointStrength*> strengths = engine::FindObjectsOfType<JointStrength>();
     auto apply = [&](const std::string& name, const JointStrengthToolItem& item) {
         for (JointStrength* s : strengths) {
@@ -190,8 +194,9 @@ void JointStrengthTool::Load() {
     std::optional<std::vector<JointStrengthToolItem>> parsed = ParseItems(text);
     if (!parsed) return;
     for (JointStrengthToolItem& row : jointStrengthToolItems) {
-        auto match = std::find_if(parsed->begin(), parsed->end(),
-                                  [&](const JointStrengthToolItem& p) { return p.jointName == row.jointName; });
+        auto match = std::find_if(parsed->begin(), parsed->end(), [&](const JointStrengthToolItem& p) {
+            return p.jointName == row.jointName;
+        });
         if (match == parsed->end()) continue;
         row.maxStrength = match->maxStrength;
         row.maxDamper = match->maxDamper;
@@ -201,8 +206,9 @@ void JointStrengthTool::Load() {
 void JointStrengthTool::ResetStrengths() {
     const std::vector<JointStrengthToolItem> fresh = ItemsFrom(playerPrefab.get());
     for (JointStrengthToolItem& row : jointStrengthToolItems) {
-        auto match = std::find_if(fresh.begin(), fresh.end(),
-                                  [&](const JointStrengthToolItem& f) { return f.jointName == row.jointName; });
+        auto match = std::find_if(fresh.begin(), fresh.end(), [&](const JointStrengthToolItem& f) {
+            return f.jointName == row.jointName;
+        });
         if (match == fresh.end()) continue;
         row.maxStrength = match->maxStrength;
         row.maxDamper = match->maxDamper;

@@ -9,7 +9,8 @@ namespace bw {
 void PlayerCameraEffects::Awake() {
     subscription_ = engine::RenderPipeline::beginCameraRendering().Subscribe([this](engine::Camera* camera) {
         if (!camera || camera->gameObject() != gameObject()) return;
-        if (FighterServices::coreManager) FighterServices::coreManager->SetVignetteValue(vignetteValue, false);
+        if (FighterServices::coreManager)
+            FighterServices::coreManager->SetVignetteValue(vignetteValue, false);
     });
 }
 

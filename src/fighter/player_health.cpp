@@ -80,7 +80,8 @@ void PlayerHealth::Update() {
 }
 
 void PlayerHealth::CheckForFallingDeath() {
-    if (disableLocalLogic || !physicalPlayer || !physicalPlayer->activeInHierarchy() || !cameraPositionPoint) return;
+    if (disableLocalLogic || !physicalPlayer || !physicalPlayer->activeInHierarchy() || !cameraPositionPoint)
+        return;
     if (cameraPositionPoint->transform()->position().y < kFallHeight && alive) HandleDeath(DeathReason::Fall);
 }
 
@@ -164,7 +165,8 @@ void PlayerHealth::HandleClientDeath(DeathReason reason) {
     localUnscaledDeathTime = float(engine::Time::unscaledTime());
     for (const engine::Ref<IBleedableOrgan>& organ : bleedableOrgans)
         if (organ) organ->StopDestroyEffect();
-    if (FighterServices::replayRecorder) FighterServices::replayRecorder->RecordPlayerDeath(*this, deathReason);
+    if (FighterServices::replayRecorder)
+        FighterServices::replayRecorder->RecordPlayerDeath(*this, deathReason);
     if (playerCameraEffects) maxBloodlossVignetteValue = playerCameraEffects->vignetteValue;
     HidePlayerName();
 }
@@ -197,7 +199,8 @@ void PlayerHealth::OnlyPhysical() {
     engine::Transform* t = animated->transform();
     const engine::Vector3 p = t->position();
     t->SetPosition(engine::Vector3(p.x, -100.0f, p.z));
-    for (engine::MeshRenderer* r : animated->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(false);
+    for (engine::MeshRenderer* r : animated->GetComponentsInChildren<engine::MeshRenderer>(true))
+        r->SetEnabled(false);
     for (IEquipmentItem* item : animated->GetComponentsInChildren<IEquipmentItem>(true))
         if (auto* c = dynamic_cast<engine::Component*>(item)) c->gameObject()->SetActive(false);
 }
@@ -232,7 +235,8 @@ void PlayerHealth::SetupPlayerCameraEffects(engine::Camera* camera) {
 }
 
 void PlayerHealth::UpdateBallMovementCamera(engine::Camera* camera) {
-    for (BallMovement* mover : gameObject()->GetComponentsInChildren<BallMovement>()) mover->SetCamera(camera);
+    for (BallMovement* mover : gameObject()->GetComponentsInChildren<BallMovement>())
+        mover->SetCamera(camera);
 }
 
 // --- Name label.

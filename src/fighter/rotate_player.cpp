@@ -20,7 +20,8 @@ float RotatePlayer::TurnFor(float currentYaw) const {
     if (useTargetRotation) {
         const float current = NormalizeAngle(currentYaw);
         const float wanted = NormalizeAngle(targetRotation);
-        if (std::fabs(current - wanted) > 1.0f) turn = NormalizeAngle(current - wanted) < 180.0f ? -1.0f : 1.0f;
+        if (std::fabs(current - wanted) > 1.0f)
+            turn = NormalizeAngle(current - wanted) < 180.0f ? -1.0f : 1.0f;
     }
     return turn;
 }
@@ -38,8 +39,8 @@ void RotatePlayer::FixedUpdate() {
     const engine::Quaternion rotation = body->rotation();
     const float turn = TurnFor(rotation.eulerAngles().y);
     if (std::fabs(turn) > 0.1f)
-        body->MoveRotation(rotation *
-                           engine::Quaternion::Euler(0.0f, turn * rotationSpeed * engine::Time::fixedDeltaTime(), 0.0f));
+        body->MoveRotation(rotation * engine::Quaternion::Euler(
+                                          0.0f, turn * rotationSpeed * engine::Time::fixedDeltaTime(), 0.0f));
 }
 
 void RotatePlayer::OnCloned(const engine::CloneMap& map) {

@@ -29,7 +29,8 @@ void TwoHandPositionRig::CalculateTargetPosition() {
     if (!target || !boneBase || !boneBase2) return;
     const engine::Vector3 a = boneBase->position(), b = boneBase2->position();
     target->SetPosition((a + b) * 0.5f);
-    const engine::Vector3 d = engine::Vector3::Distance(a, b) <= 0.00001f ? engine::Vector3::zero : (b - a).normalized();
+    const engine::Vector3 d =
+        engine::Vector3::Distance(a, b) <= 0.00001f ? engine::Vector3::zero : (b - a).normalized();
     target->SetRotation(SafeLook(d, boneBase2->right()) * engine::Quaternion::Euler(90, 0, 0));
 }
 

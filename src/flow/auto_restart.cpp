@@ -42,7 +42,8 @@ void AutoRestart::RestartNow() {
         return;
     }
     std::string lower = scene;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (lower.find("lobbymultiplayer") == std::string::npos) return;
     auto canvases = engine::FindObjectsOfType<ILobbyReadyButton>();
     if (canvases.empty()) return;

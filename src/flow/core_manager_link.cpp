@@ -4,8 +4,8 @@
 #include <string>
 
 #include "src/core/core_services.h"
-#include "src/fighter/fighter_services.h"
 #include "src/core/localization_helpers.h"
+#include "src/fighter/fighter_services.h"
 #include "src/flow/general_manager.h"
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/movesets/movesets_services.h"
@@ -24,7 +24,8 @@ public:
         if (GeneralManager* manager = GeneralManager::singleton.get()) manager->UpdateCursorState();
     }
     void ShowOneButtonDialog(std::string_view textKey, std::string_view titleKey) override {
-        GeneralManager::CreateConfirmDialog(LocalizationHelpers::LocalizedText(textKey), LocalizationHelpers::LocalizedText(titleKey), true);
+        GeneralManager::CreateConfirmDialog(LocalizationHelpers::LocalizedText(textKey),
+                                            LocalizationHelpers::LocalizedText(titleKey), true);
     }
     std::string Filter(std::string_view name) const override {
         GeneralManager* manager = GeneralManager::singleton.get();

@@ -30,7 +30,8 @@ void FollowTransforms::LateUpdate() {
 }
 
 void FollowTransforms::OnDestroy() {
-    if (enabledCheckbox && checkboxListener_) enabledCheckbox->onValueChanged.RemoveListener(checkboxListener_);
+    if (enabledCheckbox && checkboxListener_)
+        enabledCheckbox->onValueChanged.RemoveListener(checkboxListener_);
 }
 
 }  // namespace bw

@@ -27,7 +27,7 @@ const std::vector<JsonNode>& ArrayMember(const JsonNode& object, std::string_vie
 }  // namespace
 
 const std::vector<std::string>* JsonDataManager::FindLocalizationText(std::string_view TextName,
-                                                                        int scenceID) const {
+                                                                      int scenceID) const {
     auto scene = LocalizationDic.find(scenceID);
     if (scene == LocalizationDic.end()) return nullptr;
     auto entry = scene->second.find(TextName);
@@ -57,7 +57,8 @@ void JsonDataManager::Load(std::string_view text) {
     }
     for (size_t i = 0; i < LocalizationData.AllData.size(); ++i) {
         auto& texts = LocalizationDic[int(i)];
-        for (const auto& entry : LocalizationData.AllData[i].Data) texts.emplace(entry.TextName, entry.TextLanguage);
+        for (const auto& entry : LocalizationData.AllData[i].Data)
+            texts.emplace(entry.TextName, entry.TextLanguage);
     }
 }
 

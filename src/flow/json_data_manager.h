@@ -40,7 +40,8 @@ public:
 
     /// Replaces the table with the one text holds. A text that is not such a table (logged) leaves it empty.
     void Load(std::string_view text);
-    /// Fills the table from the asset, through AssetsManager's cache. A missing asset (logged) leaves it empty.
+    /// Fills the table from the asset, through AssetsManager's cache. A missing asset (logged) leaves it
+    /// empty.
     void Reload();
 
 private:

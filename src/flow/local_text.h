@@ -20,8 +20,8 @@ private:
 };
 
 /// Fills its object's texts from the mobile text table (scene 0) when created, keyed by the object's name.
-/// The classic text is a plain engine::Text, the rich UI text a LinkedText, the rich world text a TextMesh; any
-/// may be absent. A name the table lacks leaves the text as it is.
+/// The classic text is a plain engine::Text, the rich UI text a LinkedText, the rich world text a TextMesh;
+/// any may be absent. A name the table lacks leaves the text as it is.
 class LocalText : public engine::Component {
 public:
     engine::Ref<engine::Text> localText;

@@ -5,7 +5,8 @@
 
 namespace bw {
 
-/// The interstitial facade: an advertisement is requested by calling the activity method named after its slot.
+/// The interstitial facade: an advertisement is requested by calling the activity method named after its
+/// slot.
 class OpenAD : public Singleton2<OpenAD> {
 public:
     /// Logs slot + " 播放广告" and requests it.

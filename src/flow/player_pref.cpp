@@ -37,28 +37,60 @@ struct Facade {
         }
         return Prefs::GetFloat(key);
     }
-    static bool GetBool(const std::string& key, bool defaultValue) { return GetInt(key, defaultValue ? 1 : 0) == 1; }
+    static bool GetBool(const std::string& key, bool defaultValue) {
+        return GetInt(key, defaultValue ? 1 : 0) == 1;
+    }
 };
 }  // namespace
 
-#define BW_PLAYER_PREF_FACADE(Name, SkipOnWeb)                                                              \
-    namespace Name {                                                                                        \
-    using F = Facade<SkipOnWeb>;                                                                            \
-    bool HasKey(const std::string& key) { return Prefs::HasKey(key); }                                      \
-    void SetString(const std::string& key, const std::string& value) { Prefs::SetString(key, value); }      \
-    void SetInt(const std::string& key, int value) { F::SetInt(key, value); }                               \
-    void SetFloat(const std::string& key, float value) { Prefs::SetFloat(key, value); }                     \
-    void SetBool(const std::string& key, bool value) { F::SetBool(key, value); }                            \
-    std::string GetString(const std::string& key) { return Prefs::GetString(key); }                         \
-    std::string GetString(const std::string& key, const std::string& d) { return F::GetString(key, d); }    \
-    int GetInt(const std::string& key) { return Prefs::GetInt(key); }                                       \
-    int GetInt(const std::string& key, int d) { return F::GetInt(key, d); }                                 \
-    float GetFloat(const std::string& key) { return Prefs::GetFloat(key); }                                 \
-    float GetFloat(const std::string& key, float d) { return F::GetFloat(key, d); }                         \
-    bool GetBool(const std::string& key) { return Prefs::GetInt(key) == 1; }                                \
-    bool GetBool(const std::string& key, bool d) { return F::GetBool(key, d); }                             \
-    void DeleteKey(const std::string& key) { Prefs::DeleteKey(key); }                                       \
-    void DeleteAll() { Prefs::DeleteAll(); }                                                                \
+#define BW_PLAYER_PREF_FACADE(Name, SkipOnWeb)                            \
+    namespace Name {                                                      \
+    using F = Facade<SkipOnWeb>;                                          \
+    bool HasKey(const std::string& key) {                                 \
+        return Prefs::HasKey(key);                                        \
+    }                                                                     \
+    void SetString(const std::string& key, const std::string& value) {    \
+        Prefs::SetString(key, value);                                     \
+    }                                                                     \
+    void SetInt(const std::string& key, int value) {                      \
+        F::SetInt(key, value);                                            \
+    }                                                                     \
+    void SetFloat(const std::string& key, float value) {                  \
+        Prefs::SetFloat(key, value);                                      \
+    }                                                                     \
+    void SetBool(const std::string& key, bool value) {                    \
+        F::SetBool(key, value);                                           \
+    }                                                                     \
+    std::string GetString(const std::string& key) {                       \
+        return Prefs::GetString(key);                                     \
+    }                                                                     \
+    std::string GetString(const std::string& key, const std::string& d) { \
+        return F::GetString(key, d);                                      \
+    }                                                                     \
+    int GetInt(const std::string& key) {                                  \
+        return Prefs::GetInt(key);                                        \
+    }                                                                     \
+    int GetInt(const std::string& key, int d) {                           \
+        return F::GetInt(key, d);                                         \
+    }                                                                     \
+    float GetFloat(const std::string& key) {                              \
+        return Prefs::GetFloat(key);                                      \
+    }                                                                     \
+    float GetFloat(const std::string& key, float d) {                     \
+        return F::GetFloat(key, d);                                       \
+    }                                                                     \
+    bool GetBool(const std::string& key) {                                \
+        return Prefs::GetInt(key) == 1;                                   \
+    }                                                                     \
+    bool GetBool(const std::string& key, bool d) {                        \
+        return F::GetBool(key, d);                                        \
+    }                                                                     \
+    void DeleteKey(const std::string& key) {                              \
+        Prefs::DeleteKey(key);                                            \
+    }                                                                     \
+    void DeleteAll() {                                                    \
+        Prefs::DeleteAll();                                               \
+    }                                                                     \
     }
 
 BW_PLAYER_PREF_FACADE(PlayerPref, true)

@@ -14,7 +14,8 @@ void UnscaledAnimation::Start() {
 void UnscaledAnimation::LateUpdate() {
     if (!anim) return;
     animTime += engine::Time::unscaledDeltaTime();
-    for (auto& state : anim->states) state.time = state.length > 0.f ? std::fmod(animTime, state.length) : 0.f;
+    for (auto& state : anim->states)
+        state.time = state.length > 0.f ? std::fmod(animTime, state.length) : 0.f;
 }
 
 }  // namespace bw

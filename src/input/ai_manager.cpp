@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/object.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "src/fighter/player_health.h"
@@ -12,7 +12,9 @@
 
 namespace bw {
 
-void AiManager::Awake() { singleton = this; }
+void AiManager::Awake() {
+    singleton = this;
+}
 
 void AiManager::OnDestroy() {
     if (singleton.get() == this) singleton = nullptr;

@@ -42,12 +42,14 @@ struct EnemyBlade {
 
     void SetCurrentBladeDistanceItem(const BladeDistanceItem& item) { currentBladeDistanceItem = item; }
     /// The closest pair between the segment p1..p2 and the blade's sections; also stored.
-    BladeDistanceItem CalculateClosestPointOnWeaponSections(const engine::Vector3& p1, const engine::Vector3& p2);
+    BladeDistanceItem CalculateClosestPointOnWeaponSections(const engine::Vector3& p1,
+                                                            const engine::Vector3& p2);
 };
 
 /// Another AI fighter seen by the friend survey.
 struct FriendlyPosition {
-    /// Signed degrees from the direction to the friend to the own facing; positive: the friend is on the left.
+    /// Signed degrees from the direction to the friend to the own facing; positive: the friend is on the
+    /// left.
     float angle = 0.0f;
     float distance = 0.0f;
     void Clear() { angle = 0.0f, distance = 0.0f; }

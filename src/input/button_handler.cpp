@@ -10,11 +10,18 @@ void ButtonHandler::Start() {
     PlayerInputManager* manager = engine::FindObjectOfType<PlayerInputManager>();
     if (!manager) return;
     switch (attackEnum) {
-        case AttackEnum::Attack: manager->AttackBtn = this; break;
-        case AttackEnum::Skill: manager->SkillBtn = this; break;
-        case AttackEnum::Block: manager->BlockBtn = this; break;
+        case AttackEnum::Attack:
+            manager->AttackBtn = this;
+            break;
+        case AttackEnum::Skill:
+            manager->SkillBtn = this;
+            break;
+        case AttackEnum::Block:
+            manager->BlockBtn = this;
+            break;
         case AttackEnum::Skip:
-        case AttackEnum::Pause: break;
+        case AttackEnum::Pause:
+            break;
     }
 }
 
@@ -39,6 +46,8 @@ void ButtonHandler::OnPointerDown(engine::PointerEventData&) {
     isPressed = true;
 }
 
-void ButtonHandler::OnPointerUp(engine::PointerEventData&) { isPressed = false; }
+void ButtonHandler::OnPointerUp(engine::PointerEventData&) {
+    isPressed = false;
+}
 
 }  // namespace bw

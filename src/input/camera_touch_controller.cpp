@@ -8,14 +8,18 @@
 
 namespace bw {
 
-void CameraTouchController::Start() { playerInputManager = engine::FindObjectOfType<PlayerInputManager>(); }
+void CameraTouchController::Start() {
+    playerInputManager = engine::FindObjectOfType<PlayerInputManager>();
+}
 
 void CameraTouchController::OnPointerDown(engine::PointerEventData& e) {
     lastTouchPos = e.position;
     currentDirection = {};
 }
 
-void CameraTouchController::OnDrag(engine::PointerEventData& e) { DragTo(e.position); }
+void CameraTouchController::OnDrag(engine::PointerEventData& e) {
+    DragTo(e.position);
+}
 
 void CameraTouchController::DragTo(engine::Vector2 p) {
     PlayerInputManager* manager = playerInputManager.get();

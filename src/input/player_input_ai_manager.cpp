@@ -23,8 +23,8 @@
 #include "src/fighter/rotate_player.h"
 #include "src/input/ai_manager.h"
 #include "src/movesets/fighter_joint.h"
-#include "src/movesets/movesets_services.h"
 #include "src/movesets/move_set.h"
+#include "src/movesets/movesets_services.h"
 
 namespace bw {
 
@@ -34,8 +34,12 @@ namespace {
 
 constexpr float kTiny = 1e-5f;
 
-Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
-Vector3 UnitOrZero(const Vector3& v) { return v.magnitude() < kTiny ? Vector3::zero : v.normalized(); }
+Vector3 Flat(const Vector3& v) {
+    return {v.x, 0.0f, v.z};
+}
+Vector3 UnitOrZero(const Vector3& v) {
+    return v.magnitude() < kTiny ? Vector3::zero : v.normalized();
+}
 Vector3 FlatUnit(const Vector3& v) {
     const Vector3 f = Flat(v);
     return f.magnitude() < kTiny ? Vector3::zero : f.normalized();
@@ -50,7 +54,9 @@ bool ContainsAny(const std::string& name, const std::vector<std::string>& words)
         if (!w.empty() && lower.find(w) != std::string::npos) return true;
     return false;
 }
-float Now() { return float(engine::Time::time()); }
+float Now() {
+    return float(engine::Time::time());
+}
 /// Step an accumulator; true (and the period taken off, overshoot kept) when it passed the period.
 bool Tick(float& accumulator, float period) {
     accumulator += engine::Time::deltaTime();
@@ -132,7 +138,8 @@ void PlayerInputAIManager::Awake() {
 void PlayerInputAIManager::ConnectToPlayerCharacter(engine::GameObject& fighter) {
     playerCharacter = &fighter;
     ballMovements.clear();
-    for (BallMovement* b : Generic::FindComponentsInChildObjects<BallMovement>(&fighter)) ballMovements.emplace_back(b);
+    for (BallMovement* b : Generic::FindComponentsInChildObjects<BallMovement>(&fighter))
+        ballMovements.emplace_back(b);
     const auto rotators = Generic::FindComponentsInChildObjects<RotatePlayer>(&fighter);
     rotatePlayer = rotators.empty() ? nullptr : rotators.front();
     const auto animators = Generic::FindComponentsInChildObjects<PlayerAnimator>(&fighter);
@@ -150,7 +157,8 @@ void PlayerInputAIManager::SetupProtection() {
     if (engine::GameObject* p = health->cameraPositionPoint.get()) selfProtectionTransform1 = p->transform();
     if (PlayerAnimator* animator = playerAnimator.get())
         if (FighterJoint* neck = animator->GetFighterJointPublic(JointType::NECK))
-            if (engine::GameObject* bone = neck->physicsJoint.get()) selfProtectionTransform2 = bone->transform();
+            if (engine::GameObject* bone = neck->physicsJoint.get())
+                selfProtectionTransform2 = bone->transform();
 }
 
 void PlayerInputAIManager::SetParameters(const CustomAiObject& data) {
@@ -172,7 +180,9 @@ float PlayerInputAIManager::GetMinWalkDistance() const {
     return std::min(std::max(max - 0.4f, weaponMinDistance + weaponMinDistanceMargin), max - 0.1f);
 }
 
-bool PlayerInputAIManager::hasPriority() const { return AiManager::priorityAi.get() == this; }
+bool PlayerInputAIManager::hasPriority() const {
+    return AiManager::priorityAi.get() == this;
+}
 
 void PlayerInputAIManager::Start() {
     MeasureReach();
@@ -222,7 +232,8 @@ Vector3 PlayerInputAIManager::OwnPosition() const {
 }
 
 void PlayerInputAIManager::Action_performed(const std::string& name, ActionType actionType, float value) {
-    if (PlayerAnimator* animator = playerAnimator.get()) animator->ActivatePlayerAction({name, actionType, value});
+    if (PlayerAnimator* animator = playerAnimator.get())
+        animator->ActivatePlayerAction({name, actionType, value});
 }
 
 float PlayerInputAIManager::CalculatePathDistance(const std::vector<Vector3>& corners) {
@@ -260,7 +271,8 @@ void PlayerInputAIManager::UpdateTarget() {
     }
     elapsedTimeFromLastEnemyUpdate += engine::Time::deltaTime();
     if (targetEnemy && elapsedTimeFromLastEnemyUpdate <= enemyTargetUpdateFrequency) return;
-    elapsedTimeFromLastEnemyUpdate = std::max(0.0f, elapsedTimeFromLastEnemyUpdate - enemyTargetUpdateFrequency);
+    elapsedTimeFromLastEnemyUpdate =
+        std::max(0.0f, elapsedTimeFromLastEnemyUpdate - enemyTargetUpdateFrequency);
     previousEnemy = targetEnemy;
     targetEnemy = nullptr;
     // Fighters the fight set-up spawns after this one started count too.
@@ -350,7 +362,8 @@ bool PlayerInputAIManager::GetObstacleAvoidanceMovement() {
     return useForcedMovement;
 }
 
-std::optional<ObjectAvoidanceResult> PlayerInputAIManager::CheckObjectAvoidance(const std::vector<Vector3>& corners) {
+std::optional<ObjectAvoidanceResult> PlayerInputAIManager::CheckObjectAvoidance(
+    const std::vector<Vector3>& corners) {
     // The own obstacle and the target's are not in the way: one is where the path starts, the other where
     // it ends.
     std::vector<engine::GameObject*> lifted;
@@ -446,8 +459,10 @@ bool PlayerInputAIManager::CheckIfCanWalkInDirection(const Vector3& localDirecti
     // The ground under the fighter: the mesh point nearest below its reference point.
     float ground = 0.0f;
     engine::NavMeshHit under;
-    if (engine::NavMesh::SamplePosition(own, under, engine::NavMesh::kSearchDown, 1)) ground = under.position.y;
-    return engine::NavMesh::SamplePosition({own.x + world.x, ground + 0.05f, own.z + world.z}, testHit, 0.1f, 1);
+    if (engine::NavMesh::SamplePosition(own, under, engine::NavMesh::kSearchDown, 1))
+        ground = under.position.y;
+    return engine::NavMesh::SamplePosition({own.x + world.x, ground + 0.05f, own.z + world.z}, testHit, 0.1f,
+                                           1);
 }
 
 void PlayerInputAIManager::DoPlayerMovement() {
@@ -472,7 +487,8 @@ void PlayerInputAIManager::DoPlayerMovement() {
     if (turnValue != oldTurnValue) SendTurn();
     if (forwardMoveValue != oldForwardMoveValue)
         SendAxis(oldForwardMoveValue, forwardMoveValue, "Move_Forward", "Move_Back", true);
-    if (sideMoveValue != oldSideMoveValue) SendAxis(oldSideMoveValue, sideMoveValue, "Move_Right", "Move_Left", false);
+    if (sideMoveValue != oldSideMoveValue)
+        SendAxis(oldSideMoveValue, sideMoveValue, "Move_Right", "Move_Left", false);
 }
 
 float PlayerInputAIManager::GetTurnValue() {
@@ -495,22 +511,27 @@ void PlayerInputAIManager::SendAxis(float oldValue, float value, const char* pos
                                     bool vertical) {
     if (rollingFeet) {
         for (const auto& b : ballMovements)
-            if (BallMovement* ball = b.get()) (vertical ? ball->verticalSpeed : ball->horizontalSpeed) = value;
+            if (BallMovement* ball = b.get())
+                (vertical ? ball->verticalSpeed : ball->horizontalSpeed) = value;
         return;
     }
-    if (std::fabs(oldValue) > 0.1f) Action_performed(oldValue > 0.0f ? positive : negative, ActionType::End, value);
-    if (std::fabs(value) > 0.1f) Action_performed(value > 0.0f ? positive : negative, ActionType::Start, value);
+    if (std::fabs(oldValue) > 0.1f)
+        Action_performed(oldValue > 0.0f ? positive : negative, ActionType::End, value);
+    if (std::fabs(value) > 0.1f)
+        Action_performed(value > 0.0f ? positive : negative, ActionType::Start, value);
 }
 
 // ---- Combat: classification ----
 
 void PlayerInputAIManager::FillWordLists() {
-    attackWords = {"moveset_action_stab",        "moveset_action_attack_high", "moveset_action_attack_right",
-                   "moveset_action_attack_left", "moveset_action_attack_low",  "moveset_action_attack_special"};
+    attackWords = {"moveset_action_stab",         "moveset_action_attack_high",
+                   "moveset_action_attack_right", "moveset_action_attack_left",
+                   "moveset_action_attack_low",   "moveset_action_attack_special"};
     auto texts = [](std::initializer_list<const char*> keys) {
         std::vector<std::string> words;
         for (const char* key : keys)
-            for (std::string& t : LocalizationHelpers::LocalizedTextForAllLanguages(key)) words.push_back(Lower(t));
+            for (std::string& t : LocalizationHelpers::LocalizedTextForAllLanguages(key))
+                words.push_back(Lower(t));
         return words;
     };
     blockWords = texts({"ai_trigger_word_block", "moveset_stance_block"});
@@ -558,12 +579,12 @@ void PlayerInputAIManager::FetchAnimations() {
             a.actionName = m->playerInput;
             a.duration = m->duration;
             const std::string& n = m->unlocalizedName();
-            a.attackDirection = ContainsAny(n, directionLeftWords)    ? AttackAnimationDirection::Left
-                                : ContainsAny(n, directionRightWords) ? AttackAnimationDirection::Right
-                                : ContainsAny(n, directionLowWords)   ? AttackAnimationDirection::Low
-                                : ContainsAny(n, directionHighWords)  ? AttackAnimationDirection::High
+            a.attackDirection = ContainsAny(n, directionLeftWords)     ? AttackAnimationDirection::Left
+                                : ContainsAny(n, directionRightWords)  ? AttackAnimationDirection::Right
+                                : ContainsAny(n, directionLowWords)    ? AttackAnimationDirection::Low
+                                : ContainsAny(n, directionHighWords)   ? AttackAnimationDirection::High
                                 : ContainsAny(n, directionCenterWords) ? AttackAnimationDirection::Stab
-                                                                      : AttackAnimationDirection::Default;
+                                                                       : AttackAnimationDirection::Default;
             if (m->inputType == inputType::HoldDown && !m->jointMoveList.empty()) {
                 double last = 0.0;
                 for (const auto& k : m->jointMoveList)
@@ -575,7 +596,8 @@ void PlayerInputAIManager::FetchAnimations() {
     if (blockStance) {
         auto first = [&](const std::vector<std::string>& words) {
             for (const auto& m : blockStance->moveList)
-                if (m && !m->unlocalizedName().empty() && ContainsAny(m->unlocalizedName(), words)) return m->playerInput;
+                if (m && !m->unlocalizedName().empty() && ContainsAny(m->unlocalizedName(), words))
+                    return m->playerInput;
             return std::string();
         };
         BlockLeft = first(directionLeftWords);
@@ -631,7 +653,8 @@ AiBlockDirection PlayerInputAIManager::GetBlockDirection(const EnemyBlade& blade
         if (std::fabs(e) < 0.3f && g > 0.95f && item.distanceBetweenPoints < 1.0f) {
             result = AiBlockDirection::Center;
             centerBlockSide = f > 0.0f ? AiBlockDirection::Right : AiBlockDirection::Left;
-        } else if ((e >= 0.3f && g > 0.8f) || (e > 0.5f && previousAiBlockDirection == AiBlockDirection::High)) {
+        } else if ((e >= 0.3f && g > 0.8f) ||
+                   (e > 0.5f && previousAiBlockDirection == AiBlockDirection::High)) {
             result = AiBlockDirection::High;
         } else if (e < -0.3f) {
             result = AiBlockDirection::Low;
@@ -646,7 +669,8 @@ AiBlockDirection PlayerInputAIManager::GetBlockDirection(const EnemyBlade& blade
 }
 
 bool PlayerInputAIManager::CanCounterAttack(const EnemyBlade& blade) {
-    return isBlocking && shortestBlockDistance + 0.05f < blade.currentBladeDistanceItem.distanceBetweenPoints &&
+    return isBlocking &&
+           shortestBlockDistance + 0.05f < blade.currentBladeDistanceItem.distanceBetweenPoints &&
            CanAttack(false);
 }
 
@@ -670,33 +694,41 @@ void PlayerInputAIManager::DoBlock() {
         if (isBlocking && distance < shortestBlockDistance) shortestBlockDistance = distance;
         if (!CanCounterAttack(*blade) && !CanAttackFirst(*blade)) {
             switch (GetBlockDirection(*blade)) {
-            case AiBlockDirection::None: break;
-            case AiBlockDirection::High: choice = BlockHigh; break;
-            case AiBlockDirection::Left: choice = BlockLeft; break;
-            case AiBlockDirection::Right: choice = BlockRight; break;
-            case AiBlockDirection::Low:
-                if (!CanAttack(true)) choice = BlockLow;
-                break;
-            case AiBlockDirection::Center:
-                if (!BlockCenter.empty()) {
-                    choice = BlockCenter;
-                } else {
-                    if (isBlocking) {
-                        if (Now() - centerBlockStarted > 0.3f) {
-                            choice = performedBlock == BlockRight ? BlockLeft : BlockRight;
-                            centerBlockStarted = Now();
-                        } else {
-                            choice = performedBlock;
-                        }
+                case AiBlockDirection::None:
+                    break;
+                case AiBlockDirection::High:
+                    choice = BlockHigh;
+                    break;
+                case AiBlockDirection::Left:
+                    choice = BlockLeft;
+                    break;
+                case AiBlockDirection::Right:
+                    choice = BlockRight;
+                    break;
+                case AiBlockDirection::Low:
+                    if (!CanAttack(true)) choice = BlockLow;
+                    break;
+                case AiBlockDirection::Center:
+                    if (!BlockCenter.empty()) {
+                        choice = BlockCenter;
                     } else {
-                        choice = centerBlockSide == AiBlockDirection::Left ? BlockLeft : BlockRight;
-                        centerBlockStarted = Now();
+                        if (isBlocking) {
+                            if (Now() - centerBlockStarted > 0.3f) {
+                                choice = performedBlock == BlockRight ? BlockLeft : BlockRight;
+                                centerBlockStarted = Now();
+                            } else {
+                                choice = performedBlock;
+                            }
+                        } else {
+                            choice = centerBlockSide == AiBlockDirection::Left ? BlockLeft : BlockRight;
+                            centerBlockStarted = Now();
+                        }
+                        if (CanAttack(true)) choice.clear();
                     }
-                    if (CanAttack(true)) choice.clear();
-                }
-                break;
+                    break;
             }
-            if (isBlocking && choice == performedBlock && Now() - blockStarted > blockMaxDuration && CanAttack(false))
+            if (isBlocking && choice == performedBlock && Now() - blockStarted > blockMaxDuration &&
+                CanAttack(false))
                 choice.clear();
         }
         if (!choice.empty() && choice != performedBlock) {
@@ -727,7 +759,8 @@ std::optional<float> PlayerInputAIManager::GetDistanceToEnemy() {
     if (!target || !target->cameraPositionPoint) return std::nullopt;
     const int frame = engine::Time::frameCount();
     if (lastDistanceToEnemyCalculated != frame) {
-        distanceToEnemy = Vector3::Distance(OwnPosition(), target->cameraPositionPoint->transform()->position());
+        distanceToEnemy =
+            Vector3::Distance(OwnPosition(), target->cameraPositionPoint->transform()->position());
         lastDistanceToEnemyCalculated = frame;
     }
     return distanceToEnemy;
@@ -738,8 +771,8 @@ float PlayerInputAIManager::GetIsLookingAtEnemyDotProduct() {
     if (!moveTarget || !facing) return lookingAtEnemyDotProduct;
     const int frame = engine::Time::frameCount();
     if (lastLookingAtEnemyDotProduct != frame) {
-        lookingAtEnemyDotProduct = Vector3::Dot(FlatUnit(moveTarget->position() - OwnPosition()),
-                                                facing->forward());
+        lookingAtEnemyDotProduct =
+            Vector3::Dot(FlatUnit(moveTarget->position() - OwnPosition()), facing->forward());
         lastLookingAtEnemyDotProduct = frame;
     }
     return lookingAtEnemyDotProduct;
@@ -766,7 +799,8 @@ void PlayerInputAIManager::GetUsableAttackList() {
         if (friendOnRight && dir == AttackAnimationDirection::Right) continue;
         if (*d > weaponMaxDistanceWithMargin() - 0.2f && dir == AttackAnimationDirection::Default) continue;
         if (*d >= weaponMinDistanceWithMargin() + 0.2f && dir == AttackAnimationDirection::Low) continue;
-        if (looking <= 0.998f && (dir == AttackAnimationDirection::High || dir == AttackAnimationDirection::Stab))
+        if (looking <= 0.998f &&
+            (dir == AttackAnimationDirection::High || dir == AttackAnimationDirection::Stab))
             continue;
         usableAnimations.push_back(a);
     }

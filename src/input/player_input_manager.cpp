@@ -32,7 +32,9 @@ constexpr const char* kDirectional[4][2] = {
 constexpr const char* kAttackButton[4] = {"Action5", "Action8", "Action1", "Action3"};
 constexpr const char* kSkillButton[4] = {"", "Action2", "Action4", "Action6"};
 
-float ValueOf(const engine::InputAction::CallbackContext& c) { return c.canceled() ? 0.0f : c.ReadValue(); }
+float ValueOf(const engine::InputAction::CallbackContext& c) {
+    return c.canceled() ? 0.0f : c.ReadValue();
+}
 
 bool FromMouse(const engine::InputAction::CallbackContext& c) {
     const engine::InputDevice* device = c.device();
@@ -44,7 +46,9 @@ Vector3 FlatUnit(const Vector3& v) {
     return f.magnitude() <= kTiny ? Vector3::zero : f.normalized();
 }
 
-bool Pressed(const engine::Ref<ButtonHandler>& button) { return button && button->isPressed; }
+bool Pressed(const engine::Ref<ButtonHandler>& button) {
+    return button && button->isPressed;
+}
 
 }  // namespace
 
@@ -71,7 +75,9 @@ void PlayerInputManager::Awake() {
     if (userControls && userControlsEnabled) userControls->Enable();
 }
 
-void PlayerInputManager::OnDestroy() { DisposeUserControls(); }
+void PlayerInputManager::OnDestroy() {
+    DisposeUserControls();
+}
 
 void PlayerInputManager::Subscribe(engine::InputAction& action,
                                    void (PlayerInputManager::*handler)(const Context&)) {
@@ -86,7 +92,8 @@ void PlayerInputManager::LoadUserControl() {
     if (!userControls) return;
     for (engine::InputAction* action : userControls->PlayerActionMap().actions()) {
         const std::string& name = action->name();
-        if (name.find("Directional_") != std::string::npos || name.find("Turn") != std::string::npos) continue;
+        if (name.find("Directional_") != std::string::npos || name.find("Turn") != std::string::npos)
+            continue;
         if (rollingFeet && name.find("Move_") != std::string::npos) continue;
         Subscribe(*action, &PlayerInputManager::Action_performed);
     }
@@ -135,7 +142,8 @@ void PlayerInputManager::BindDirectionalActions() {
 void PlayerInputManager::LoadSettings() {
     mouseSensitivity = PlayerInputSettings::MouseSensitivity();
     playerTurnType = PlayerInputSettings::TurnType();
-    if (RotatePlayer* r = rotatePlayer.get()) r->SetUseTargetRotation(playerTurnType == PlayerTurnType::TurnCamera);
+    if (RotatePlayer* r = rotatePlayer.get())
+        r->SetUseTargetRotation(playerTurnType == PlayerTurnType::TurnCamera);
 }
 
 void PlayerInputManager::ConnectToUser(engine::InputUser newUser) {
@@ -169,7 +177,8 @@ void PlayerInputManager::ConnectToPlayerCharacter(engine::GameObject& newPlayerC
     cameraSmoothFollowControllable = nullptr;
     if (root) {
         root->playerInputManager = static_cast<IPlayerInputManager*>(this);
-        cameraSmoothFollowControllable = dynamic_cast<ICameraSmoothFollowControllable*>(root->cameraSmoothFollow.get());
+        cameraSmoothFollowControllable =
+            dynamic_cast<ICameraSmoothFollowControllable*>(root->cameraSmoothFollow.get());
     }
     ICameraSmoothFollowControllable* camera = cameraSmoothFollowControllable.get();
     if (!camera) return;
@@ -273,13 +282,15 @@ void PlayerInputManager::Turn_Down_performed(const Context& c) {
 }
 
 void PlayerInputManager::Camera_Turn_Horizontal_performed(const Context& c) {
-    if (ICameraSmoothFollowControllable* camera = cameraSmoothFollowControllable.get(); camera && FromMouse(c))
+    if (ICameraSmoothFollowControllable* camera = cameraSmoothFollowControllable.get();
+        camera && FromMouse(c))
         camera->TurnCameraHorizontal(ValueOf(c) * mouseSensitivity);
     UpdateInputType(true);
 }
 
 void PlayerInputManager::Camera_Turn_Vertical_performed(const Context& c) {
-    if (ICameraSmoothFollowControllable* camera = cameraSmoothFollowControllable.get(); camera && FromMouse(c))
+    if (ICameraSmoothFollowControllable* camera = cameraSmoothFollowControllable.get();
+        camera && FromMouse(c))
         camera->TurnCameraVertical(-ValueOf(c) * mouseSensitivity);
     UpdateInputType(true);
 }
@@ -363,7 +374,8 @@ void PlayerInputManager::UpdateMouseDirectionHistory() {
     if (!userControls) return;
     auto map = userControls->PlayerActionMap();
     // Game time, the clock the touch drag area and the HUD use as well.
-    if (map.Turn_Mouse_Vertical().WasPerformedThisFrame() || map.Turn_Mouse_Horizontal().WasPerformedThisFrame())
+    if (map.Turn_Mouse_Vertical().WasPerformedThisFrame() ||
+        map.Turn_Mouse_Horizontal().WasPerformedThisFrame())
         lastMouseActionTime_ = float(engine::Time::time());
 }
 
@@ -389,7 +401,8 @@ void PlayerInputManager::PollJoystick() {
 void PlayerInputManager::SetBlockStance(bool held) {
     if (held == blockStanceHeld) return;
     blockStanceHeld = held;
-    if (playerAnimator) SendToAnimator({"Action10", held ? ActionType::Start : ActionType::End, held ? 1.0f : 0.0f});
+    if (playerAnimator)
+        SendToAnimator({"Action10", held ? ActionType::Start : ActionType::End, held ? 1.0f : 0.0f});
 }
 
 void PlayerInputManager::PollButtons() {

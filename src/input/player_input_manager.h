@@ -32,8 +32,8 @@ class SimpleJoystick;
 
 /// One local human's control of one fighter (or, in the move-set editor, of the action a move answers to).
 /// It owns its own action copy with the player's bindings and turns its PlayerActionMap into PlayerActions
-/// for the fighter's animator, rolling-feet speeds, turn inputs of the fighter or its follow camera, and, each
-/// rendered frame, the on-screen joystick's and buttons' state into the animator's touch entries.
+/// for the fighter's animator, rolling-feet speeds, turn inputs of the fighter or its follow camera, and,
+/// each rendered frame, the on-screen joystick's and buttons' state into the animator's touch entries.
 ///
 /// Numbered and movement actions go out under their own names (Start on press, End on release). The two
 /// directional actions (the mouse buttons) become the numbered action the aiming direction selects at the
@@ -57,8 +57,8 @@ public:
     std::string hudCanvasPrefab = kHudCanvasTemplate;
     PlayerTurnType playerTurnType = PlayerTurnType::TurnPlayer;
     float mouseSensitivity = 0.5f;
-    /// Per directional action (0: Directional_Action1, 1: Directional_Action2) the name of the numbered action
-    /// it holds down; empty when none. Names, not actions: they outlive a reload of the copy.
+    /// Per directional action (0: Directional_Action1, 1: Directional_Action2) the name of the numbered
+    /// action it holds down; empty when none. Names, not actions: they outlive a reload of the copy.
     std::array<std::string, 2> currentDirectionalAction;
     bool forceDisableControls = false;
     /// The owner's wish (survives reloads and pairing).

@@ -12,12 +12,20 @@ namespace bw {
 namespace PlayerInputSettings {
 
 /// Multiplier of mouse camera turns.
-inline float MouseSensitivity() { return SettingsHelper::GetMouseSensitivity(); }
-inline PlayerTurnType TurnType() { return SettingsHelper::GetPlayerTurnType(); }
+inline float MouseSensitivity() {
+    return SettingsHelper::GetMouseSensitivity();
+}
+inline PlayerTurnType TurnType() {
+    return SettingsHelper::GetPlayerTurnType();
+}
 /// The mouse does not turn the fighter.
-inline bool DisableMouseTurning() { return SettingsHelper::GetDisableMouseTurning(); }
+inline bool DisableMouseTurning() {
+    return SettingsHelper::GetDisableMouseTurning();
+}
 /// A fresh action copy with the player's key bindings, owned by the caller.
-inline std::unique_ptr<UserControls> UserControlsCopy() { return SettingsHelper::GetUserControls(); }
+inline std::unique_ptr<UserControls> UserControlsCopy() {
+    return SettingsHelper::GetUserControls();
+}
 
 }  // namespace PlayerInputSettings
 }  // namespace bw

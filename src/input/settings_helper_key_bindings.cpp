@@ -14,12 +14,14 @@
 namespace bw::SettingsHelper {
 namespace {
 
-constexpr std::array<const char*, 4> kRebindableMaps{"PlayerActionMap", "General", "ReplayMap", "MoveEditorMap"};
+constexpr std::array<const char*, 4> kRebindableMaps{"PlayerActionMap", "General", "ReplayMap",
+                                                     "MoveEditorMap"};
 
 std::vector<engine::InputActionMap*> RebindableMaps(const UserControls& c) {
     std::vector<engine::InputActionMap*> maps;
     for (const char* name : kRebindableMaps)
-        if (engine::InputActionMap* map = c.asset() ? c.asset()->FindActionMap(name) : nullptr) maps.push_back(map);
+        if (engine::InputActionMap* map = c.asset() ? c.asset()->FindActionMap(name) : nullptr)
+            maps.push_back(map);
     return maps;
 }
 
@@ -31,13 +33,16 @@ bool Skipped(const engine::InputActionMap& map, const engine::InputAction& actio
 
 bool IsStickPath(std::string_view path) {
     std::string lower(path);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return lower.find("stick/") != std::string::npos;
 }
 
 }  // namespace
 
-std::filesystem::path GetKeyBindingsSavePath() { return GetUserSavePath() / "KeyBindings.json"; }
+std::filesystem::path GetKeyBindingsSavePath() {
+    return GetUserSavePath() / "KeyBindings.json";
+}
 
 CustomInputs CustomInputsOf(const UserControls& userControls) {
     CustomInputs inputs;
@@ -73,8 +78,9 @@ void ApplyCustomInputs(UserControls& userControls, const CustomInputs& inputs, S
             for (size_t i = 0; i < rows.size(); ++i)
                 if (rows[i].inputActionName == action->name()) named[i] = true;
             if (Skipped(*map, *action)) continue;
-            auto row = std::find_if(rows.begin(), rows.end(),
-                                    [&](const CustomInputActionBind& r) { return r.inputActionName == action->name(); });
+            auto row = std::find_if(rows.begin(), rows.end(), [&](const CustomInputActionBind& r) {
+                return r.inputActionName == action->name();
+            });
             if (row == rows.end()) continue;
             for (int i = action->bindingCount() - 1; i >= 0; --i) action->EraseBinding(i);
             for (const CustomKeyBind& bind : row->customKeyBind)
@@ -83,8 +89,8 @@ void ApplyCustomInputs(UserControls& userControls, const CustomInputs& inputs, S
     }
     for (size_t i = 0; i < rows.size(); ++i)
         if (!named[i])
-            report.unknown.push_back("customInputActions[" + std::to_string(i) + "]: \"" + rows[i].inputActionName +
-                                     "\" names no action");
+            report.unknown.push_back("customInputActions[" + std::to_string(i) + "]: \"" +
+                                     rows[i].inputActionName + "\" names no action");
 }
 
 std::unique_ptr<UserControls> GetUserControls() {

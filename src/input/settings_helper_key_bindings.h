@@ -20,8 +20,8 @@ std::filesystem::path GetKeyBindingsSavePath();
 /// and checked first: a file that cannot be used changes no binding (kept as "KeyBindings.json.bad"); a row
 /// naming no action is ignored; the first row for an action counts.
 std::unique_ptr<UserControls> GetUserControls();
-/// Writes the wrapper's bindings: each binding's rebound path when it has one, else its built-in path, and its
-/// own processors, else "AxisDeadzone" for stick controls. Without a wrapper it writes an empty file (no
+/// Writes the wrapper's bindings: each binding's rebound path when it has one, else its built-in path, and
+/// its own processors, else "AxisDeadzone" for stick controls. Without a wrapper it writes an empty file (no
 /// binding customised). False when the file could not be written.
 bool SaveUserControls(const UserControls* userControls);
 

@@ -31,7 +31,8 @@ Vector3 PointOf(const PlayerHealth& fighter) {
 void CameraFollowPlayers::Start() {
     objectCamera = GetComponent<engine::Camera>();
     if (const engine::Camera* camera = objectCamera.get())
-        horizontalFov = engine::Camera::VerticalToHorizontalFieldOfView(camera->fieldOfView(), camera->aspect());
+        horizontalFov =
+            engine::Camera::VerticalToHorizontalFieldOfView(camera->fieldOfView(), camera->aspect());
 }
 
 void CameraFollowPlayers::OnEnable() {
@@ -74,7 +75,8 @@ Vector3 CameraFollowPlayers::GetCenter() const {
 void CameraFollowPlayers::GetLongestDistancePair() {
     aliveTargets.clear();
     for (const auto& target : targets)
-        if (PlayerHealth* fighter = target.get(); fighter && fighter->alive) aliveTargets.emplace_back(fighter);
+        if (PlayerHealth* fighter = target.get(); fighter && fighter->alive)
+            aliveTargets.emplace_back(fighter);
     longestDistanceTarget1 = nullptr;
     longestDistanceTarget2 = nullptr;
     longestDistance = 0.0f;
@@ -101,7 +103,8 @@ Vector3 CameraFollowPlayers::CheckCameraPositionForCollisions(const Vector3& loo
                                                   engine::QueryTriggerInteraction::Ignore, kMaxWallHits);
     const engine::RaycastHit* nearest = nullptr;
     for (const engine::RaycastHit& hit : hits)
-        if (hit.layer == kWallLayer && hit.distance < length && (!nearest || hit.distance < nearest->distance))
+        if (hit.layer == kWallLayer && hit.distance < length &&
+            (!nearest || hit.distance < nearest->distance))
             nearest = &hit;
     if (!nearest) return cameraPoint;
     if (nearest->distance <= cameraDistanceFromWall) return lookAtTarget;
@@ -110,7 +113,8 @@ Vector3 CameraFollowPlayers::CheckCameraPositionForCollisions(const Vector3& loo
 
 Vector3 CameraFollowPlayers::GetCameraTargetPos() {
     const PlayerHealth* first = longestDistanceTarget1.get();
-    if (!first || !longestDistanceTarget2) return CheckCameraPositionForCollisions(center, transform()->position());
+    if (!first || !longestDistanceTarget2)
+        return CheckCameraPositionForCollisions(center, transform()->position());
     const float m = GetCameraDistance(longestDistance + kSpanMargin, horizontalFov);
     Vector3 flat = PointOf(*first) - center;
     flat.y = 0.0f;

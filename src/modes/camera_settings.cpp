@@ -13,9 +13,12 @@ namespace bw {
 namespace {
 engine::AntialiasingMode AntialiasingFromPreference(int value) {
     switch (value) {
-        case 0: return engine::AntialiasingMode::None;
-        case 2: return engine::AntialiasingMode::SubpixelMorphological;
-        default: return engine::AntialiasingMode::Fast;
+        case 0:
+            return engine::AntialiasingMode::None;
+        case 2:
+            return engine::AntialiasingMode::SubpixelMorphological;
+        default:
+            return engine::AntialiasingMode::Fast;
     }
 }
 int SamplesFromPreference(int value) {
@@ -35,11 +38,13 @@ void CameraSettings::LoadSettings() {
     camera->renderPostProcessing = true;
     camera->antialiasing = AntialiasingFromPreference(PreferenceStore::GetInt("PostProcessingAA", 1));
     if (forceHorizontalFOV)
-        camera->SetFieldOfView(engine::Camera::HorizontalToVerticalFieldOfView(forceHorizontalFovValue, camera->aspect()));
+        camera->SetFieldOfView(
+            engine::Camera::HorizontalToVerticalFieldOfView(forceHorizontalFovValue, camera->aspect()));
     const std::shared_ptr<engine::RenderTexture>& texture = camera->targetTexture();
     if (!texture) return;
     // The low-resolution picture is small on purpose.
-    if (const LowResCamera* lowRes = GetComponent<LowResCamera>(); lowRes && lowRes->renderTexture == texture) return;
+    if (const LowResCamera* lowRes = GetComponent<LowResCamera>(); lowRes && lowRes->renderTexture == texture)
+        return;
     texture->Release();
     texture->SetSize(engine::Screen::width(), engine::Screen::height());
     texture->SetAntiAliasing(SamplesFromPreference(PreferenceStore::GetInt("MSAA", 1)));
@@ -49,7 +54,8 @@ void CameraSettings::LoadSettings() {
 void AutoSize::LateUpdate() {
     const engine::Camera* camera = Camera.get();
     if (!camera) return;
-    const float distance = engine::Vector3::Distance(camera->transform()->position(), transform()->position());
+    const float distance =
+        engine::Vector3::Distance(camera->transform()->position(), transform()->position());
     const float s = distance * FixedSize * camera->fieldOfView();
     transform()->SetLocalScale(engine::Vector3(s, s, s));
 }

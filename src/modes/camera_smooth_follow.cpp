@@ -24,7 +24,9 @@ namespace {
 constexpr float kInputTolerance = 0.0001f;
 constexpr float kShortestRay = 0.00001f;
 
-float Positive(float degrees) { return engine::Mathf::Repeat(degrees, 360.0f); }
+float Positive(float degrees) {
+    return engine::Mathf::Repeat(degrees, 360.0f);
+}
 float Signed(float degrees) {
     const float d = Positive(degrees);
     return d > 180.0f ? d - 360.0f : d;
@@ -33,7 +35,9 @@ float Signed(float degrees) {
 
 // --- CameraSmoothFollow.
 
-engine::Camera* CameraSmoothFollow::camera() const { return objectCamera_.get(); }
+engine::Camera* CameraSmoothFollow::camera() const {
+    return objectCamera_.get();
+}
 
 void CameraSmoothFollow::Awake() {
     objectCamera_ = GetComponent<engine::Camera>();
@@ -63,8 +67,8 @@ void CameraSmoothFollow::SetTarget(engine::GameObject* newTarget, engine::GameOb
 void CameraSmoothFollow::RecalculateOffsetRotations() {
     cameraOffsetDistance = Vector3(0.0f, 0.0f, -Vector3::Distance(targetOffset, cameraOffset));
     calculatedFullRotationOffset = Quaternion::LookRotation(targetOffset - cameraOffset, Vector3::up);
-    calculatedYRotationOffset = Quaternion::AngleAxis(Positive(calculatedFullRotationOffset.eulerAngles().y),
-                                                      Vector3::up);
+    calculatedYRotationOffset =
+        Quaternion::AngleAxis(Positive(calculatedFullRotationOffset.eulerAngles().y), Vector3::up);
 }
 
 void CameraSmoothFollow::SetCameraSettings(const PlayerCameraSettings& settings, bool preview,
@@ -90,7 +94,9 @@ void CameraSmoothFollow::CheckTargetPreviewObject() {
     }
 }
 
-Quaternion CameraSmoothFollow::GetNewRotation() { return target->rotation() * calculatedFullRotationOffset; }
+Quaternion CameraSmoothFollow::GetNewRotation() {
+    return target->rotation() * calculatedFullRotationOffset;
+}
 
 Vector3 CameraSmoothFollow::GetCameraPosition(const Vector3& /*lookAtTarget*/, const Vector3& cameraPoint) {
     Vector3 origin = positionTarget->position();
@@ -171,7 +177,8 @@ void CameraSmoothFollowControllable::CalculateClampValues() {
 }
 
 void CameraSmoothFollowControllable::SetStartXRotationOffset() {
-    rotationOffset.x = Signed(Quaternion::LookRotation(targetOffset - cameraOffset, Vector3::up).eulerAngles().x);
+    rotationOffset.x =
+        Signed(Quaternion::LookRotation(targetOffset - cameraOffset, Vector3::up).eulerAngles().x);
 }
 
 void CameraSmoothFollowControllable::SetStartRotationOffset() {
@@ -191,7 +198,8 @@ Quaternion CameraSmoothFollowControllable::GetNewRotation() {
     IPlayerInputManager* input = playerInputManager.get();
     if (input && input->targetRotationInUse())
         return calculatedYRotationOffset * Quaternion::Euler(rotationOffset);
-    return target->rotation() * calculatedYRotationOffset * Quaternion::AngleAxis(rotationOffset.x, Vector3::right);
+    return target->rotation() * calculatedYRotationOffset *
+           Quaternion::AngleAxis(rotationOffset.x, Vector3::right);
 }
 
 void CameraSmoothFollowControllable::TurnCameraHorizontal(float turnValue) {
@@ -202,7 +210,8 @@ void CameraSmoothFollowControllable::TurnCameraHorizontal(float turnValue) {
 
 void CameraSmoothFollowControllable::TurnCameraVertical(float turnValue) {
     if (timeScaleAffectCameraTurnSpeed) turnValue *= engine::Time::timeScale();
-    rotationOffset.x = engine::Mathf::Clamp(rotationOffset.x + turnValue * invertYMultiplier, lowClamp, highClamp);
+    rotationOffset.x =
+        engine::Mathf::Clamp(rotationOffset.x + turnValue * invertYMultiplier, lowClamp, highClamp);
 }
 
 void CameraSmoothFollowControllable::AddToVerticalOffsetRotation(float turnValue) {
@@ -219,10 +228,9 @@ void CameraSmoothFollowControllable::LateUpdate() {
         if (IPlayerInputManager* input = playerInputManager.get()) input->UpdateTargetRotation();
     }
     if (std::abs(verticalTurnSpeed) > kInputTolerance)
-        rotationOffset.x =
-            engine::Mathf::Clamp(rotationOffset.x + delta * verticalTurnSpeed * cameraTurnSpeedMultiplier *
-                                                        invertYMultiplier,
-                                 lowClamp, highClamp);
+        rotationOffset.x = engine::Mathf::Clamp(
+            rotationOffset.x + delta * verticalTurnSpeed * cameraTurnSpeedMultiplier * invertYMultiplier,
+            lowClamp, highClamp);
     CameraSmoothFollow::LateUpdate();
     if (steerPending_) SteerFighter();
 }
@@ -238,7 +246,8 @@ void CameraSmoothFollowControllable::SteerFighter() {
 // --- CameraFollowSource.
 
 engine::Ref<ICameraFollow> CameraFollowSource::CameraFollowFor(engine::GameObject& cameraObject) {
-    if (auto* existing = cameraObject.GetComponent<CameraSmoothFollow>()) return static_cast<ICameraFollow*>(existing);
+    if (auto* existing = cameraObject.GetComponent<CameraSmoothFollow>())
+        return static_cast<ICameraFollow*>(existing);
     return static_cast<ICameraFollow*>(cameraObject.AddComponent<CameraSmoothFollowControllable>());
 }
 

@@ -75,7 +75,8 @@ public:
                            engine::GameObject* previewPrefab) override;
 
     /// The camera point after the wall test (lookAtTarget is not used).
-    engine::Vector3 GetCameraPosition(const engine::Vector3& lookAtTarget, const engine::Vector3& cameraPoint);
+    engine::Vector3 GetCameraPosition(const engine::Vector3& lookAtTarget,
+                                      const engine::Vector3& cameraPoint);
     void CheckTargetPreviewObject();
     virtual engine::Quaternion GetNewRotation();
 

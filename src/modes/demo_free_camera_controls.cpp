@@ -21,7 +21,9 @@ namespace bw {
 using engine::Vector3;
 
 namespace {
-float ValueOf(const engine::InputAction::CallbackContext& c) { return c.canceled() ? 0.0f : c.ReadValue(); }
+float ValueOf(const engine::InputAction::CallbackContext& c) {
+    return c.canceled() ? 0.0f : c.ReadValue();
+}
 
 bool FromMouse(const engine::InputAction::CallbackContext& c) {
     const engine::InputDevice* device = c.device();
@@ -34,10 +36,14 @@ bool KeyPressedThisFrame(const char* key) {
     return control && control->wasPressedThisFrame();
 }
 
-bool Held(float value) { return !engine::Mathf::Approximately(value, 0.0f); }
+bool Held(float value) {
+    return !engine::Mathf::Approximately(value, 0.0f);
+}
 
 // The in-fight menu does not exist yet; with none, the game counts as unpaused.
-bool InFightMenuShown() { return false; }
+bool InFightMenuShown() {
+    return false;
+}
 }  // namespace
 
 DemoFreeCameraControls::DemoFreeCameraControls(const DemoFreeCameraControls& other)
@@ -97,12 +103,22 @@ void DemoFreeCameraControls::DisposeUserControls() {
     userControls.reset();
 }
 
-void DemoFreeCameraControls::OnDestroy() { DisposeUserControls(); }
+void DemoFreeCameraControls::OnDestroy() {
+    DisposeUserControls();
+}
 
-void DemoFreeCameraControls::OnMoveForward(const Context& c) { forwardSpeed = ValueOf(c); }
-void DemoFreeCameraControls::OnMoveBack(const Context& c) { forwardSpeed = -ValueOf(c); }
-void DemoFreeCameraControls::OnMoveRight(const Context& c) { horizontalSpeed = ValueOf(c); }
-void DemoFreeCameraControls::OnMoveLeft(const Context& c) { horizontalSpeed = -ValueOf(c); }
+void DemoFreeCameraControls::OnMoveForward(const Context& c) {
+    forwardSpeed = ValueOf(c);
+}
+void DemoFreeCameraControls::OnMoveBack(const Context& c) {
+    forwardSpeed = -ValueOf(c);
+}
+void DemoFreeCameraControls::OnMoveRight(const Context& c) {
+    horizontalSpeed = ValueOf(c);
+}
+void DemoFreeCameraControls::OnMoveLeft(const Context& c) {
+    horizontalSpeed = -ValueOf(c);
+}
 
 void DemoFreeCameraControls::OnTurnHorizontal(const Context& c) {
     const float value = ValueOf(c);
@@ -120,7 +136,9 @@ void DemoFreeCameraControls::OnTurnVertical(const Context& c) {
         verticalTurnSpeed = value;
 }
 
-bool DemoFreeCameraControls::FreeCameraActive() const { return freeCamControlsActive && !InFightMenuShown(); }
+bool DemoFreeCameraControls::FreeCameraActive() const {
+    return freeCamControlsActive && !InFightMenuShown();
+}
 
 void DemoFreeCameraControls::TurnCameraHorizontal(float turnValue) {
     if (FreeCameraActive()) transform()->Rotate(Vector3::up, turnValue, engine::Space::World);
@@ -162,7 +180,8 @@ void DemoFreeCameraControls::Update() {
     }
     const float delta = engine::Time::unscaledDeltaTime();
     engine::Transform* t = transform();
-    if (Held(forwardSpeed)) t->SetPosition(t->position() + t->forward() * (forwardSpeed * cameraMoveSpeedMultiplier * delta));
+    if (Held(forwardSpeed))
+        t->SetPosition(t->position() + t->forward() * (forwardSpeed * cameraMoveSpeedMultiplier * delta));
     if (Held(horizontalSpeed))
         t->SetPosition(t->position() + t->right() * (horizontalSpeed * cameraMoveSpeedMultiplier * delta));
     if (Held(horizontalTurnSpeed))

@@ -10,7 +10,9 @@
 
 namespace bw {
 
-void GameMaster::Awake() { singleton = engine::Ref<GameMaster>(this); }
+void GameMaster::Awake() {
+    singleton = engine::Ref<GameMaster>(this);
+}
 
 void GameMaster::Start() {
     gameMenu = engine::FindObjectOfType<IGameOverScreen>();
@@ -18,7 +20,9 @@ void GameMaster::Start() {
     SetTimeScaleFromSettings();
 }
 
-void GameMaster::OnDestroy() { SetTimeScale(1.0f); }
+void GameMaster::OnDestroy() {
+    SetTimeScale(1.0f);
+}
 
 // --- Registration and deaths.
 
@@ -31,7 +35,8 @@ void GameMaster::RegisterPlayer(PlayerHealth& registerPlayer) {
     ++alivePlayers;
 }
 
-void GameMaster::InformPlayerDeath(PlayerHealth& player, DeathReason newDeathReason, PlayerHealth* newKiller) {
+void GameMaster::InformPlayerDeath(PlayerHealth& player, DeathReason newDeathReason,
+                                   PlayerHealth* newKiller) {
     PlayerGameStateInfo* record = nullptr;
     for (PlayerGameStateInfo& r : registeredPlayers)
         if (r.player.get() == &player) {
@@ -44,7 +49,8 @@ void GameMaster::InformPlayerDeath(PlayerHealth& player, DeathReason newDeathRea
     record->deathReason = newDeathReason;
     record->killer = engine::Ref<PlayerHealth>(newKiller);
     if (FightGoesOn()) return;
-    timers().After(kGameOverDelay, [this] { GameOver(false); }, engine::TimeKind::Real);
+    timers().After(
+        kGameOverDelay, [this] { GameOver(false); }, engine::TimeKind::Real);
 }
 
 bool GameMaster::FightGoesOn() const {
@@ -120,7 +126,8 @@ void GameMaster::SetTimeScaleFromSettings() {
 void GameMaster::SetTimeScale(float newTimeScale) {
     currentGameSpeed = newTimeScale;
     GeneralManager::SetTimeScale(newTimeScale);
-    if (IMultiplayerGameMaster* networked = multiplayerGameMaster.get()) networked->SetSyncedTimeScale(newTimeScale);
+    if (IMultiplayerGameMaster* networked = multiplayerGameMaster.get())
+        networked->SetSyncedTimeScale(newTimeScale);
 }
 
 void GameMaster::SetPlayOrPause(bool play) {

@@ -53,7 +53,8 @@ public:
     /// Appends a record for a fighter not registered yet (a second registration changes nothing).
     void RegisterPlayer(PlayerHealth& registerPlayer) override;
     /// A registered fighter's death: recorded; a deciding one starts a game-over timer.
-    void InformPlayerDeath(PlayerHealth& player, DeathReason newDeathReason, PlayerHealth* newKiller) override;
+    void InformPlayerDeath(PlayerHealth& player, DeathReason newDeathReason,
+                           PlayerHealth* newKiller) override;
     /// Ends the match and publishes the result; only the first call counts, and none in a test scene.
     void GameOver(bool forceLoss);
     /// Kills every registered human fighter still standing (Heart): the single-player forfeit.

@@ -12,7 +12,8 @@ namespace bw {
 namespace {
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -35,11 +36,13 @@ void GameSettingsManager::Awake() {
     }
     MoveSetServices::gameSettings.Install(static_cast<IGameSettingsManager*>(this));
     engine::DontDestroyOnLoad(gameObject());
-    sceneLoaded_ = engine::SceneManager::sceneLoaded().Subscribe([this](engine::Scene scene, engine::LoadSceneMode mode) {
-        if (mode == engine::LoadSceneMode::Additive || KeepsAcross(scene.name())) return;
-        engine::Destroy(gameObject());
-    });
-    if (Lower(SceneManagerWithParameters::currentScene).find("moveeditor") != std::string::npos) timeScaleMin = 1.0f;
+    sceneLoaded_ = engine::SceneManager::sceneLoaded().Subscribe(
+        [this](engine::Scene scene, engine::LoadSceneMode mode) {
+            if (mode == engine::LoadSceneMode::Additive || KeepsAcross(scene.name())) return;
+            engine::Destroy(gameObject());
+        });
+    if (Lower(SceneManagerWithParameters::currentScene).find("moveeditor") != std::string::npos)
+        timeScaleMin = 1.0f;
 }
 
 void GameSettingsManager::OnDestroy() {
@@ -48,6 +51,8 @@ void GameSettingsManager::OnDestroy() {
     sceneLoaded_ = 0;
 }
 
-void GameSettingsManager::DestroyGameSettingsManager() { engine::Destroy(gameObject()); }
+void GameSettingsManager::DestroyGameSettingsManager() {
+    engine::Destroy(gameObject());
+}
 
 }  // namespace bw

@@ -41,7 +41,8 @@ bool LoadSceneOnClick::LoadIfAvailable(const std::string& scene, bool forceShowL
 
 void LoadSceneOnClick::ShowNotAvailableYet(const std::string& scene) {
     engine::Log::Info("Scene \"" + scene + "\" is not in this build yet");
-    GeneralManager::DisplayInfoMessage(LocalizationHelpers::LocalizedText(kNotAvailableKey), kNotAvailableSeconds);
+    GeneralManager::DisplayInfoMessage(LocalizationHelpers::LocalizedText(kNotAvailableKey),
+                                       kNotAvailableSeconds);
 }
 
 }  // namespace bw

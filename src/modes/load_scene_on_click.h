@@ -28,7 +28,8 @@ public:
     static std::string SceneNameFromBuildPath(std::string_view path);
     /// Loads a registered scene through the loader; for one this build lacks, shows the not-available
     /// message (logged) and returns false.
-    static bool LoadIfAvailable(const std::string& scene, bool forceShowLoadingBar, bool manuallyHideLoadingBar);
+    static bool LoadIfAvailable(const std::string& scene, bool forceShowLoadingBar,
+                                bool manuallyHideLoadingBar);
     /// The not-available message, as a timed info dialog.
     static void ShowNotAvailableYet(const std::string& scene);
 };

@@ -4,8 +4,8 @@
 #include "engine/input/input_system.h"
 #include "engine/math/color.h"
 #include "src/fighter/player_animator.h"
-#include "src/flow/scene_manager_with_parameters.h"
 #include "src/fighter/player_health.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_class_helpers.h"
 #include "src/movesets/move_set.h"
@@ -18,16 +18,23 @@ engine::InputDevice* LobbyPlayer::device() const {
     return deviceId ? engine::InputSystem::GetDeviceById(deviceId) : nullptr;
 }
 
-void LobbyPlayer::SetDevice(engine::InputDevice* value) { deviceId = value ? value->id() : 0; }
+void LobbyPlayer::SetDevice(engine::InputDevice* value) {
+    deviceId = value ? value->id() : 0;
+}
 
-PlayerHealth* LobbyPlayer::playerHealth() const { return playerHealth_.get(); }
+PlayerHealth* LobbyPlayer::playerHealth() const {
+    return playerHealth_.get();
+}
 
-void LobbyPlayer::SetPlayerHealth(PlayerHealth* value) { playerHealth_ = value; }
+void LobbyPlayer::SetPlayerHealth(PlayerHealth* value) {
+    playerHealth_ = value;
+}
 
 std::string LobbyPlayer::EquipmentOverBudgetMessage(int budget, int sum) {
-    const std::string colour = engine::ColorUtility::ToHtmlStringRGBA(BasicUI::UISettings::BasicButtonNotReadyColor());
-    return "最大装备点数警告" + std::to_string(budget) + "/" + "<color=#" + colour + ">" + std::to_string(sum) +
-           "</color>";
+    const std::string colour =
+        engine::ColorUtility::ToHtmlStringRGBA(BasicUI::UISettings::BasicButtonNotReadyColor());
+    return "最大装备点数警告" + std::to_string(budget) + "/" + "<color=#" + colour + ">" +
+           std::to_string(sum) + "</color>";
 }
 
 void LobbyPlayer::SetReady() {
@@ -42,13 +49,15 @@ void LobbyPlayer::SetReady() {
     const IGameSettingsManager* settings = MoveSetServices::gameSettings.get();
     const int budget = settings ? settings->EquipmentPoints() : 0;
     // The seat canvas shows it once it exists; until then the log does.
-    engine::Log::Info(EquipmentOverBudgetMessage(budget, GameSettingsHelper::CountEquippedEquipmentPoints(selectedEquipment_)));
+    engine::Log::Info(EquipmentOverBudgetMessage(
+        budget, GameSettingsHelper::CountEquippedEquipmentPoints(selectedEquipment_)));
 }
 
 void LobbyPlayer::SetMoveSet(std::shared_ptr<const MoveSet> newMoveSet) {
     selectedMoveSet_ = std::move(newMoveSet);
-    selectedEquipment_ = selectedMoveSet_ ? MoveClassHelpers::CloneEquipmentList(selectedMoveSet_->defaultEquipment)
-                                          : std::vector<EquippedEquipment>{};
+    selectedEquipment_ = selectedMoveSet_
+                             ? MoveClassHelpers::CloneEquipmentList(selectedMoveSet_->defaultEquipment)
+                             : std::vector<EquippedEquipment>{};
     PlayerHealth* preview = playerHealth_.get();
     if (!preview || !selectedMoveSet_) return;
     if (PlayerAnimator* animator = preview->playerAnimator.get())
@@ -56,7 +65,9 @@ void LobbyPlayer::SetMoveSet(std::shared_ptr<const MoveSet> newMoveSet) {
     preview->SetEquipment(selectedEquipment_, false);
 }
 
-void LobbyPlayer::GoBack() { SceneManagerWithParameters::LoadScene(kMainMenuScene); }
+void LobbyPlayer::GoBack() {
+    SceneManagerWithParameters::LoadScene(kMainMenuScene);
+}
 
 LobbyPlayerList LobbyPlayersFrom(const std::any& value) {
     if (const auto* list = std::any_cast<LobbyPlayerList>(&value)) return *list;
@@ -65,7 +76,8 @@ LobbyPlayerList LobbyPlayersFrom(const std::any& value) {
         for (const LobbyPlayer& seat : *values) copies.push_back(std::make_shared<LobbyPlayer>(seat));
         return copies;
     }
-    engine::Log::Error("Scene parameter \"lobbyPlayers\" does not hold a list of lobby seats: no fighters are spawned");
+    engine::Log::Error(
+        "Scene parameter \"lobbyPlayers\" does not hold a list of lobby seats: no fighters are spawned");
     return {};
 }
 

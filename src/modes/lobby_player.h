@@ -85,14 +85,20 @@ public:
 
     // IRoomPlayer
     const std::shared_ptr<const MoveSet>& selectedMoveSet() const override { return selectedMoveSet_; }
-    void SetSelectedMoveSet(std::shared_ptr<const MoveSet> value) override { selectedMoveSet_ = std::move(value); }
+    void SetSelectedMoveSet(std::shared_ptr<const MoveSet> value) override {
+        selectedMoveSet_ = std::move(value);
+    }
     const std::vector<EquippedEquipment>& selectedEquipment() const override { return selectedEquipment_; }
-    void SetSelectedEquipment(std::vector<EquippedEquipment> value) override { selectedEquipment_ = std::move(value); }
+    void SetSelectedEquipment(std::vector<EquippedEquipment> value) override {
+        selectedEquipment_ = std::move(value);
+    }
     PlayerHealth* playerHealth() const override;
     void SetPlayerHealth(PlayerHealth* value) override;
     bool playerReadyState() const override { return readyToBegin_; }
     const engine::Ref<PlayerCanvasController>& playerCanvasContoller() const override { return canvas_; }
-    void SetPlayerCanvasContoller(engine::Ref<PlayerCanvasController> value) override { canvas_ = std::move(value); }
+    void SetPlayerCanvasContoller(engine::Ref<PlayerCanvasController> value) override {
+        canvas_ = std::move(value);
+    }
     bool ai() const override { return ai_; }
     void SetAi(bool value) override { ai_ = value; }
     void SetReady() override;

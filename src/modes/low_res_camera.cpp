@@ -24,11 +24,13 @@ void LowResCamera::Awake() {
     if (PreferenceStore::GetString("LowRes", "0") != "1") return;
     engine::Camera* camera = GetComponent<engine::Camera>();
     if (!camera) {
-        engine::Log::Warning("LowResCamera on \"" + gameObject()->name() + "\" without a camera: nothing to draw small");
+        engine::Log::Warning("LowResCamera on \"" + gameObject()->name() +
+                             "\" without a camera: nothing to draw small");
         return;
     }
     settingsCamera = camera;
-    const int m = MultiplierFromPreference(PreferenceStore::GetInt("RenderTextureMultiplier", kDefaultMultiplier));
+    const int m =
+        MultiplierFromPreference(PreferenceStore::GetInt("RenderTextureMultiplier", kDefaultMultiplier));
     renderTexture = std::make_shared<engine::RenderTexture>(kBaseWidth * m, kBaseHeight * m, 32);
     renderTexture->SetWrapMode(engine::TextureWrapMode::Clamp);
     renderTexture->SetFilterMode(engine::FilterMode::Point);
@@ -37,7 +39,8 @@ void LowResCamera::Awake() {
     renderTexture->Create();
     camera->SetTargetTexture(renderTexture);
 
-    engine::GameObject* canvasObject = engine::GameObject::Create("CameraCanvas(" + gameObject()->name() + ")");
+    engine::GameObject* canvasObject =
+        engine::GameObject::Create("CameraCanvas(" + gameObject()->name() + ")");
     canvasObject->AddComponent<engine::RectTransform>();
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
@@ -61,7 +64,8 @@ void LowResCamera::LateUpdate() {
     engine::Camera* camera = settingsCamera.get();
     engine::RawImage* image = rawImage.get();
     if (!camera || !image) return;
-    // The camera draws into its viewport's part of the texture; that part goes to the same part of the screen.
+    // The camera draws into its viewport's part of the texture; that part goes to the same part of the
+    // screen.
     const engine::Rect view = camera->rect;
     image->uvRect = view;
     if (auto* rect = image->GetComponent<engine::RectTransform>()) {

@@ -11,7 +11,9 @@
 
 namespace bw {
 
-void MainMenuManager::LoadTutorial() { LoadSceneOnClick::LoadIfAvailable("Tutorial", false, false); }
+void MainMenuManager::LoadTutorial() {
+    LoadSceneOnClick::LoadIfAvailable("Tutorial", false, false);
+}
 
 void MainMenuManager::Awake() {
     // The log file starts first, so that the run's file begins with the menu's own line.

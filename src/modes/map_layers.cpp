@@ -4,6 +4,8 @@
 
 namespace bw {
 
-void MapLayers::Setup() { engine::LayerMask::SetLayerName(kMapPart, kMapPartName); }
+void MapLayers::Setup() {
+    engine::LayerMask::SetLayerName(kMapPart, kMapPartName);
+}
 
 }  // namespace bw

@@ -13,12 +13,14 @@ void OpenLinkButton::OpenLink() {
 
 void OpenLinkButton::Awake() {
     button = GetComponent<engine::Button>();
-    if (engine::Button* b = button.get()) 
+    if (engine::Button* b = button.get())
         b->onClick.AddListener([self = engine::Ref<OpenLinkButton>(this)] {
             if (self) self->OpenLink();
         });
 }
 
-void OpenLinkButton::OnCloned(const engine::CloneMap& map) { button = map.Remap(button); }
+void OpenLinkButton::OnCloned(const engine::CloneMap& map) {
+    button = map.Remap(button);
+}
 
 }  // namespace bw

@@ -31,7 +31,9 @@
 namespace bw {
 
 namespace {
-bool IsHuman(const LobbyPlayer& seat) { return seat.playerExists && !seat.ai(); }
+bool IsHuman(const LobbyPlayer& seat) {
+    return seat.playerExists && !seat.ai();
+}
 
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
@@ -51,7 +53,8 @@ engine::Rect PlayersManager::ViewportFor(int humans, int index) {
         {Rect(0, 0, 1, 1)},
         {Rect(0, 0, 0.5f, 1), Rect(0.5f, 0, 0.5f, 1)},
         {Rect(0, 0, 0.5f, 1), Rect(0.5f, 0.5f, 0.5f, 0.5f), Rect(0.5f, 0, 0.5f, 0.5f)},
-        {Rect(0, 0.5f, 0.5f, 0.5f), Rect(0.5f, 0.5f, 0.5f, 0.5f), Rect(0, 0, 0.5f, 0.5f), Rect(0.5f, 0, 0.5f, 0.5f)},
+        {Rect(0, 0.5f, 0.5f, 0.5f), Rect(0.5f, 0.5f, 0.5f, 0.5f), Rect(0, 0, 0.5f, 0.5f),
+         Rect(0.5f, 0, 0.5f, 0.5f)},
     };
     const int h = std::clamp(humans, 1, kMaxSplitScreenPlayers);
     if (index < 0 || index >= h) return Rect(0, 0, 1, 1);
@@ -66,7 +69,8 @@ void PlayersManager::findSpawnPoints() {
         engine::Log::Error("The map has no \"SpawnPoints\": no fighter can be spawned");
         return;
     }
-    for (engine::Transform* child : holder->transform()->children()) spawnPoints.emplace_back(child->gameObject());
+    for (engine::Transform* child : holder->transform()->children())
+        spawnPoints.emplace_back(child->gameObject());
 }
 
 void PlayersManager::Awake() {
@@ -123,19 +127,22 @@ void PlayersManager::Awake() {
 bool PlayersManager::createHuman(const LobbyPlayer& seat, int humanCount, int humanNumber) {
     const size_t index = players.size();
     if (index >= spawnPoints.size() || !spawnPoints[index]) {
-        engine::Log::Error("Human seat " + std::to_string(humanNumber) + " finds no spawn point left (the map has " +
-                           std::to_string(spawnPoints.size()) + "): it gets no fighter");
+        engine::Log::Error("Human seat " + std::to_string(humanNumber) +
+                           " finds no spawn point left (the map has " + std::to_string(spawnPoints.size()) +
+                           "): it gets no fighter");
         return false;
     }
     engine::GameObject* inputObject = engine::Templates::Instantiate(inputManager);
     PlayerInputManager* input = inputObject ? FindIn<PlayerInputManager>(*inputObject) : nullptr;
     if (!input) {
-        engine::Log::Error("The input-manager template \"" + inputManager + "\" carries no PlayerInputManager: human seat " +
-                           std::to_string(humanNumber) + " gets no fighter");
+        engine::Log::Error("The input-manager template \"" + inputManager +
+                           "\" carries no PlayerInputManager: human seat " + std::to_string(humanNumber) +
+                           " gets no fighter");
         if (inputObject) engine::Destroy(inputObject);
         return false;
     }
-    engine::GameObject* fighter = engine::Templates::Instantiate(playerPrefab, spawnPoints[index]->transform());
+    engine::GameObject* fighter =
+        engine::Templates::Instantiate(playerPrefab, spawnPoints[index]->transform());
     PlayerHealth* health = fighter ? fighter->GetComponent<PlayerHealth>() : nullptr;
     if (!health) {
         engine::Log::Error("The fighter template \"" + playerPrefab + "\" has no fighter root: human seat " +
@@ -164,7 +171,8 @@ bool PlayersManager::createHuman(const LobbyPlayer& seat, int humanCount, int hu
     LoadSeatMoveSet(*health, seat, true);
     health->playerNum = int(index) + 1;
     if (health->playerName.empty())
-        health->SetPlayerName(LocalizationHelpers::LocalizedText("txt_local_playername", {std::to_string(health->playerNum)}));
+        health->SetPlayerName(
+            LocalizationHelpers::LocalizedText("txt_local_playername", {std::to_string(health->playerNum)}));
     health->OnlyPhysical();
     players.push_back(record);
     return true;
@@ -176,10 +184,12 @@ bool PlayersManager::createAI(const LobbyPlayer& seat) {
         engine::Log::Warning("A computer-controlled seat finds no spawn point left: it is skipped");
         return false;
     }
-    engine::GameObject* fighter = engine::Templates::Instantiate(playerPrefab, spawnPoints[index]->transform());
+    engine::GameObject* fighter =
+        engine::Templates::Instantiate(playerPrefab, spawnPoints[index]->transform());
     PlayerHealth* health = fighter ? fighter->GetComponent<PlayerHealth>() : nullptr;
     if (!health) {
-        engine::Log::Error("The fighter template \"" + playerPrefab + "\" has no fighter root: the AI seat is skipped");
+        engine::Log::Error("The fighter template \"" + playerPrefab +
+                           "\" has no fighter root: the AI seat is skipped");
         if (fighter) engine::Destroy(fighter);
         return false;
     }
@@ -244,7 +254,8 @@ void PlayersManager::CreateSplitScreenCanvas(int playerCount) {
     engine::GameObject* overlay = engine::Templates::Instantiate(splitScreenCanvasPrefab);
     SplitScreenCanvas* canvas = overlay ? FindIn<SplitScreenCanvas>(*overlay) : nullptr;
     if (!canvas) {
-        engine::Log::Warning("No split-screen template \"" + splitScreenCanvasPrefab + "\": the views have no dividers");
+        engine::Log::Warning("No split-screen template \"" + splitScreenCanvasPrefab +
+                             "\": the views have no dividers");
         return;
     }
     canvas->SetPlayerCount(playerCount);

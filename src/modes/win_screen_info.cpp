@@ -58,7 +58,8 @@ private:
                     player.deathTime.reset();
                     continue;
                 }
-                if (!m.value.isNumber()) return Fail(at, std::string("expected a number, got ") + m.value.KindName());
+                if (!m.value.isNumber())
+                    return Fail(at, std::string("expected a number, got ") + m.value.KindName());
                 const double t = m.value.AsDouble();
                 if (!std::isfinite(t) || std::fabs(t) > double(FLT_MAX))
                     return Fail(at, "the number does not fit a float");
@@ -87,8 +88,9 @@ private:
         const std::optional<E> value = EnumFromInt<E>(*n);
         const auto& rows = EnumDescriptor<E>::values;
         if (!value)
-            return Fail(path, std::to_string(*n) + " is not a defined value (" + std::to_string(rows.front().value) +
-                                  ".." + std::to_string(rows.back().value) + ")");
+            return Fail(path, std::to_string(*n) + " is not a defined value (" +
+                                  std::to_string(rows.front().value) + ".." +
+                                  std::to_string(rows.back().value) + ")");
         out = *value;
         return true;
     }

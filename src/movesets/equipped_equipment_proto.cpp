@@ -17,7 +17,8 @@ void ToProto(const EquippedEquipment& record, pb::EquippedEquipment& message) {
     EquippedEquipment::Members([&](const Member& m, auto member) {
         const auto* field = fields.FindFieldByName(m.key);
         using V = std::remove_cvref_t<decltype(record.*member)>;
-        static_assert(std::same_as<V, int> || std::same_as<V, float>, "a member type the message does not carry");
+        static_assert(std::same_as<V, int> || std::same_as<V, float>,
+                      "a member type the message does not carry");
         if constexpr (std::same_as<V, int>)
             write.SetInt32(&message, field, record.*member);
         else

@@ -23,7 +23,9 @@ BuiltInState& state() {
 }
 
 // The start-up load sets it from "-disablemovesetlocalization".
-bool LocalizationDisabled() { return SettingsHelper::disableMovesetLocalization; }
+bool LocalizationDisabled() {
+    return SettingsHelper::disableMovesetLocalization;
+}
 
 std::string AsciiLower(std::string_view text) {
     std::string out(text);

@@ -66,15 +66,22 @@ void BasicButton::Awake() {
     CheckDisableColor();
 }
 
-void BasicButton::UpdateDisabledColors() { TakeDisabledColors(button.get(), disabledColor, disabledSelectedColor); }
+void BasicButton::UpdateDisabledColors() {
+    TakeDisabledColors(button.get(), disabledColor, disabledSelectedColor);
+}
 
 void BasicButton::CheckDisableColor() {
     if (!text || !button || !overrideTextColor.empty()) return;
-    text->color = button->interactable() ? UISettings::BasicTextColor() : UISettings::BasicDisabledTextColor();
+    text->color =
+        button->interactable() ? UISettings::BasicTextColor() : UISettings::BasicDisabledTextColor();
 }
 
-void BasicButton::OnSelect(engine::BaseEventData&) { SetDisabled(button.get(), disabledSelectedColor); }
-void BasicButton::OnDeselect(engine::BaseEventData&) { SetDisabled(button.get(), disabledColor); }
+void BasicButton::OnSelect(engine::BaseEventData&) {
+    SetDisabled(button.get(), disabledSelectedColor);
+}
+void BasicButton::OnDeselect(engine::BaseEventData&) {
+    SetDisabled(button.get(), disabledColor);
+}
 
 void BasicButton::OnCloned(const engine::CloneMap& map) {
     button = map.Remap(button);
@@ -89,9 +96,15 @@ void BasicSlider::Awake() {
     TakeDisabledColors(slider.get(), disabledColor, disabledSelectedColor);
 }
 
-void BasicSlider::OnSelect(engine::BaseEventData&) { SetDisabled(slider.get(), disabledSelectedColor); }
-void BasicSlider::OnDeselect(engine::BaseEventData&) { SetDisabled(slider.get(), disabledColor); }
-void BasicSlider::OnCloned(const engine::CloneMap& map) { slider = map.Remap(slider); }
+void BasicSlider::OnSelect(engine::BaseEventData&) {
+    SetDisabled(slider.get(), disabledSelectedColor);
+}
+void BasicSlider::OnDeselect(engine::BaseEventData&) {
+    SetDisabled(slider.get(), disabledColor);
+}
+void BasicSlider::OnCloned(const engine::CloneMap& map) {
+    slider = map.Remap(slider);
+}
 
 void BasicToggle::Awake() {
     toggle = GetComponent<engine::Toggle>();
@@ -106,8 +119,14 @@ void BasicToggle::Awake() {
         }
 }
 
-void BasicToggle::OnSelect(engine::BaseEventData&) { SetDisabled(toggle.get(), disabledSelectedColor); }
-void BasicToggle::OnDeselect(engine::BaseEventData&) { SetDisabled(toggle.get(), disabledColor); }
-void BasicToggle::OnCloned(const engine::CloneMap& map) { toggle = map.Remap(toggle); }
+void BasicToggle::OnSelect(engine::BaseEventData&) {
+    SetDisabled(toggle.get(), disabledSelectedColor);
+}
+void BasicToggle::OnDeselect(engine::BaseEventData&) {
+    SetDisabled(toggle.get(), disabledColor);
+}
+void BasicToggle::OnCloned(const engine::CloneMap& map) {
+    toggle = map.Remap(toggle);
+}
 
 }  // namespace bw

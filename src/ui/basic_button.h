@@ -20,7 +20,9 @@ namespace bw {
 /// Styles the button on its object once, when created: the nine-sliced "Icons/UI/Button9" background, the
 /// palette colours of buttonState, and a best-fit label inset in the button. A non-interactable button
 /// still shows where gamepad selection is (a lighter disabled colour while selected).
-class BasicButton : public engine::Cloneable<BasicButton>, public engine::ISelectHandler, public engine::IDeselectHandler {
+class BasicButton : public engine::Cloneable<BasicButton>,
+                    public engine::ISelectHandler,
+                    public engine::IDeselectHandler {
 public:
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Text> text;
@@ -55,7 +57,9 @@ public:
 };
 
 /// Styles its slider when created; selection-aware disabled colour as BasicButton.
-class BasicSlider : public engine::Cloneable<BasicSlider>, public engine::ISelectHandler, public engine::IDeselectHandler {
+class BasicSlider : public engine::Cloneable<BasicSlider>,
+                    public engine::ISelectHandler,
+                    public engine::IDeselectHandler {
 public:
     engine::Ref<engine::Slider> slider;
     engine::Color disabledColor = engine::Color::black;
@@ -69,7 +73,9 @@ public:
 
 /// Styles its toggle when created (the "Label" text fits between 6 and its size); selection-aware disabled
 /// colour as BasicButton.
-class BasicToggle : public engine::Cloneable<BasicToggle>, public engine::ISelectHandler, public engine::IDeselectHandler {
+class BasicToggle : public engine::Cloneable<BasicToggle>,
+                    public engine::ISelectHandler,
+                    public engine::IDeselectHandler {
 public:
     engine::Ref<engine::Toggle> toggle;
     engine::Color disabledColor = engine::Color::black;

@@ -13,7 +13,8 @@ namespace bw {
 
 void BasicConfirmDialog::Awake() {
     for (auto* button : {cancelButton.get(), okButton.get()})
-        if (button) button->onClick.AddListener([self = engine::Ref<BasicConfirmDialog>(this)] {
+        if (button)
+            button->onClick.AddListener([self = engine::Ref<BasicConfirmDialog>(this)] {
                 if (self) self->onClick();
             });
 }

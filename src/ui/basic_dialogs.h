@@ -55,7 +55,8 @@ public:
 
     void SetText(std::string_view text, float displayTime = 1, bool keepAcrossScenes = false);
     void SetupTimedDestroy();
-    /// Places the message inside one camera's part of a split screen (null: the main camera; none: no change).
+    /// Places the message inside one camera's part of a split screen (null: the main camera; none: no
+    /// change).
     void SetCanvasCamera(engine::Camera* newCamera);
     void DestroyPanel();
 

@@ -69,13 +69,17 @@ void BasicGlimLink::OnPointerClick(engine::PointerEventData& e) {
     if (!id.empty()) engine::Url::Open(id);
 }
 
-void BasicGlimLink::OnPointerEnter(engine::PointerEventData&) { isHoveringObject = true; }
+void BasicGlimLink::OnPointerEnter(engine::PointerEventData&) {
+    isHoveringObject = true;
+}
 void BasicGlimLink::OnPointerExit(engine::PointerEventData&) {
     isHoveringObject = false;
     // Leaving the text puts the hovered link back too; otherwise it would stay dark until the next hover.
     if (m_selectedLink != -1) Restore(m_selectedLink);
     m_selectedLink = -1;
 }
-void BasicGlimLink::OnCloned(const engine::CloneMap& map) { text = map.Remap(text); }
+void BasicGlimLink::OnCloned(const engine::CloneMap& map) {
+    text = map.Remap(text);
+}
 
 }  // namespace bw

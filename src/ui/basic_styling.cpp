@@ -88,7 +88,9 @@ void BasicBackground::Awake() {
     image->sprite = nullptr;
 }
 
-void BasicBackgroundMenu::Awake() { OwnImage(this)->color = UISettings::BasicBackgroundColor(); }
+void BasicBackgroundMenu::Awake() {
+    OwnImage(this)->color = UISettings::BasicBackgroundColor();
+}
 
 void BasicBackgroundMainMenu::Awake() {
     auto* image = OwnImage(this);
@@ -96,14 +98,18 @@ void BasicBackgroundMainMenu::Awake() {
     SetSprite(image, "Icons/UI/Panel", false);
 }
 
-void BasicPanel::Awake() { PanelImage(this, UISettings::BasicPanelColor()); }
+void BasicPanel::Awake() {
+    PanelImage(this, UISettings::BasicPanelColor());
+}
 
 void BasicSubPanel::Awake() {
     PanelImage(this, subPanelType == SubPanelType::TableTitleRow ? UISettings::BasicTableTitleRowColor()
                                                                  : UISettings::BasicSubPanelColor());
 }
 
-void BasicOverlayPanel::Awake() { PanelImage(this, UISettings::BasicOverlayPanelColor()); }
+void BasicOverlayPanel::Awake() {
+    PanelImage(this, UISettings::BasicOverlayPanelColor());
+}
 
 void BasicModernPanel::Awake() {
     auto* image = OwnImage(this);
@@ -129,7 +135,9 @@ void BasicScrollView::Awake() {
     }
 }
 
-void BasicScrollbar::Awake() { UIHelpers::SetScrollbarColor(GetComponent<engine::Scrollbar>()); }
+void BasicScrollbar::Awake() {
+    UIHelpers::SetScrollbarColor(GetComponent<engine::Scrollbar>());
+}
 
 void BasicDropdown::Awake() {
     auto* dropdown = GetComponent<engine::Dropdown>();

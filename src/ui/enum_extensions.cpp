@@ -5,7 +5,9 @@
 
 namespace bw::EnumExtensions {
 
-std::string LocalizationTableName() { return SettingsHelper::localizationTableName; }
+std::string LocalizationTableName() {
+    return SettingsHelper::localizationTableName;
+}
 
 std::string DescribeRow(const EnumValueInfo* row, long long value) {
     if (!row) return "[[" + std::to_string(value) + "]]";
@@ -16,7 +18,8 @@ std::string DescribeRow(const EnumValueInfo* row, long long value) {
             return std::string(row->description);
         case DescriptionKind::LocalizedKey: {
             const std::string key(row->description);
-            if (auto text = engine::Localization::GetString(LocalizationTableName(), key); text && !text->empty())
+            if (auto text = engine::Localization::GetString(LocalizationTableName(), key);
+                text && !text->empty())
                 return *text;
             return "[[" + key + "]]";
         }

@@ -12,7 +12,9 @@
 
 namespace bw {
 
-void HudCanvas::SetPlayerInputManager(IPlayerInputManager* manager) { playerInputManager = manager; }
+void HudCanvas::SetPlayerInputManager(IPlayerInputManager* manager) {
+    playerInputManager = manager;
+}
 
 void HudCanvas::SetupCamera(engine::Camera* camera) {
     hudCamera = camera;
@@ -67,17 +69,25 @@ void HudCanvas::Update() {
     if (engine::Time::time() >= double(input->lastMouseActionTime()) + double(kShowSeconds)) return;
     engine::Image* lit = nullptr;
     switch (input->GetAttackDirection()) {
-        case AttackDirection::Up: lit = upAttackImage.get(); break;
-        case AttackDirection::Down: lit = downAttackImage.get(); break;
-        case AttackDirection::Left: lit = leftAttackImage.get(); break;
-        case AttackDirection::Right: lit = rightAttackImage.get(); break;
+        case AttackDirection::Up:
+            lit = upAttackImage.get();
+            break;
+        case AttackDirection::Down:
+            lit = downAttackImage.get();
+            break;
+        case AttackDirection::Left:
+            lit = leftAttackImage.get();
+            break;
+        case AttackDirection::Right:
+            lit = rightAttackImage.get();
+            break;
     }
     if (lit) lit->color = onColor;
 }
 
 void HudCanvas::SetAllArrows(const engine::Color& color) {
-    for (engine::Image* image : {upAttackImage.get(), downAttackImage.get(), leftAttackImage.get(),
-                                 rightAttackImage.get()})
+    for (engine::Image* image :
+         {upAttackImage.get(), downAttackImage.get(), leftAttackImage.get(), rightAttackImage.get()})
         if (image) image->color = color;
 }
 

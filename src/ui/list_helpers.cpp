@@ -6,7 +6,9 @@
 
 namespace bw {
 
-void InputMoveScrollViewOnSelect::Awake() { rectTransform = GetComponent<engine::RectTransform>(); }
+void InputMoveScrollViewOnSelect::Awake() {
+    rectTransform = GetComponent<engine::RectTransform>();
+}
 
 void InputMoveScrollViewOnSelect::OnSelect(engine::BaseEventData&) {
     Utils::UIHelpers::SnapScrollViewTo(rectTransform.get(), scrollRect.get());

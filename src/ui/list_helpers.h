@@ -11,7 +11,8 @@ class RectTransform;
 namespace bw {
 
 /// Brings its row into the list's view when navigation selects it.
-class InputMoveScrollViewOnSelect : public engine::Cloneable<InputMoveScrollViewOnSelect>, public engine::ISelectHandler {
+class InputMoveScrollViewOnSelect : public engine::Cloneable<InputMoveScrollViewOnSelect>,
+                                    public engine::ISelectHandler {
 public:
     engine::Ref<engine::ScrollRect> scrollRect;
     engine::Ref<engine::RectTransform> rectTransform;

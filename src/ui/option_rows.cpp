@@ -19,12 +19,16 @@ namespace {
 
 constexpr float kFloatMatch = 1e-4f;
 
-engine::Selectable* Left(INavigationListOption* row) { return row ? row->GetLeftSideNavigation() : nullptr; }
-engine::Selectable* Right(INavigationListOption* row) { return row ? row->GetRightSideNavigation() : nullptr; }
+engine::Selectable* Left(INavigationListOption* row) {
+    return row ? row->GetLeftSideNavigation() : nullptr;
+}
+engine::Selectable* Right(INavigationListOption* row) {
+    return row ? row->GetRightSideNavigation() : nullptr;
+}
 
 /// Up, down, left and right targets; keepMode leaves the control's navigation mode as the scene set it.
-void Wire(engine::Selectable* control, engine::Selectable* up, engine::Selectable* down, engine::Selectable* left,
-          engine::Selectable* right, bool keepMode = false) {
+void Wire(engine::Selectable* control, engine::Selectable* up, engine::Selectable* down,
+          engine::Selectable* left, engine::Selectable* right, bool keepMode = false) {
     if (!control) return;
     engine::Navigation nav = control->navigation;
     if (!keepMode) nav.mode = engine::Navigation::Mode::Explicit;
@@ -129,11 +133,16 @@ void ButtonOptionSelect::RefreshShownValue() {
     Show(currentOptionText.get(), ShownOptionText(option->optionText.value_or("")));
 }
 
-engine::Selectable* ButtonOptionSelect::GetLeftSideNavigation() { return previousButton.get(); }
-engine::Selectable* ButtonOptionSelect::GetRightSideNavigation() { return nextButton.get(); }
+engine::Selectable* ButtonOptionSelect::GetLeftSideNavigation() {
+    return previousButton.get();
+}
+engine::Selectable* ButtonOptionSelect::GetRightSideNavigation() {
+    return nextButton.get();
+}
 
 void ButtonOptionSelect::SetNavigation(INavigationListOption* upItem, INavigationListOption* downItem,
-                                       engine::Selectable* downNavigation, engine::Selectable* rightNavigation) {
+                                       engine::Selectable* downNavigation,
+                                       engine::Selectable* rightNavigation) {
     const Below below = ControlsBelow(downItem, downNavigation);
     Wire(previousButton.get(), Left(upItem), below.left, nullptr, nextButton.get());
     Wire(nextButton.get(), Right(upItem), below.right, previousButton.get(), rightNavigation);
@@ -179,11 +188,16 @@ void ButtonIntOptionSelect::RefreshShownValue() {
          value == 0 && !textValueForZeroDisplay.empty() ? textValueForZeroDisplay : std::to_string(value));
 }
 
-engine::Selectable* ButtonIntOptionSelect::GetLeftSideNavigation() { return previousPreviousButton.get(); }
-engine::Selectable* ButtonIntOptionSelect::GetRightSideNavigation() { return nextNextButton.get(); }
+engine::Selectable* ButtonIntOptionSelect::GetLeftSideNavigation() {
+    return previousPreviousButton.get();
+}
+engine::Selectable* ButtonIntOptionSelect::GetRightSideNavigation() {
+    return nextNextButton.get();
+}
 
 void ButtonIntOptionSelect::SetNavigation(INavigationListOption* upItem, INavigationListOption* downItem,
-                                          engine::Selectable* downNavigation, engine::Selectable* rightNavigation) {
+                                          engine::Selectable* downNavigation,
+                                          engine::Selectable* rightNavigation) {
     const Below below = ControlsBelow(downItem, downNavigation);
     Wire(previousPreviousButton.get(), Left(upItem), below.left, nullptr, previousButton.get());
     Wire(previousButton.get(), Left(upItem), below.left, previousPreviousButton.get(), nextButton.get());
@@ -192,7 +206,9 @@ void ButtonIntOptionSelect::SetNavigation(INavigationListOption* upItem, INaviga
 }
 
 void ButtonIntOptionSelect::DisableGameSetting() {
-    for (auto* b : {nextButton.get(), previousButton.get(), nextNextButton.get(), previousPreviousButton.get()}) Hide(b);
+    for (auto* b :
+         {nextButton.get(), previousButton.get(), nextNextButton.get(), previousPreviousButton.get()})
+        Hide(b);
 }
 
 void ButtonIntOptionSelect::OnCloned(const engine::CloneMap& map) {
@@ -210,10 +226,12 @@ void SliderAndTextSelect::OnEnable() {
     if (wired_) return;
     wired_ = true;
     auto self = engine::Ref<SliderAndTextSelect>(this);
-    if (slider) slider->onValueChanged.AddListener([self](float v) {
+    if (slider)
+        slider->onValueChanged.AddListener([self](float v) {
             if (self && !self->settingUp_) self->ChangeValue(v);
         });
-    if (inputField) inputField->onEndEdit.AddListener([self](const std::string& text) {
+    if (inputField)
+        inputField->onEndEdit.AddListener([self](const std::string& text) {
             if (self) self->ChangeValueText(text);
         });
 }
@@ -230,8 +248,8 @@ void SliderAndTextSelect::Setup(float newMinValue, float newMaxValue, float newV
     }
     settingUp_ = false;
     if (inputField)
-        inputField->contentType =
-            wholeNumbers ? engine::InputField::ContentType::IntegerNumber : engine::InputField::ContentType::Standard;
+        inputField->contentType = wholeNumbers ? engine::InputField::ContentType::IntegerNumber
+                                               : engine::InputField::ContentType::Standard;
     RefreshShownValue();
 }
 
@@ -266,36 +284,52 @@ void SliderAndTextSelect::OnCloned(const engine::CloneMap& map) {
 
 // ---- TextOptionSelect, ToggleOptionSelect, DisableableToggle, MultiselectItem --------------------------
 
-engine::Selectable* TextOptionSelect::GetLeftSideNavigation() { return inputFieldText.get(); }
-engine::Selectable* TextOptionSelect::GetRightSideNavigation() { return inputFieldText.get(); }
+engine::Selectable* TextOptionSelect::GetLeftSideNavigation() {
+    return inputFieldText.get();
+}
+engine::Selectable* TextOptionSelect::GetRightSideNavigation() {
+    return inputFieldText.get();
+}
 
 void TextOptionSelect::SetNavigation(INavigationListOption* upItem, INavigationListOption* downItem,
-                                     engine::Selectable* downNavigation, engine::Selectable* rightNavigation) {
-    Wire(inputFieldText.get(), Left(upItem), ControlsBelow(downItem, downNavigation).left, nullptr, rightNavigation,
-         true);
+                                     engine::Selectable* downNavigation,
+                                     engine::Selectable* rightNavigation) {
+    Wire(inputFieldText.get(), Left(upItem), ControlsBelow(downItem, downNavigation).left, nullptr,
+         rightNavigation, true);
 }
 
 void TextOptionSelect::DisableGameSetting() {
     if (inputFieldText) inputFieldText->SetInteractable(false);
 }
 
-void TextOptionSelect::OnCloned(const engine::CloneMap& map) { inputFieldText = map.Remap(inputFieldText); }
+void TextOptionSelect::OnCloned(const engine::CloneMap& map) {
+    inputFieldText = map.Remap(inputFieldText);
+}
 
-engine::Selectable* ToggleOptionSelect::GetLeftSideNavigation() { return toggle.get(); }
-engine::Selectable* ToggleOptionSelect::GetRightSideNavigation() { return toggle.get(); }
+engine::Selectable* ToggleOptionSelect::GetLeftSideNavigation() {
+    return toggle.get();
+}
+engine::Selectable* ToggleOptionSelect::GetRightSideNavigation() {
+    return toggle.get();
+}
 
 void ToggleOptionSelect::SetNavigation(INavigationListOption* upItem, INavigationListOption* downItem,
-                                       engine::Selectable* downNavigation, engine::Selectable* rightNavigation) {
+                                       engine::Selectable* downNavigation,
+                                       engine::Selectable* rightNavigation) {
     Wire(toggle.get(), Left(upItem), ControlsBelow(downItem, downNavigation).left, nullptr, rightNavigation);
 }
 
-void ToggleOptionSelect::OnCloned(const engine::CloneMap& map) { toggle = map.Remap(toggle); }
+void ToggleOptionSelect::OnCloned(const engine::CloneMap& map) {
+    toggle = map.Remap(toggle);
+}
 
 void DisableableToggle::DisableGameSetting() {
     if (toggle) toggle->SetInteractable(false);
 }
 
-void DisableableToggle::OnCloned(const engine::CloneMap& map) { toggle = map.Remap(toggle); }
+void DisableableToggle::OnCloned(const engine::CloneMap& map) {
+    toggle = map.Remap(toggle);
+}
 
 void MultiselectItem::SetText(std::string_view text) {
     if (titleText) titleText->text = LocalizationHelpers::LocalizedText(text);

@@ -30,7 +30,8 @@ void TooltipManager::ShowTooltip(std::string_view text) {
     if (!tooltipPanel || !textField) return;
     tooltipPanel->gameObject()->SetActive(true);
     textField->text = std::string(text);
-    tooltipPanel->sizeDelta = {textField->preferredWidth() + kPadding, textField->preferredHeight() + kPadding};
+    tooltipPanel->sizeDelta = {textField->preferredWidth() + kPadding,
+                               textField->preferredHeight() + kPadding};
     showing = true;
     UpdatePosition();
 }
@@ -46,11 +47,13 @@ void TooltipManager::UpdatePosition() {
     const engine::Vector2 screen{gui.x + kPointerOffset, float(engine::Screen::height()) - gui.y};
     const engine::RectTransform* parent = tooltipPanel->parentRect();
     engine::Vector2 local;
-    if (!parent || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, screen, nullptr, local))
+    if (!parent ||
+        !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, screen, nullptr, local))
         return;
     const engine::Rect r = parent->rect();
     const engine::Vector2 anchor = (tooltipPanel->anchorMin + tooltipPanel->anchorMax) * 0.5f;
-    tooltipPanel->anchoredPosition = local - engine::Vector2(r.xMin() + r.width * anchor.x, r.yMin() + r.height * anchor.y);
+    tooltipPanel->anchoredPosition =
+        local - engine::Vector2(r.xMin() + r.width * anchor.x, r.yMin() + r.height * anchor.y);
 }
 
 void TooltipManager::Update() {
@@ -62,7 +65,11 @@ void TooltipManager::OnCloned(const engine::CloneMap& map) {
     textField = map.Remap(textField);
 }
 
-void TooltipItem::OnPointerEnter(engine::PointerEventData&) { TooltipManager::Show(text); }
-void TooltipItem::OnPointerExit(engine::PointerEventData&) { TooltipManager::Hide(); }
+void TooltipItem::OnPointerEnter(engine::PointerEventData&) {
+    TooltipManager::Show(text);
+}
+void TooltipItem::OnPointerExit(engine::PointerEventData&) {
+    TooltipManager::Hide();
+}
 
 }  // namespace bw

@@ -25,8 +25,8 @@
 
 namespace bw::Utils {
 
-using engine::Color;
 using BasicUI::UISettings;
+using engine::Color;
 
 namespace {
 
@@ -50,11 +50,17 @@ engine::ColorBlock UniformSet(Color n, Color disabled) {
     return ColorSet(n, h, h, h, disabled);
 }
 
-std::shared_ptr<engine::Sprite> LoadSprite(const char* name) { return engine::Resources::Load<engine::Sprite>(name); }
+std::shared_ptr<engine::Sprite> LoadSprite(const char* name) {
+    return engine::Resources::Load<engine::Sprite>(name);
+}
 
-engine::Image* ImageOf(engine::Component* c) { return c ? c->GetComponent<engine::Image>() : nullptr; }
+engine::Image* ImageOf(engine::Component* c) {
+    return c ? c->GetComponent<engine::Image>() : nullptr;
+}
 
-engine::Transform* Child(engine::Transform* t, const char* name) { return t ? t->Find(name) : nullptr; }
+engine::Transform* Child(engine::Transform* t, const char* name) {
+    return t ? t->Find(name) : nullptr;
+}
 
 /// A plain square check mark of 10 x 10 in the text colour.
 void SquareMark(engine::Graphic* mark) {
@@ -71,10 +77,14 @@ void SquareMark(engine::Graphic* mark) {
 
 Color UIHelpers::GetColorForButtonState(ButtonState state) {
     switch (state) {
-        case ButtonState::Basic: return UISettings::BasicButtonColor();
-        case ButtonState::Selected: return UISettings::BasicButtonSelectedColor();
-        case ButtonState::Ready: return UISettings::BasicButtonReadyColor();
-        case ButtonState::NotReady: return UISettings::BasicButtonNotReadyColor();
+        case ButtonState::Basic:
+            return UISettings::BasicButtonColor();
+        case ButtonState::Selected:
+            return UISettings::BasicButtonSelectedColor();
+        case ButtonState::Ready:
+            return UISettings::BasicButtonReadyColor();
+        case ButtonState::NotReady:
+            return UISettings::BasicButtonNotReadyColor();
     }
     return UISettings::BasicButtonColor();
 }
@@ -94,15 +104,19 @@ Color UIHelpers::HighlightColor(Color c) {
     return Color(c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a + (1 - c.a) * f);
 }
 
-Color UIHelpers::DisabledColor(Color c) { return Color::LerpUnclamped(c, kOpaqueBlack, 0.8f); }
+Color UIHelpers::DisabledColor(Color c) {
+    return Color::LerpUnclamped(c, kOpaqueBlack, 0.8f);
+}
 
 void UIHelpers::SetButtonColor(engine::Button* button, ButtonState state, std::string_view overrideColor,
                                std::string_view overrideTextColor) {
     if (!button) return;
     if (auto* basic = button->GetComponent<BasicButton>()) basic->buttonState = state;
-    const Color n = overrideColor.empty() ? GetColorForButtonState(state) : UISettings::ParseColor(overrideColor, 1);
+    const Color n =
+        overrideColor.empty() ? GetColorForButtonState(state) : UISettings::ParseColor(overrideColor, 1);
     const Color h = HighlightColor(n);
-    button->colors = ColorSet(n, h, Color::LerpUnclamped(n, kOpaqueBlack, 0.5f), h, UISettings::BasicDisabledColor());
+    button->colors =
+        ColorSet(n, h, Color::LerpUnclamped(n, kOpaqueBlack, 0.5f), h, UISettings::BasicDisabledColor());
     if (auto* text = button->GetComponentInChildren<engine::Text>(true)) {
         text->color = UISettings::BasicTextColor();
         if (!overrideTextColor.empty()) text->color = UISettings::ParseColor(overrideTextColor, 1);
@@ -115,7 +129,8 @@ void UIHelpers::SetIconButtonColor(engine::Button* button, ButtonState state) {
     const Color n = UISettings::BasicTextColor();
     const Color h = HighlightColor(n);
     button->colors = ColorSet(n, h, Color::LerpUnclamped(n, kOpaqueBlack, 0.5f), h, Color::clear);
-    if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->color = UISettings::BasicTextColor();
+    if (auto* text = button->GetComponentInChildren<engine::Text>(true))
+        text->color = UISettings::BasicTextColor();
 }
 
 void UIHelpers::SetSliderColor(engine::Slider* slider) {
@@ -226,7 +241,8 @@ float UIHelpers::LocalY(const engine::RectTransform* rect) {
     return y;
 }
 
-int UIHelpers::scrollViewChildPosition(const engine::RectTransform* target, const engine::ScrollRect* scrollRect) {
+int UIHelpers::scrollViewChildPosition(const engine::RectTransform* target,
+                                       const engine::ScrollRect* scrollRect) {
     if (!target || !scrollRect || !scrollRect->content) return 0;
     const float y = std::fabs(LocalY(target));
     const auto* own = scrollRect->GetComponent<engine::RectTransform>();
@@ -239,7 +255,8 @@ int UIHelpers::scrollViewChildPosition(const engine::RectTransform* target, cons
 
 void UIHelpers::SnapScrollViewTo(const engine::RectTransform* target, engine::ScrollRect* scrollRect) {
     engine::Canvas::ForceUpdateCanvases();
-    if (!target || !scrollRect || !scrollRect->content || scrollViewChildPosition(target, scrollRect) == 0) return;
+    if (!target || !scrollRect || !scrollRect->content || scrollViewChildPosition(target, scrollRect) == 0)
+        return;
     const float viewportY = scrollRect->viewport ? LocalY(scrollRect->viewport.get()) : 0;
     scrollRect->content->anchoredPosition = {0, -(viewportY + LocalY(target))};
 }
@@ -270,7 +287,8 @@ void UIHelpers::SetTextFont(engine::Text* text, FontType fontType) {
     text->font = engine::Resources::Load<engine::Font>("Fonts/" + UISettings::BasicFontName);
 }
 
-void UIHelpers::UpdateEquipmentButtonVisuals(const EquipmentButtonItem& item, std::optional<bool> interactible) {
+void UIHelpers::UpdateEquipmentButtonVisuals(const EquipmentButtonItem& item,
+                                             std::optional<bool> interactible) {
     engine::Button* button = item.button.get();
     if (!button) return;
     engine::Text* bottom = nullptr;
@@ -289,7 +307,8 @@ void UIHelpers::UpdateEquipmentButtonVisuals(const EquipmentButtonItem& item, st
     // The button is themed before its label is written: the themer recolours the first text.
     const bool disabled = item.equipmentTypeItem->IsDisabled();
     if (interactible)
-        SetButtonColor(button, ButtonState::Basic, disabled ? std::string_view(UISettings::_basicDisabledColor) : "");
+        SetButtonColor(button, ButtonState::Basic,
+                       disabled ? std::string_view(UISettings::_basicDisabledColor) : "");
     else
         button->SetInteractable(!disabled);
     if (label && disabled) {

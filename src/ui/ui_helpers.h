@@ -65,7 +65,8 @@ struct UIHelpers {
     static void SetBackgroundColor(engine::GameObject* object, engine::Color color);
 
     /// -1 when the target is above the list's visible window, 1 below it, 0 in view (the top edge counts).
-    static int scrollViewChildPosition(const engine::RectTransform* target, const engine::ScrollRect* scrollRect);
+    static int scrollViewChildPosition(const engine::RectTransform* target,
+                                       const engine::ScrollRect* scrollRect);
     /// Moves the list so a target out of view sits at its top; one in view leaves the list where it is.
     static void SnapScrollViewTo(const engine::RectTransform* target, engine::ScrollRect* scrollRect);
 
@@ -79,7 +80,8 @@ struct UIHelpers {
     static void SetTextFont(engine::Text* text, FontType fontType);
     /// Shows an equipment button's points (or "X" when the match disables its type); with interactible given
     /// it also re-themes the button and sets its interactable flag.
-    static void UpdateEquipmentButtonVisuals(const EquipmentButtonItem& item, std::optional<bool> interactible);
+    static void UpdateEquipmentButtonVisuals(const EquipmentButtonItem& item,
+                                             std::optional<bool> interactible);
 
     /// A 1x1 opaque white texture, made on first use and kept for the run.
     static const std::shared_ptr<engine::Texture2D>& DefaultTexture();

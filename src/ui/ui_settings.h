@@ -45,7 +45,9 @@ struct UISettings {
     static engine::Color BasicPanelColor() { return ParseColor(_basicPanelColor, 1); }
     static engine::Color BasicIconColor() { return ParseColor(_basicIconColor, 1); }
     static engine::Color BasicBackgroundMenuColor() { return ParseColor(_basicBackgroundMenuColor, 1); }
-    static engine::Color BasicBackgroundMainMenuColor() { return ParseColor(_basicBackgroundMainMenuColor, 0.95f); }
+    static engine::Color BasicBackgroundMainMenuColor() {
+        return ParseColor(_basicBackgroundMainMenuColor, 0.95f);
+    }
     static engine::Color BasicSubPanelColor() { return ParseColor(_basicSubPanelColor, 1); }
     static engine::Color BasicOverlayPanelColor() { return ParseColor(_basicOverlayPanelColor, 0.8f); }
     static engine::Color BasicButtonColor() { return ParseColor(_basicButtonColor, 1); }
@@ -56,7 +58,9 @@ struct UISettings {
     static engine::Color BasicTextNotReadyColor() { return ParseColor(_basicTextNotReadyColor, 1); }
     static engine::Color BasicTextColor() { return ParseColor(_basicTextColor, 1); }
     static engine::Color BasicScrollbarColor() { return ParseColor(_basicScrollbarColor, 1); }
-    static engine::Color BasicScrollbarBackgroundColor() { return ParseColor(_basicScrollbarBackgroundColor, 1); }
+    static engine::Color BasicScrollbarBackgroundColor() {
+        return ParseColor(_basicScrollbarBackgroundColor, 1);
+    }
     static engine::Color SelectionBoxColor() { return ParseColor(_selectionBoxColor, 0.05f); }
     static engine::Color SelectionBoxBorderColor() { return ParseColor(_selectionBoxBorderColor, 0.9f); }
     static engine::Color BasicTableTitleRowColor() { return ParseColor(_basicTableTitleRowColor, 1); }

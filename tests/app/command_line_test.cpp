@@ -19,7 +19,8 @@ struct Outcome {
 };
 
 Outcome Bladework(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
-    // The data folder also comes from the environment, so a run that ignored --data-dir writes there, in sight.
+    // The data folder also comes from the environment, so a run that ignored --data-dir writes there, in
+    // sight.
     std::string command = "cd '" + cwd.string() + "' && SDL_AUDIODRIVER=dummy BLADEWORK_DATA_DIR='" +
                           (cwd / "env-data").string() + "' '" BLADEWORK_EXECUTABLE "'";
     for (const std::string& a : args) command += " '" + a + "'";
@@ -63,7 +64,8 @@ TEST_F(CommandLine, ValuesThatCannotBeUsedAreRefusedWithExitCode2) {
         {{"--fight", "--map", "MainMenu"}, "--map: no fight map named 'MainMenu'"},
         {{"--fight", "--seat", "robot"}, "--seat needs human"},
         {{"--fight", "--seat", "ai:moveset_none"}, "no built-in move set named 'moveset_none'"},
-        {{"--fight", "--seat", "human", "--seat", "human", "--seat", "human", "--seat", "human", "--seat", "human"},
+        {{"--fight", "--seat", "human", "--seat", "human", "--seat", "human", "--seat", "human", "--seat",
+          "human"},
          "at most 4 seats"},
         {{"--fight", "--seed", "-1"}, "--seed needs a whole number"},
         {{"--fight", "--seed", "1.5"}, "--seed needs a whole number"},
@@ -87,7 +89,8 @@ TEST_F(CommandLine, ValuesThatCannotBeUsedAreRefusedWithExitCode2) {
 }
 
 TEST_F(CommandLine, AGoodRunExitsWith0AndAFailedSaveWith1) {
-    const Outcome good = Bladework({"--headless", "--frames", "2", "--data-dir", (dataDir() / "data").string()}, dataDir());
+    const Outcome good =
+        Bladework({"--headless", "--frames", "2", "--data-dir", (dataDir() / "data").string()}, dataDir());
     EXPECT_EQ(good.exitCode, 0) << good.output;
     EXPECT_TRUE(std::filesystem::exists(dataDir() / "data" / "prefs.json"));
 
@@ -95,8 +98,8 @@ TEST_F(CommandLine, AGoodRunExitsWith0AndAFailedSaveWith1) {
     std::FILE* blocker = std::fopen((dataDir() / "file").c_str(), "w");
     ASSERT_TRUE(blocker);
     std::fclose(blocker);
-    const Outcome failed = Bladework({"--headless", "--frames", "2", "--data-dir", (dataDir() / "file" / "data").string()},
-                                 dataDir());
+    const Outcome failed = Bladework(
+        {"--headless", "--frames", "2", "--data-dir", (dataDir() / "file" / "data").string()}, dataDir());
     EXPECT_EQ(failed.exitCode, 1) << failed.output;
     EXPECT_NE(failed.output.find("could not be saved"), std::string::npos) << failed.output;
 }
@@ -111,8 +114,8 @@ std::string WithoutWallTime(std::string text) {
 }
 
 TEST_F(CommandLine, TheHeadlessFightEndsWithAResultThatTheSeedDecides) {
-    const std::vector<std::string> args = {"--headless", "--fight", "--seed", "4", "-replay", "--data-dir",
-                                           (dataDir() / "data").string()};
+    const std::vector<std::string> args = {
+        "--headless", "--fight", "--seed", "4", "-replay", "--data-dir", (dataDir() / "data").string()};
     const Outcome first = Bladework(args, dataDir());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("Result: Win"), std::string::npos) << first.output;
@@ -121,10 +124,10 @@ TEST_F(CommandLine, TheHeadlessFightEndsWithAResultThatTheSeedDecides) {
     const Outcome again = Bladework(args, dataDir());
     EXPECT_EQ(WithoutWallTime(again.output), WithoutWallTime(first.output));
     // Called off after a second of game time: a time-out, exit code 3.
-    const Outcome short_ = Bladework({"--headless", "--fight", "--max-seconds", "1", "--seat", "ai:moveset_basic_rapier",
-                                      "--seat", "ai:moveset_basic_kilij", "--map", "map_HighRing", "--data-dir",
-                                      (dataDir() / "data").string()},
-                                     dataDir());
+    const Outcome short_ = Bladework(
+        {"--headless", "--fight", "--max-seconds", "1", "--seat", "ai:moveset_basic_rapier", "--seat",
+         "ai:moveset_basic_kilij", "--map", "map_HighRing", "--data-dir", (dataDir() / "data").string()},
+        dataDir());
     EXPECT_EQ(short_.exitCode, 3) << short_.output;
     EXPECT_NE(short_.output.find("Result: time-out"), std::string::npos) << short_.output;
     EXPECT_NE(short_.output.find("moveset_basic_kilij"), std::string::npos) << short_.output;
@@ -136,8 +139,8 @@ namespace {
 
 TEST_F(CommandLine, AHeadlessStartWithSwitchesWritesTheStartUpToItsLogFile) {
     const std::filesystem::path data = dataDir() / "data";
-    const Outcome run = Bladework({"--headless", "--frames", "60", "-replay", "-netstat", "--data-dir", data.string()},
-                                  dataDir());
+    const Outcome run = Bladework(
+        {"--headless", "--frames", "60", "-replay", "-netstat", "--data-dir", data.string()}, dataDir());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::filesystem::path> logs;
     std::error_code ec;
@@ -150,7 +153,8 @@ TEST_F(CommandLine, AHeadlessStartWithSwitchesWritesTheStartUpToItsLogFile) {
     while (size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
     std::fclose(file);
     size_t at = 0;
-    for (const char* line : {"Main menu", "Initialize settings", "Load audio settings", "Load general settings"}) {
+    for (const char* line :
+         {"Main menu", "Initialize settings", "Load audio settings", "Load general settings"}) {
         at = text.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << text;
     }

@@ -17,8 +17,8 @@
 #include "engine/ui/tween.h"
 #include "src/core/localization_helpers.h"
 #include "src/core/settings_helper.h"
-#include "src/input/player_input_manager.h"
 #include "src/flow/scene_manager_with_parameters.h"
+#include "src/input/player_input_manager.h"
 #include "src/modes/game_master.h"
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/main_menu_manager.h"
@@ -57,7 +57,8 @@ TEST_F(MainMenuScene, EveryMainMenuTextKeyHasItsText) {
     const bw::MainMenuStringEntry* table = bw::MainMenuStringTable(count);
     ASSERT_GT(count, 0);
     for (int i = 0; i < count; ++i) {
-        EXPECT_FALSE(bw::LocalizationHelpers::FindText(table[i].key)) << table[i].key << " is in the fixed table";
+        EXPECT_FALSE(bw::LocalizationHelpers::FindText(table[i].key))
+            << table[i].key << " is in the fixed table";
         EXPECT_EQ(bw::LocalizationHelpers::LocalizedText(table[i].key), table[i].text);
     }
     EXPECT_EQ(bw::LocalizationHelpers::LocalizedText("btn_move_editor"), "动作编辑器");
@@ -88,8 +89,8 @@ TEST_F(MainMenuScene, StartsTheGameAndShowsItsButtonsWithNoRawTextKey) {
 TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
     ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
     RunFrames(2);
-    for (const char* name : {"SingleplayerButton", "TutorialButton", "MultiplayerButton", "MoveEditorButton",
-                             "ReplayButton"}) {
+    for (const char* name :
+         {"SingleplayerButton", "TutorialButton", "MultiplayerButton", "MoveEditorButton", "ReplayButton"}) {
         Button* b = ButtonNamed(name);
         ASSERT_TRUE(b) << name;
         b->onClick.Invoke();
@@ -97,7 +98,8 @@ TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
         EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu") << name;
         auto* dialog = FindObjectOfType<bw::BasicInfoDialog>();
         ASSERT_TRUE(dialog) << name;
-        EXPECT_EQ(dialog->textField->text, bw::LocalizationHelpers::LocalizedText(bw::LoadSceneOnClick::kNotAvailableKey));
+        EXPECT_EQ(dialog->textField->text,
+                  bw::LocalizationHelpers::LocalizedText(bw::LoadSceneOnClick::kNotAvailableKey));
         EXPECT_NE(dialog->textField->text, bw::LoadSceneOnClick::kNotAvailableKey);
         dialog->DestroyPanel();
         RunFrames(1);

@@ -59,7 +59,9 @@ class JournalingSettingsScene final : public bw::ISettingsLoadScene {
 public:
     void LoadCameraGraphicsSettings() override { Note("screen"), real_.LoadCameraGraphicsSettings(); }
     void LoadBloodSettings() override { Note("blood"), real_.LoadBloodSettings(); }
-    void LoadCameraSettings(const bw::PlayerCameraSettings& s) override { Note("cameras"), real_.LoadCameraSettings(s); }
+    void LoadCameraSettings(const bw::PlayerCameraSettings& s) override {
+        Note("cameras"), real_.LoadCameraSettings(s);
+    }
     void LoadAudioVolumes() override { Note("audio"), real_.LoadAudioVolumes(); }
     void LoadGeneralSettings(bool show) override { Note("general"), real_.LoadGeneralSettings(show); }
     void LoadInputs() override { Note("inputs"), real_.LoadInputs(); }
@@ -235,12 +237,13 @@ TEST_F(StartUpRun, MainMenuThenAFightItsRestartTheEditorAndBackToTheMenu) {
                      "Load general settings", "CleanUp"}),
               (Journal{"Main menu", "Initialize settings", S::GetSettingsSavePath().string(),
                        S::GetTutorialSettingsSavePath().string(), S::GetPersistentSaveSavePath().string(),
-                       S::GetSettingsBanListPath().string(), "[step] screen", "[step] blood", "[step] cameras",
-                       "Load audio settings", "[step] audio", "Load general settings", "[step] general",
-                       "[step] inputs", "[step] replay", "[step] netstat", "[step] move-set bindings",
-                       "[step] move sets reloaded"}));
+                       S::GetSettingsBanListPath().string(), "[step] screen", "[step] blood",
+                       "[step] cameras", "Load audio settings", "[step] audio", "Load general settings",
+                       "[step] general", "[step] inputs", "[step] replay", "[step] netstat",
+                       "[step] move-set bindings", "[step] move sets reloaded"}));
     const std::string startLog = LogFile();
-    for (const char* line : {"Main menu", "Initialize settings", "Load audio settings", "Load general settings"})
+    for (const char* line :
+         {"Main menu", "Initialize settings", "Load audio settings", "Load general settings"})
         EXPECT_NE(startLog.find(line), std::string::npos) << line << " is not in the log file";
     EXPECT_TRUE(Registry().empty());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
@@ -254,7 +257,7 @@ TEST_F(StartUpRun, MainMenuThenAFightItsRestartTheEditorAndBackToTheMenu) {
     DontDestroyOnLoad(matchSettings);
     matchSettings->AddComponent<FakeMatchSettings>()->timeScale = 0.25f;
     const bw::LobbyPlayerList seats = {AiSeat("Ada", "moveset_basic_longsword"),
-                                     AiSeat("Bo", "moveset_basic_spear")};
+                                       AiSeat("Bo", "moveset_basic_spear")};
     journal().clear();
     ASSERT_TRUE(Loader::LoadScene(bw::FightMaps::kArenaOfBlades, Fight(seats)));
     FinishLoad();
@@ -312,7 +315,8 @@ TEST_F(StartUpRun, MainMenuThenAFightItsRestartTheEditorAndBackToTheMenu) {
     ASSERT_TRUE(Loader::LoadScene("MainMenu"));
     FinishLoad();
     ASSERT_EQ(Active(), "MainMenu");
-    EXPECT_EQ(Lines({"Main menu", "Initialize settings", "[step]", "CleanUp"}), (Journal{"Main menu", "CleanUp"}));
+    EXPECT_EQ(Lines({"Main menu", "Initialize settings", "[step]", "CleanUp"}),
+              (Journal{"Main menu", "CleanUp"}));
     EXPECT_EQ(&Manager(), manager) << "the menu's second core manager removed itself";
     EXPECT_EQ(FindObjectsOfType<bw::GeneralManager>().size(), 1u);
     EXPECT_EQ(history->steps, 0);
@@ -327,7 +331,7 @@ TEST_F(StartUpRun, OnlyAFightWhoseNameSaysTestGetsATestReferee) {
     ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
     RunFrames(2);
     const bw::LobbyPlayerList seats = {AiSeat("Ada", "moveset_basic_longsword"),
-                                     AiSeat("Bo", "moveset_basic_spear")};
+                                       AiSeat("Bo", "moveset_basic_spear")};
     struct Row {
         const char* scene;
         bool testScene;

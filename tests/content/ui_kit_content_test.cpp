@@ -12,8 +12,8 @@
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/input_field.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/localization.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -73,7 +73,8 @@ protected:
 
 TEST_F(UiKitContent, EveryTemplateBuildsWithTheChildrenItsComponentsLookFor) {
     const std::pair<const char*, std::vector<const char*>> templates[] = {
-        {"UI/BasicConfirmDialog", {"Dim", "Panel/Title", "Panel/Text", "Panel/Buttons/OkButton", "Panel/Buttons/CancelButton"}},
+        {"UI/BasicConfirmDialog",
+         {"Dim", "Panel/Title", "Panel/Text", "Panel/Buttons/OkButton", "Panel/Buttons/CancelButton"}},
         {"UI/BasicTextConfirmDialog", {"Panel/InputField", "Panel/Buttons/OkButton"}},
         {"UI/BasicInfoDialog", {"Area/Panel/Text"}},
         {"UI/TooltipManager", {"TooltipPanel/Text"}},
@@ -87,7 +88,8 @@ TEST_F(UiKitContent, EveryTemplateBuildsWithTheChildrenItsComponentsLookFor) {
         {"UI/Controls/Scrollbar", {}},
         {"UI/Controls/Text", {}},
         {"UI/Rows/ButtonOptionSelect", {"Title", "PreviousButton", "CurrentOptionText", "NextButton"}},
-        {"UI/Rows/ButtonIntOptionSelect", {"PreviousPreviousButton", "PreviousButton", "NextButton", "NextNextButton"}},
+        {"UI/Rows/ButtonIntOptionSelect",
+         {"PreviousPreviousButton", "PreviousButton", "NextButton", "NextNextButton"}},
         {"UI/Rows/SliderAndTextSelect", {"InputField"}},
         {"UI/Rows/TextOptionSelect", {"InputFieldText"}},
         {"UI/Rows/ToggleOptionSelect", {"Toggle"}},
@@ -208,7 +210,8 @@ TEST_F(UiKitContent, EveryEnumTextKeyHasAnAuthoredText) {
         EXPECT_EQ(*text, table[i].text);
     }
     for (const auto& row : bw::EnumDescriptor<bw::AllowedMovesetTypes>::values) {
-        const std::string shown = bw::EnumExtensions::GetDescription(static_cast<bw::AllowedMovesetTypes>(row.value));
+        const std::string shown =
+            bw::EnumExtensions::GetDescription(static_cast<bw::AllowedMovesetTypes>(row.value));
         EXPECT_EQ(shown.find("[["), std::string::npos) << row.description;
     }
 }
@@ -256,7 +259,8 @@ TEST_F(UiKitContent, GalleryShowsTheWholeKitWithNoRawTextKey) {
         EXPECT_EQ(t->text.find("[["), std::string::npos) << t->text;
         for (int i = 0; i < count; ++i) EXPECT_NE(t->text, table[i].key);
     }
-    for (InputField* f : FindObjectsOfType<InputField>()) EXPECT_EQ(f->text().find("[["), std::string::npos) << f->text();
+    for (InputField* f : FindObjectsOfType<InputField>())
+        EXPECT_EQ(f->text().find("[["), std::string::npos) << f->text();
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ struct MeshBuilder {
         return int(v.size()) - 1;
     }
     void Triangle(int a, int b, int c, engine::Vector3 outward) {
-        const engine::Vector3 f = engine::Vector3::Cross(v[size_t(b)] - v[size_t(a)], v[size_t(c)] - v[size_t(a)]);
+        const engine::Vector3 f =
+            engine::Vector3::Cross(v[size_t(b)] - v[size_t(a)], v[size_t(c)] - v[size_t(a)]);
         if (engine::Vector3::Dot(f, outward) < 0) std::swap(b, c);
         tri.insert(tri.end(), {a, b, c});
     }

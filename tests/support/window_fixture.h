@@ -51,7 +51,9 @@ protected:
     /// What a fixture adds on top of the input system, before the queue is emptied.
     virtual void Install() {}
 
-    static Uint32 WindowId() { return SDL_GetWindowID(static_cast<SDL_Window*>(engine::Window::nativeHandle())); }
+    static Uint32 WindowId() {
+        return SDL_GetWindowID(static_cast<SDL_Window*>(engine::Window::nativeHandle()));
+    }
 };
 
 }  // namespace bwtest

@@ -21,7 +21,8 @@ bool StartsWith(const std::string& bytes, std::string_view magic) {
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "Usage: asset_check FILE (a PNG or JPEG texture, or a WAV or Ogg Vorbis sound)\n");
+        std::fprintf(stderr,
+                     "Usage: asset_check FILE (a PNG or JPEG texture, or a WAV or Ogg Vorbis sound)\n");
         return 2;
     }
     const std::filesystem::path path = argv[1];
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         std::printf("%s: refused: %s\n", path.c_str(), reason.c_str());
         return 1;
     }
-    std::printf("%s: texture, %s, %d x %d, RGBA32\n", path.c_str(), StartsWith(*bytes, "\x89PNG") ? "PNG" : "JPEG",
-                texture->width(), texture->height());
+    std::printf("%s: texture, %s, %d x %d, RGBA32\n", path.c_str(),
+                StartsWith(*bytes, "\x89PNG") ? "PNG" : "JPEG", texture->width(), texture->height());
     return 0;
 }

@@ -365,8 +365,8 @@ std::vector<LegKey> WalkKeys(const std::string& input, float sideStepFlexion) {
         return std::pair(size_t(0), 0.0f);
     };
     // Each leg lands forward on its heel, pushes back to the toe over more than half the loop (both feet down
-    // around the hand-over), then lifts with a bent knee and swings through high with the foot level; the legs
-    // half a loop apart. Walking back plays the same loop backwards.
+    // around the hand-over), then lifts with a bent knee and swings through high with the foot level; the
+    // legs half a loop apart. Walking back plays the same loop backwards.
     struct LegPhase {
         double at;
         float hip, knee;
@@ -381,8 +381,9 @@ std::vector<LegKey> WalkKeys(const std::string& input, float sideStepFlexion) {
     if (input == "Move_Forward" || input == "Move_Back") {
         const bool back = input == "Move_Back";
         // Keys where either leg changes phase.
-        const std::vector<double> times = back ? std::vector<double>{0.0, 0.05, 0.2, 0.4, 0.5, 0.55, 0.7, 0.9}
-                                               : std::vector<double>{0.0, 0.1, 0.3, 0.45, 0.5, 0.6, 0.8, 0.95};
+        const std::vector<double> times = back
+                                              ? std::vector<double>{0.0, 0.05, 0.2, 0.4, 0.5, 0.55, 0.7, 0.9}
+                                              : std::vector<double>{0.0, 0.1, 0.3, 0.45, 0.5, 0.6, 0.8, 0.95};
         std::vector<LegKey> keys;
         for (double t : times) {
             const double phase = back ? 1.0 - t : t;

@@ -28,7 +28,8 @@ struct FileKind {
 };
 
 template <class T>
-std::function<bw::SettingsReadReport(std::string_view)> Checker(bw::SettingsRead<T> (*read)(std::string_view)) {
+std::function<bw::SettingsReadReport(std::string_view)> Checker(
+    bw::SettingsRead<T> (*read)(std::string_view)) {
     return [read](std::string_view text) { return read(text).report; };
 }
 
@@ -63,11 +64,12 @@ const std::vector<FileKind>& Kinds() {
 }
 
 int Usage() {
-    std::cerr << "usage: settings_tool check FILE\n"
-                 "         says which settings file FILE is and what the game keeps and resets when loading it\n"
-                 "       settings_tool defaults DIR\n"
-                 "         writes the default files of a fresh start into DIR\n"
-                 "files:";
+    std::cerr
+        << "usage: settings_tool check FILE\n"
+           "         says which settings file FILE is and what the game keeps and resets when loading it\n"
+           "       settings_tool defaults DIR\n"
+           "         writes the default files of a fresh start into DIR\n"
+           "files:";
     for (const FileKind& k : Kinds()) std::cerr << " " << k.fileName;
     std::cerr << "\n";
     return 2;
@@ -95,7 +97,8 @@ int Check(const fs::path& path) {
     const std::string name = path.filename().string();
     const FileKind* kind = KindOf(name);
     if (!kind) {
-        std::cerr << "settings_tool: " << path.string() << " is not one of the settings files (by its name)\n";
+        std::cerr << "settings_tool: " << path.string()
+                  << " is not one of the settings files (by its name)\n";
         return 2;
     }
     std::cout << path.string() << ": " << kind->what << " (" << kind->fileName << ")\n";
@@ -110,7 +113,8 @@ int Check(const fs::path& path) {
     }
     uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > bw::SettingsHelper::kMaxSettingsFileBytes) {
-        std::cout << "refused: " << size << " bytes is too big for a settings file; every value is its default"
+        std::cout << "refused: " << size
+                  << " bytes is too big for a settings file; every value is its default"
                   << " and the game keeps the file as " << kind->fileName << ".bad\n";
         return 1;
     }

@@ -420,8 +420,8 @@ TEST(AudioClip, FloatSamplesBeyondFullScaleAreClampedAndNonFiniteOnesSilenced) {
     for (int bits : {32, 64}) {
         SCOPED_TRACE(bits);
         const std::vector<double> values = {0.5, 1e300, -1e300, 1e30, -1e30, inf, -inf, std::nan("")};
-        auto clip = AudioClip::Decode("loud", BuildWav({.format = 3, .bits = uint16_t(bits),
-                                                        .samples = floats(values, bits)}));
+        auto clip = AudioClip::Decode(
+            "loud", BuildWav({.format = 3, .bits = uint16_t(bits), .samples = floats(values, bits)}));
         ASSERT_TRUE(clip);
         const std::vector<float> got(clip->data().begin(), clip->data().end());
         const std::vector<float> expected = bits == 64 ? std::vector<float>{0.5f, 1, -1, 1, -1, 0, 0, 0}

@@ -58,9 +58,8 @@ TEST_F(Lifecycle, CallsRunInPhaseOrderAndStartPrecedesFirstUpdate) {
     g->AddComponent<Probe>("a");
     Frame();
     Frame();
-    std::vector<std::string> want = {"a:Awake",       "a:OnEnable",   "a:Start",      "a:FixedUpdate",
-                                     "a:Update",      "a:LateUpdate", "a:FixedUpdate", "a:Update",
-                                     "a:LateUpdate"};
+    std::vector<std::string> want = {"a:Awake",      "a:OnEnable",    "a:Start",  "a:FixedUpdate", "a:Update",
+                                     "a:LateUpdate", "a:FixedUpdate", "a:Update", "a:LateUpdate"};
     EXPECT_EQ(g_log, want);
 }
 
@@ -169,9 +168,8 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsBeforeLateUpdateAndUpdatesNext
     auto* g = GameObject::Create("a");
     g->AddComponent<Probe>("a")->addInUpdate = true;
     RunFrames(1, 0.01);  // no fixed step in this frame
-    std::vector<std::string> want = {"a:Awake",  "a:OnEnable", "a:Start",      "a:Update",
-                                     "a+:Awake", "a+:OnEnable", "a+:Start",    "a:LateUpdate",
-                                     "a+:LateUpdate"};
+    std::vector<std::string> want = {"a:Awake",     "a:OnEnable", "a:Start",      "a:Update",     "a+:Awake",
+                                     "a+:OnEnable", "a+:Start",   "a:LateUpdate", "a+:LateUpdate"};
     EXPECT_EQ(g_log, want);
 }
 

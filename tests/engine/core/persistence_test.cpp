@@ -66,7 +66,8 @@ TEST_F(Persistence, InterruptedWriteLeavesTheOldFileIntact) {
     // Each write has a temp file of its own and leaves none behind; the crashed ones are not ours to touch.
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dataDir())) names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"Settings.json", "Settings.json.tmp", "Settings.json.tmp.partial"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"Settings.json", "Settings.json.tmp", "Settings.json.tmp.partial"}));
 }
 
 TEST_F(Persistence, TwoProcessesWritingOneFileNeverShowItHalfWritten) {
@@ -130,9 +131,9 @@ TEST_F(Persistence, BadPrefsFilesAreNeverLostBySaving) {
     const std::string good = R"({"Volume":{"t":"float","v":0.5}})";
     struct Case {
         const char* what;
-        std::string bytes;      // written as prefs.json (empty: a folder instead)
+        std::string bytes;  // written as prefs.json (empty: a folder instead)
         bool saveSucceeds;
-        const char* logged;     // a part of the log line the load or the save gives
+        const char* logged;  // a part of the log line the load or the save gives
         std::function<void()> fault = [] {};
     };
     const std::vector<Case> cases = {
@@ -145,7 +146,9 @@ TEST_F(Persistence, BadPrefsFilesAreNeverLostBySaving) {
         {"nested 100 000 levels", deep, true, "nested deeper"},
         {"a full disk", "{not json", false, "could not be kept",
          [] {
-             struct rlimit limit {4, RLIM_INFINITY};
+             struct rlimit limit {
+                 4, RLIM_INFINITY
+             };
              ::setrlimit(RLIMIT_FSIZE, &limit);
          }},
         {"\".bad\" taken by a folder", "{not json", true, "unreadable",
@@ -173,7 +176,8 @@ TEST_F(Persistence, BadPrefsFilesAreNeverLostBySaving) {
         ::setrlimit(RLIMIT_FSIZE, &unlimited);
         bool kept = c.bytes.empty() ? fs::is_directory(file) : Files::ReadText(file) == c.bytes;
         for (const auto& e : fs::directory_iterator(dataDir()))
-            if (e.path().filename().string().starts_with("prefs.json.bad") && Files::ReadText(e.path()) == c.bytes)
+            if (e.path().filename().string().starts_with("prefs.json.bad") &&
+                Files::ReadText(e.path()) == c.bytes)
                 kept = true;
         EXPECT_TRUE(kept);
         bool said = false;
@@ -191,8 +195,9 @@ TEST_F(Persistence, BadPrefsFilesAreNeverLostBySaving) {
 }
 
 TEST_F(Persistence, PrefsKeepTheGoodEntriesOfAFileWithForeignOnes) {
-    ASSERT_TRUE(Files::WriteAtomic(dataDir() / "prefs.json",
-                                   R"({"Volume":{"t":"float","v":0.5},"Other":[1,2],"Big":{"t":"int","v":1e40}})"));
+    ASSERT_TRUE(
+        Files::WriteAtomic(dataDir() / "prefs.json",
+                           R"({"Volume":{"t":"float","v":0.5},"Other":[1,2],"Big":{"t":"int","v":1e40}})"));
     Prefs::Reload();
     EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.5f);
     EXPECT_FALSE(Prefs::HasKey("Other"));

@@ -17,11 +17,13 @@ class Scenes : public bwtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SceneManager::RegisterScene("Menu", [](Scene) { GameObject::Create("MenuRoot")->AddComponent<Marker>("menu"); });
-        SceneManager::RegisterScene("Overlay",
-                                    [](Scene) { GameObject::Create("OverlayRoot")->AddComponent<Marker>("overlay"); });
-        loadedId_ = SceneManager::sceneLoaded().Subscribe(
-            [this](Scene s, LoadSceneMode m) { loads.push_back({s.name(), m}); });
+        SceneManager::RegisterScene(
+            "Menu", [](Scene) { GameObject::Create("MenuRoot")->AddComponent<Marker>("menu"); });
+        SceneManager::RegisterScene(
+            "Overlay", [](Scene) { GameObject::Create("OverlayRoot")->AddComponent<Marker>("overlay"); });
+        loadedId_ = SceneManager::sceneLoaded().Subscribe([this](Scene s, LoadSceneMode m) {
+            loads.push_back({s.name(), m});
+        });
     }
     void TearDown() override {
         SceneManager::sceneLoaded().Unsubscribe(loadedId_);

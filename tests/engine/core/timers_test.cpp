@@ -33,7 +33,8 @@ TEST_F(TimersTest, CancelledByDestroyAndOptionallyByDisable) {
         auto* g = GameObject::Create("g");
         auto* owner = g->AddComponent<Owner>();
         int calls = 0;
-        owner->timers().After(0.5, [&] { ++calls; }, TimeKind::Game, c.cancelOnDisable);
+        owner->timers().After(
+            0.5, [&] { ++calls; }, TimeKind::Game, c.cancelOnDisable);
         RunFrames(5);
         if (c.action == 1) owner->SetEnabled(false);
         if (c.action == 2) Destroy(owner);
@@ -46,8 +47,10 @@ TEST_F(TimersTest, CancelledByDestroyAndOptionallyByDisable) {
 TEST_F(TimersTest, GameTimeTimersStopAtTimeScaleZeroAndRealTimeOnesDoNot) {
     auto* owner = GameObject::Create("g")->AddComponent<Owner>();
     int game = 0, real = 0;
-    owner->timers().After(1.0, [&] { ++game; }, TimeKind::Game);
-    owner->timers().After(1.0, [&] { ++real; }, TimeKind::Real);
+    owner->timers().After(
+        1.0, [&] { ++game; }, TimeKind::Game);
+    owner->timers().After(
+        1.0, [&] { ++real; }, TimeKind::Real);
     Time::SetTimeScale(0);
     RunFrames(120);
     EXPECT_EQ(game, 0);
@@ -64,7 +67,8 @@ TEST_F(TimersTest, RepeatingCallRunsAtOnceThenEveryPeriod) {
     owner->timers().Every(0, 0.25, [&] { frames.push_back(Time::frameCount()); });
     RunFrames(1, 0.1);  // frame 0: at once
     RunFrames(9, 0.1);  // times 0.2 .. 1.0
-    // Due at 0, 0.25, 0.5, 0.75, 1.0: frames whose end time passes them (0.3 -> frame 2, 0.5 -> frame 4, ...).
+    // Due at 0, 0.25, 0.5, 0.75, 1.0: frames whose end time passes them (0.3 -> frame 2, 0.5 -> frame 4,
+    // ...).
     EXPECT_EQ(frames, (std::vector<int>{0, 2, 4, 7, 9}));
 }
 

@@ -24,11 +24,16 @@ TEST(PlatformUrl, OpensOnlyWebAddresses) {
         bool allowed;
     };
     const Case cases[] = {
-        {"https://example.org/rules", true}, {"HTTP://example.org", true},
-        {"file:///etc/passwd", false},       {"javascript:alert(1)", false},
-        {"https://", false},                 {"https://--help", false},
-        {"https://a.org/x\ny", false},       {"https://a.org/a b", false},
-        {"ftp://a.org", false},              {"", false},
+        {"https://example.org/rules", true},
+        {"HTTP://example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://--help", false},
+        {"https://a.org/x\ny", false},
+        {"https://a.org/a b", false},
+        {"ftp://a.org", false},
+        {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Url::IsAllowed(c.url), c.allowed) << c.url;
     Application::SetHeadless(true);
@@ -82,7 +87,8 @@ TEST_F(PlatformFilePicker, ListsFilteredFilesOpensFoldersAndReportsTheChoice) {
     o.title = "Import";
     o.filters = {{"Move sets", {"json"}}, {"All files", {}}};
     o.initialFolder = dir;
-    FilePicker::Show(o, [&](const std::filesystem::path& p) { picked = p; }, [&] { cancelled = true; });
+    FilePicker::Show(
+        o, [&](const std::filesystem::path& p) { picked = p; }, [&] { cancelled = true; });
     ASSERT_TRUE(FilePicker::isOpen());
     EXPECT_EQ(FilePicker::entries(), (std::vector<std::string>{"../", "sub/", "a.json"}));
     FilePicker::SelectFilter(1);
@@ -98,7 +104,8 @@ TEST_F(PlatformFilePicker, ListsFilteredFilesOpensFoldersAndReportsTheChoice) {
     EXPECT_EQ(picked, dir / "a.json");
     EXPECT_FALSE(cancelled);
 
-    FilePicker::Show(o, [&](const std::filesystem::path& p) { picked = p; }, [&] { cancelled = true; });
+    FilePicker::Show(
+        o, [&](const std::filesystem::path& p) { picked = p; }, [&] { cancelled = true; });
     FilePicker::OpenFolder(dir / "missing");
     EXPECT_TRUE(FilePicker::folderUnreadable());
     FilePicker::Close();
@@ -113,7 +120,8 @@ TEST_F(PlatformFilePicker, ClicksOpenFoldersAndCancelWithoutPullingTheListFromUn
     bool cancelled = false;
     FilePicker::Options o;
     o.initialFolder = dir;
-    FilePicker::Show(o, [](const std::filesystem::path&) {}, [&] { cancelled = true; });
+    FilePicker::Show(
+        o, [](const std::filesystem::path&) {}, [&] { cancelled = true; });
     RunFrames(1);
     auto click = [&](const std::string& label) {
         for (Button* b : FilePicker::root()->GetComponentsInChildren<Button>())

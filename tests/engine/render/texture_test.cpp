@@ -105,10 +105,12 @@ TEST_F(TextureTest, HostileFilesAreRefusedWithAReason) {
         {"jpeg_undefined_huffman_table.jpg", FileBytes(hostile / "jpeg_undefined_huffman_table.jpg"),
          "JPEG data is damaged and cannot be decoded (Huffman table"},
         {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0, 0, 0, 0x3B}, "not a PNG or JPEG"},
-        {"a JPEG declaring 20000 x 20000", patched(jpeg, sof + 5, 20000, 20000, true), "20000 x 20000 pixels"},
+        {"a JPEG declaring 20000 x 20000", patched(jpeg, sof + 5, 20000, 20000, true),
+         "20000 x 20000 pixels"},
         {"a PNG declaring 16000 x 16000", patched(Gradient(4, 4)->EncodeToPNG(), 16, 16000, 16000, false),
          "16000 x 16000 pixels"},
-        {"a PNG declaring 8193 x 1", patched(Gradient(4, 4)->EncodeToPNG(), 16, 8193, 1, false), "larger than 8192"},
+        {"a PNG declaring 8193 x 1", patched(Gradient(4, 4)->EncodeToPNG(), 16, 8193, 1, false),
+         "larger than 8192"},
         {"a PNG header only", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "header is damaged"},
     };
     std::vector<std::string> errors;

@@ -1,5 +1,5 @@
-#include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -24,7 +24,9 @@ protected:
         events->Process(f);
     }
     void Type(const std::string& s) { Send({UiTextEvent::Kind::Text, s, 0, UiKey::None, false}); }
-    void Compose(const std::string& s) { Send({UiTextEvent::Kind::Composition, s, int(s.size()), UiKey::None, false}); }
+    void Compose(const std::string& s) {
+        Send({UiTextEvent::Kind::Composition, s, int(s.size()), UiKey::None, false});
+    }
     void Key(UiKey k, bool shift = false) { Send({UiTextEvent::Kind::Key, "", 0, k, shift}); }
 
     InputField* field = nullptr;
@@ -64,8 +66,12 @@ TEST_F(UiInputField, FocusStartsTextInputAndTypingEdits) {
 
 TEST_F(UiInputField, InvalidUtf8TypedBecomesReplacementCharacters) {
     field->Select();
-    Type("a\xFF" "b");
-    EXPECT_EQ(field->text(), "a\xEF\xBF\xBD" "b");
+    Type(
+        "a\xFF"
+        "b");
+    EXPECT_EQ(field->text(),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST_F(UiInputField, CompositionShowsInTheFieldButNotInItsTextUntilCommitted) {
@@ -164,7 +170,8 @@ TEST_F(UiLists, DropdownChoosesFromItsListAndNotifiesOnChange) {
     EXPECT_FALSE(dd->IsExpanded());
 
     dd->ClearOptions();
-    dd->AddOptions(std::vector<std::shared_ptr<Dropdown::OptionData>>{std::make_shared<Dropdown::OptionData>("Only")});
+    dd->AddOptions(
+        std::vector<std::shared_ptr<Dropdown::OptionData>>{std::make_shared<Dropdown::OptionData>("Only")});
     EXPECT_EQ(dd->captionText->text, "Only");
 }
 

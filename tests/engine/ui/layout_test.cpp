@@ -29,9 +29,7 @@ TEST_F(UiLayout, AnchorsAndScalerFollowTheScreen) {
     bottomCentre->anchorMin = bottomCentre->anchorMax = {0.5f, 0};
     bottomCentre->pivot = {0.5f, 0};
 
-    const struct {
-        int w, h;
-    } screens[] = {{1520, 720}, {1920, 1080}, {1280, 800}};
+    const struct { int w, h; } screens[] = {{1520, 720}, {1920, 1080}, {1280, 800}};
     for (const auto& s : screens) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         Screen::SetSize(s.w, s.h);

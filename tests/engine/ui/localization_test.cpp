@@ -1,6 +1,6 @@
+#include "engine/ui/localization.h"
 #include "engine/core/prefs.h"
 #include "engine/render/texture_2d.h"
-#include "engine/ui/localization.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {

@@ -1,5 +1,5 @@
-#include "engine/render/font.h"
 #include "engine/ui/text.h"
+#include "engine/render/font.h"
 #include "engine/ui/utf8.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -35,10 +35,13 @@ TEST(UiRichText, TagsColourAndNoparseKeepsMarkupLiteral) {
 }
 
 TEST(UiUtf8, InvalidBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(utf8::Sanitize("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(utf8::Sanitize("\xE4\xB8"), "\xEF\xBF\xBD");            // truncated
-    EXPECT_EQ(utf8::Sanitize("\xC0\xAF"), "\xEF\xBF\xBD");            // overlong
-    EXPECT_EQ(utf8::Sanitize("\xED\xA0\x80"), "\xEF\xBF\xBD");        // surrogate
+    EXPECT_EQ(utf8::Sanitize("a\xFF"
+                             "b"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(utf8::Sanitize("\xE4\xB8"), "\xEF\xBF\xBD");      // truncated
+    EXPECT_EQ(utf8::Sanitize("\xC0\xAF"), "\xEF\xBF\xBD");      // overlong
+    EXPECT_EQ(utf8::Sanitize("\xED\xA0\x80"), "\xEF\xBF\xBD");  // surrogate
     EXPECT_EQ(utf8::Sanitize("中文"), "中文");
     EXPECT_EQ(utf8::Utf16Length(utf8::Decode("a中\xF0\x9F\x98\x80")), 4u);
 }
@@ -80,7 +83,8 @@ TEST_F(UiText, AlignByGeometryPutsTheDrawnEdgeOnTheRectangle) {
     auto rightEdge = [&] {
         const auto p = t->PlaceText();
         float right = -1e9f;
-        for (const auto& g : p.layout.glyphs) right = std::max(right, p.topLeft.x + p.lineShift[0] + g.x + float(g.glyph->width));
+        for (const auto& g : p.layout.glyphs)
+            right = std::max(right, p.topLeft.x + p.lineShift[0] + g.x + float(g.glyph->width));
         return right;
     };
     t->alignByGeometry = true;

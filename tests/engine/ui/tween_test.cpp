@@ -1,5 +1,5 @@
-#include "engine/core/time.h"
 #include "engine/ui/tween.h"
+#include "engine/core/time.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace bwtest {

@@ -1,10 +1,10 @@
+#include "engine/ui/ui_input_module.h"
 #include "engine/input/input_action_asset.h"
 #include "engine/input/input_system.h"
 #include "engine/input/player_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_factory.h"
-#include "engine/ui/ui_input_module.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace bwtest {

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/math/quaternion.h"
 #include "engine/render/graphics_buffer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "src/combat/particle_displayer.h"
@@ -46,7 +46,8 @@ protected:
 };
 
 TEST_F(BloodDecalTest, QualitySetsTheRingAndOutOfRangeGives500) {
-    const std::pair<int, int> table[] = {{1, 3500}, {2, 7000}, {3, 10000}, {4, 15000}, {99, 500}, {-1, 500}, {0, 500}};
+    const std::pair<int, int> table[] = {{1, 3500}, {2, 7000}, {3, 10000}, {4, 15000},
+                                         {99, 500}, {-1, 500}, {0, 500}};
     for (auto [quality, size] : table) {
         SCOPED_TRACE(quality);
         ParticleDisplayer* s = Store(quality);

@@ -1,5 +1,5 @@
-// The plane cutter on a jointed chain: pieces with caps, regrouping by the parent joint's side, joints rerouted
-// to the new body, and cuts that change nothing when they cannot be made whole.
+// The plane cutter on a jointed chain: pieces with caps, regrouping by the parent joint's side, joints
+// rerouted to the new body, and cuts that change nothing when they cannot be made whole.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,8 +79,8 @@ protected:
             Lock(top);
         }
         ch.b = Box("B", 1.f, std::move(middle), parentJoint ? ch.a->transform() : nullptr);
-        ConfigurableJoint* ab = parentJoint ? ch.a->AddComponent<ConfigurableJoint>()
-                                            : ch.b->AddComponent<ConfigurableJoint>();
+        ConfigurableJoint* ab =
+            parentJoint ? ch.a->AddComponent<ConfigurableJoint>() : ch.b->AddComponent<ConfigurableJoint>();
         if (parentJoint) {
             ab->SetAnchor({0, -0.5f, 0});
             ab->SetConnectedBody(ch.b->GetComponent<Rigidbody>());
@@ -139,7 +139,8 @@ TEST_F(CutterTest, CutAcrossTheMiddleMeshMakesCappedPiecesAndReroutesTheJointBey
         EXPECT_TRUE(bw::MeshSolid::IsWatertight(m->vertices(), m->triangles(), &why)) << why;
         EXPECT_EQ(m->subMeshCount(), 2);
         EXPECT_EQ(m->normals().size(), m->vertices().size());
-        EXPECT_EQ(piece->GetComponent<engine::MeshRenderer>()->sharedMaterials()[1], ch.cutter->innerMaterial);
+        EXPECT_EQ(piece->GetComponent<engine::MeshRenderer>()->sharedMaterials()[1],
+                  ch.cutter->innerMaterial);
     }
     EXPECT_NEAR(PieceVolume(up), 0.4, 1e-4);
     EXPECT_NEAR(PieceVolume(down), 0.6, 1e-4);
@@ -151,7 +152,8 @@ TEST_F(CutterTest, CutAcrossTheMiddleMeshMakesCappedPiecesAndReroutesTheJointBey
     EXPECT_FLOAT_EQ(body->angularDrag(), 0.7f);
     EXPECT_EQ(generated->transform()->position(), ch.b->transform()->position());
 
-    // B's joint to A lay above the cut: the new body takes it over, every setting included, and A moves under it.
+    // B's joint to A lay above the cut: the new body takes it over, every setting included, and A moves under
+    // it.
     Frames(1);
     EXPECT_EQ(ch.b->GetComponent<ConfigurableJoint>(), nullptr);
     auto* rerouted = generated->GetComponent<ConfigurableJoint>();
@@ -203,8 +205,8 @@ TEST_F(CutterTest, LShapedSectionIsCappedWithoutCoveringTheNotch) {
         EXPECT_TRUE(bw::MeshSolid::IsWatertight(m->vertices(), m->triangles(), &why)) << why;
     }
     const auto whole = Prism(LOutline(), 1);
-    EXPECT_NEAR(PieceVolume(up) + PieceVolume(down), bw::MeshSolid::EnclosedVolume(whole->vertices(), whole->triangles()),
-                1e-4);
+    EXPECT_NEAR(PieceVolume(up) + PieceVolume(down),
+                bw::MeshSolid::EnclosedVolume(whole->vertices(), whole->triangles()), 1e-4);
 }
 
 TEST_F(CutterTest, CutsThatCannotBeMadeChangeNothing) {
@@ -214,8 +216,16 @@ TEST_F(CutterTest, CutsThatCannotBeMadeChangeNothing) {
         const char* logged;  // nullptr: no warning, only the plane missing
     };
     const std::vector<Case> cases = {
-        {"plane between the meshes", [](Chain& ch) { ch.cutter->transform()->SetPosition({0, 1.5f, 0}); }, nullptr},
-        {"plane missing the chain", [](Chain& ch) { ch.cutter->transform()->SetPosition({0, 9, 0}); }, nullptr},
+        {"plane between the meshes",
+         [](Chain& ch) {
+             ch.cutter->transform()->SetPosition({0, 1.5f, 0});
+         },
+         nullptr},
+        {"plane missing the chain",
+         [](Chain& ch) {
+             ch.cutter->transform()->SetPosition({0, 9, 0});
+         },
+         nullptr},
         {"open mesh crossed",
          [](Chain& ch) {
              GameObject* extra = GameObject::Create("Open", ch.b->transform());
@@ -269,7 +279,8 @@ TEST_F(CutterTest, LockedJointBeyondTheCutStillHoldsItsPieceUnderGravity) {
     const Vector3 p = generated->transform()->position();
     ASSERT_TRUE(std::isfinite(p.y));
     EXPECT_NEAR(p.y, 1.f, 0.05f) << "hangs from A";
-    EXPECT_LT(engine::Quaternion::Angle(generated->transform()->rotation(), engine::Quaternion::identity), 3.f)
+    EXPECT_LT(engine::Quaternion::Angle(generated->transform()->rotation(), engine::Quaternion::identity),
+              3.f)
         << "the angular locks came with the joint";
     EXPECT_LT(ch.c->transform()->position().y, -1.f) << "B and C, cut free, fell";
 }

@@ -27,7 +27,9 @@ public:
     int destroyed = 0;
     const std::vector<engine::Ref<bw::BladePaintable>>& bladePaintables() const override { return paint_; }
     std::vector<engine::Ref<bw::BladePaintable>>& bladePaintables() override { return paint_; }
-    void SetBladePaintables(std::vector<engine::Ref<bw::BladePaintable>> p) override { paint_ = std::move(p); }
+    void SetBladePaintables(std::vector<engine::Ref<bw::BladePaintable>> p) override {
+        paint_ = std::move(p);
+    }
     void Destory(std::optional<bw::DamageOrigin>) override { ++destroyed; }
     bool IsOrgan() const override { return true; }
     bool IsBone() const override { return true; }

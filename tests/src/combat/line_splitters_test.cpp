@@ -152,8 +152,11 @@ TEST_F(LineSplittersTest, TouchDemoLaysOutItsControlsAndTellsPressesOnThem) {
     auto* m = cam->AddComponent<bw::MobileLineSplitter>();
     m->SplitableIcons.resize(3);
     m->LayOut(1280, 720);
-    const std::vector<engine::Rect> want = {{64, 36, 128, 128},   {192, 36, 128, 128}, {320, 36, 128, 128},
-                                            {1194, 36, 50, 540}, {36, 634, 1100, 50}};
+    const std::vector<engine::Rect> want = {{64, 36, 128, 128},
+                                            {192, 36, 128, 128},
+                                            {320, 36, 128, 128},
+                                            {1194, 36, 50, 540},
+                                            {36, 634, 1100, 50}};
     ASSERT_EQ(m->rects().size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(m->rects()[i].x, want[i].x) << i;
@@ -165,8 +168,9 @@ TEST_F(LineSplittersTest, TouchDemoLaysOutItsControlsAndTellsPressesOnThem) {
         Vector2 pointer;  // bottom left origin
         bool onControl;
     };
-    for (const Case c : {Case{{100, 720 - 100}, true}, Case{{64.5f, 720 - 100}, false}, Case{{640, 360}, false},
-                         Case{{1200, 300}, true}, Case{{500, 720 - 650}, true}, Case{{500, 720 - 690}, false}}) {
+    for (const Case c :
+         {Case{{100, 720 - 100}, true}, Case{{64.5f, 720 - 100}, false}, Case{{640, 360}, false},
+          Case{{1200, 300}, true}, Case{{500, 720 - 650}, true}, Case{{500, 720 - 690}, false}}) {
         SCOPED_TRACE(std::to_string(c.pointer.x) + ", " + std::to_string(c.pointer.y));
         EXPECT_EQ(m->OnControl(c.pointer), c.onControl);
     }
@@ -212,7 +216,8 @@ TEST_F(LineSplittersTest, SpawnButtonsRemoveOnlyWhatTheySpawned) {
     EXPECT_EQ(spawned->transform()->position(), Vector3(0, 2, 0));
     // Split it, so a "Parent: " holder now carries both halves.
     GameObject* plane = GameObject::Create("plane");
-    plane->transform()->SetPositionAndRotation({0, 2, 0}, engine::Quaternion::FromToRotation(Vector3::up, {1, 0, 0}));
+    plane->transform()->SetPositionAndRotation({0, 2, 0},
+                                               engine::Quaternion::FromToRotation(Vector3::up, {1, 0, 0}));
     spawned->GetComponent<bw::Splitable>()->Split(plane->transform());
     Frames(2);
     ASSERT_EQ(Count("Crate(Clone)"), 2);

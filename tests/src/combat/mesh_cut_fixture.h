@@ -156,7 +156,8 @@ inline bool InsideLoops(const std::vector<Outline>& loops, engine::Vector2 p) {
     for (const auto& loop : loops)
         for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
             const auto &a = loop[i], &b = loop[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
         }
     return inside;
 }
@@ -182,8 +183,8 @@ inline bool InTriangle(const CapTri& t, engine::Vector2 p) {
     return (d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0);
 }
 
-/// The cap of one half covers the section (loops, even-odd) exactly once: sampled points inside lie in one cap
-/// triangle, points outside (holes included) in none; no triangle faces the wrong way; areas add up.
+/// The cap of one half covers the section (loops, even-odd) exactly once: sampled points inside lie in one
+/// cap triangle, points outside (holes included) in none; no triangle faces the wrong way; areas add up.
 inline void ExpectCapCovers(const std::vector<CapTri>& cap, const std::vector<Outline>& loops, double area,
                             double wantFacingSign) {
     ASSERT_FALSE(cap.empty());

@@ -26,7 +26,8 @@ std::vector<Builder> Both() {
     return {Builder::Concave, Builder::Convex};
 }
 
-// --- Closed halves ---------------------------------------------------------------------------------------------
+// --- Closed halves
+// ---------------------------------------------------------------------------------------------
 
 struct ClosedCase {
     const char* name;
@@ -57,7 +58,9 @@ TEST_F(MeshSplitterTest, ClosedHalvesAddUpToTheWhole) {
             ExpectClosedHalves(cut, Volume(*mesh));
             if (c.sectionArea > 0 && cut.up) {
                 double area = 0;
-                for (const auto& t : CapTriangles(*cut.up, c.plane, [](Vector3 p) { return Vector2{p.x, p.z}; }))
+                for (const auto& t : CapTriangles(*cut.up, c.plane, [](Vector3 p) {
+                         return Vector2{p.x, p.z};
+                     }))
                     area += t.area;
                 EXPECT_NEAR(area, c.sectionArea, 1e-3);
             }
@@ -92,7 +95,8 @@ TEST_F(MeshSplitterTest, SphereFarFromTheOriginStaysClosedUnderSeededPlanes) {
     EXPECT_GE(split, 80);
 }
 
-// --- Caps of concave sections -------------------------------------------------------------------------------------
+// --- Caps of concave sections
+// -------------------------------------------------------------------------------------
 
 struct CapCase {
     const char* name;
@@ -113,14 +117,34 @@ TEST_F(MeshSplitterTest, ConcaveCapsCoverTheSectionOnceFacingOut) {
     const Outline rectA = {{0.6f, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0.6f, 0.5f}};
     const Outline rectB = {{-1, -0.5f}, {-0.6f, -0.5f}, {-0.6f, 0.5f}, {-1, 0.5f}};
     const std::vector<CapCase> cases = {
-        {"L across", [] { return Prism(LOutline(), 1); }, PlaneMath({0, 0, 0}, {0, 1, 0}), xz, {LOutline()}, 3},
-        {"pipe across, hole open", [] { return Pipe(1, 0.6f, 1, 64); }, PlaneMath({0, 0.1f, 0}, {0, 1, 0}), xz,
-         {Circle(1, 64), Circle(0.6f, 64)}, Area(Circle(1, 64)) - Area(Circle(0.6f, 64))},
-        {"pipe along, two caps per half", [] { return Pipe(1, 0.6f, 1, 64); }, PlaneMath({0, 0, 0}, {1, 0, 0}), zy,
-         {rectA, rectB}, 0.8},
-        {"ten-pointed star", [] { return Prism(StarOutline(), 1, true); }, PlaneMath({0, 0.1f, 0}, {0, 1, 0}), xz,
-         {StarOutline()}, Area(StarOutline())},
-        {"ring with an island", [] { return RingWithIsland(48); }, PlaneMath({0, -0.2f, 0}, {0, 1, 0}), xz,
+        {"L across",
+         [] { return Prism(LOutline(), 1); },
+         PlaneMath({0, 0, 0}, {0, 1, 0}),
+         xz,
+         {LOutline()},
+         3},
+        {"pipe across, hole open",
+         [] { return Pipe(1, 0.6f, 1, 64); },
+         PlaneMath({0, 0.1f, 0}, {0, 1, 0}),
+         xz,
+         {Circle(1, 64), Circle(0.6f, 64)},
+         Area(Circle(1, 64)) - Area(Circle(0.6f, 64))},
+        {"pipe along, two caps per half",
+         [] { return Pipe(1, 0.6f, 1, 64); },
+         PlaneMath({0, 0, 0}, {1, 0, 0}),
+         zy,
+         {rectA, rectB},
+         0.8},
+        {"ten-pointed star",
+         [] { return Prism(StarOutline(), 1, true); },
+         PlaneMath({0, 0.1f, 0}, {0, 1, 0}),
+         xz,
+         {StarOutline()},
+         Area(StarOutline())},
+        {"ring with an island",
+         [] { return RingWithIsland(48); },
+         PlaneMath({0, -0.2f, 0}, {0, 1, 0}),
+         xz,
          {Circle(1, 48), Circle(0.6f, 48), Circle(0.3f, 48)},
          Area(Circle(1, 48)) - Area(Circle(0.6f, 48)) + Area(Circle(0.3f, 48))},
     };
@@ -146,7 +170,8 @@ TEST_F(MeshSplitterTest, PipeAlongGetsTwoBordersPerHalf) {
     EXPECT_EQ(borders, 2);
 }
 
-// --- Repeated cuts ---------------------------------------------------------------------------------------------
+// --- Repeated cuts
+// ---------------------------------------------------------------------------------------------
 
 TEST_F(MeshSplitterTest, RepeatedCutsKeepEveryPieceClosed) {
     const auto sphere = engine::Primitives::Sphere(0.5f, 24, 16);
@@ -186,7 +211,8 @@ TEST_F(MeshSplitterTest, RepeatedCutsKeepEveryPieceClosed) {
     }
 }
 
-// --- Bad input -----------------------------------------------------------------------------------------------
+// --- Bad input
+// -----------------------------------------------------------------------------------------------
 
 struct BadCase {
     const char* name;
@@ -217,8 +243,10 @@ TEST_F(MeshSplitterTest, BadInputIsRefusedAndLeavesTheSourceWhole) {
     const float nan = std::nanf("");
     const std::vector<BadCase> cases = {
         {"NaN position", WithNaN, PlaneMath({0, 0, 0}, {0, 1, 0}), true, BadCase::RefusedAtInitialize},
-        {"NaN plane point", [] { return Cube(); }, PlaneMath({nan, 0, 0}, {0, 1, 0}), true, BadCase::RefusedAtSplit},
-        {"zero normal", [] { return Cube(); }, PlaneMath({0, 0, 0}, {0, 0, 0}), true, BadCase::RefusedAtSplit},
+        {"NaN plane point", [] { return Cube(); }, PlaneMath({nan, 0, 0}, {0, 1, 0}), true,
+         BadCase::RefusedAtSplit},
+        {"zero normal", [] { return Cube(); }, PlaneMath({0, 0, 0}, {0, 0, 0}), true,
+         BadCase::RefusedAtSplit},
         {"infinite normal", [] { return Cube(); }, PlaneMath({0, 0, 0}, {0, INFINITY, 0}), true,
          BadCase::RefusedAtSplit},
         {"empty mesh", [] { return std::make_shared<Mesh>(); }, PlaneMath({0, 0, 0}, {0, 1, 0}), true,
@@ -233,7 +261,8 @@ TEST_F(MeshSplitterTest, BadInputIsRefusedAndLeavesTheSourceWhole) {
          BadCase::NotSplit},
         {"box hanging from the plane", [] { return Cube(); }, PlaneMath({0, 0.5f, 0}, {0, 1, 0}), true,
          BadCase::NotSplit},
-        {"open box, caps off", [] { return Cube(true); }, PlaneMath({0, 0, 0}, {0, 1, 0}), false, BadCase::Cut},
+        {"open box, caps off", [] { return Cube(true); }, PlaneMath({0, 0, 0}, {0, 1, 0}), false,
+         BadCase::Cut},
     };
     for (const auto& c : cases)
         for (Builder b : Both()) {
@@ -313,7 +342,8 @@ TEST_F(MeshSplitterTest, SkinnedMeshWithoutWhatSkinningNeedsIsRefused) {
     }
 }
 
-// --- Edge cases of the cut rules ----------------------------------------------------------------------------
+// --- Edge cases of the cut rules
+// ----------------------------------------------------------------------------
 
 TEST_F(MeshSplitterTest, MissingAttributesStayMissingInTheHalves) {
     const auto bare = Prism({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, 1);
@@ -377,8 +407,8 @@ TEST_F(MeshSplitterTest, CapVertexTangentFollowsItsNormal) {
         Vector3 normal;
         engine::Vector4 tangent;
     };
-    for (const Row& row : {Row{{0, 0, 1}, {-1, 0, 0, 0}}, Row{{0, 0, 0}, {0, 0, 0, 0}}, Row{{0, 1, 0}, {1, 0, 0, 0}},
-                           Row{{0, 0, -3}, {1, 0, 0, 0}}}) {
+    for (const Row& row : {Row{{0, 0, 1}, {-1, 0, 0, 0}}, Row{{0, 0, 0}, {0, 0, 0, 0}},
+                           Row{{0, 1, 0}, {1, 0, 0, 0}}, Row{{0, 0, -3}, {1, 0, 0, 0}}}) {
         c.AddCapVertex(0, row.normal);
         const engine::Vector4 t = c.tangentsNew.back();
         EXPECT_NEAR(t.x, row.tangent.x, 1e-6f);
@@ -552,8 +582,9 @@ TEST_F(MeshSplitterTest, BoxAcrossFourFacesGetsAFanFromItsLowestCorner) {
     };
     const CutOutcome cut = CutMesh(Cube(), PlaneMath({0, 0.1f, 0}, {0, 1, 0}), options);
     ASSERT_TRUE(cut.capsRan) << cut.refusal;
-    EXPECT_EQ(capPoints.size(), 8u);  // four corners and four points mid-side, where the faces' diagonals cross
-    EXPECT_EQ(sorted.size(), 4u);     // the mid-side points lie on straight runs
+    EXPECT_EQ(capPoints.size(),
+              8u);                 // four corners and four points mid-side, where the faces' diagonals cross
+    EXPECT_EQ(sorted.size(), 4u);  // the mid-side points lie on straight runs
     EXPECT_EQ(first, (Vector3{-0.5f, 0.1f, -0.5f}));
     ExpectClosedHalves(cut, 1);
 }
@@ -570,7 +601,8 @@ TEST_F(MeshSplitterTest, FanOverManyPointsOrdersByExactDirection) {
         ExpectClosedHalves(cut, Volume(*mesh));
         if (!cut.up) continue;
         const auto cap = CapTriangles(*cut.up, plane, [](Vector3 p) { return Vector2{p.x, p.z}; });
-        ExpectCapCovers(cap, {Circle(1, n, -3.14159265358979f / 2)}, std::fabs(SignedArea(Circle(1, n, -3.14159265358979f / 2))), -1);
+        ExpectCapCovers(cap, {Circle(1, n, -3.14159265358979f / 2)},
+                        std::fabs(SignedArea(Circle(1, n, -3.14159265358979f / 2))), -1);
     }
 }
 
@@ -618,7 +650,8 @@ TEST_F(MeshSplitterTest, HalvesKeepTheSourceSubmeshesWithCapsInTheFirst) {
     for (size_t t = 0; t < tris.size(); t += 3) {
         bool isTop = true;
         for (int k = 0; k < 3; ++k) isTop = isTop && mesh->vertices()[size_t(tris[t + size_t(k)])].y > 0.49f;
-        (isTop ? top : rest).insert((isTop ? top : rest).end(), tris.begin() + long(t), tris.begin() + long(t) + 3);
+        (isTop ? top : rest)
+            .insert((isTop ? top : rest).end(), tris.begin() + long(t), tris.begin() + long(t) + 3);
     }
     mesh->SetSubMeshCount(3);
     mesh->SetTriangles(rest, 0);
@@ -644,7 +677,8 @@ TEST_F(MeshSplitterTest, HalvesKeepTheSourceSubmeshesWithCapsInTheFirst) {
     EXPECT_EQ(three.down->subMeshCount(), 3);
 }
 
-// --- Small rules ---------------------------------------------------------------------------------------------
+// --- Small rules
+// ---------------------------------------------------------------------------------------------
 
 TEST(SplitterHelper, ComparesStrictlyWithinTheThreshold) {
     using H = bw::SplitterHelper;
@@ -684,11 +718,13 @@ TEST(MeshSolid, WatertightCatchesHolesFoldsAndReversedFaces) {
     const int mid = int(tj.size());
     tj.push_back({0.5f, 0.5f, 0});  // middle of the top face's edge from (0, 0.5, 0) to (1, 0.5, 0)
     for (size_t k = 0; k < b.tri.size(); k += 3) {
-        const Vector3 &p = b.v[size_t(b.tri[k])], &q = b.v[size_t(b.tri[k + 1])], &r = b.v[size_t(b.tri[k + 2])];
+        const Vector3 &p = b.v[size_t(b.tri[k])], &q = b.v[size_t(b.tri[k + 1])],
+                      &r = b.v[size_t(b.tri[k + 2])];
         const bool top = p.y > 0.4f && q.y > 0.4f && r.y > 0.4f;
         int onEdge = -1;
         for (int e = 0; e < 3 && top; ++e) {
-            const Vector3 &s = b.v[size_t(b.tri[k + size_t(e)])], &u = b.v[size_t(b.tri[k + size_t((e + 1) % 3)])];
+            const Vector3 &s = b.v[size_t(b.tri[k + size_t(e)])],
+                          &u = b.v[size_t(b.tri[k + size_t((e + 1) % 3)])];
             if (s.z == 0 && u.z == 0) onEdge = e;
         }
         if (onEdge < 0) {

@@ -27,12 +27,12 @@ Names Sorted(Names names) {
     return names;
 }
 
-const Names kInstalledByTheRoot = {"CoreServices::aiControllers",        "CoreServices::nameFilter",
-                                   "CoreServices::playerTextures",       "CoreServices::settingsLoadScene",
-                                   "FighterServices::bodyAuthoring",     "FighterServices::cameraFollow",
-                                   "FighterServices::coreManager",       "FighterServices::equipmentPlacement",
-                                   "FighterServices::settings",          "FighterServices::tutorialMoveSets",
-                                   "FlowServices::gameMasterFactory",    "MoveSetServices::storeDialog"};
+const Names kInstalledByTheRoot = {"CoreServices::aiControllers",     "CoreServices::nameFilter",
+                                   "CoreServices::playerTextures",    "CoreServices::settingsLoadScene",
+                                   "FighterServices::bodyAuthoring",  "FighterServices::cameraFollow",
+                                   "FighterServices::coreManager",    "FighterServices::equipmentPlacement",
+                                   "FighterServices::settings",       "FighterServices::tutorialMoveSets",
+                                   "FlowServices::gameMasterFactory", "MoveSetServices::storeDialog"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
 class HandRun : public FighterCombatTest {
@@ -49,7 +49,9 @@ struct NoFilter : bw::INameFilter {
     std::string Filter(std::string_view name) const override { return std::string(name); }
 };
 struct NoAi : bw::IAiControllerFactory {
-    engine::Component* AddAiController(engine::GameObject&, const bw::CustomAiObject*) override { return nullptr; }
+    engine::Component* AddAiController(engine::GameObject&, const bw::CustomAiObject*) override {
+        return nullptr;
+    }
 };
 struct NoTutorial : bw::ITutorialMoveSetSource {
     std::shared_ptr<bw::MoveSet> TutorialMoveSet() override { return nullptr; }
@@ -89,9 +91,9 @@ TEST(ServiceSlots, EveryLayerDeclaresItsSlotsUnderItsOwnName) {
     const Names all = bw::ServiceSlots::AllNames();
     for (const char* layer :
          {"CoreServices::", "MoveSetServices::", "FighterServices::", "CombatServices::", "InputServices::"})
-        EXPECT_TRUE(std::any_of(all.begin(), all.end(),
-                                [&](const std::string& n) { return n.rfind(layer, 0) == 0; }))
-            << layer;
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string& n) {
+            return n.rfind(layer, 0) == 0;
+        })) << layer;
     EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size()) << "two slots share a name";
 }
 
@@ -105,7 +107,8 @@ TEST_F(EmptySlot, ARequiredSlotThatNobodyFilledSaysWhichOneItIs) {
         animator->LoadDefaultMoveSet();
         ADD_FAILURE() << "an empty slot gave no error";
     } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("FighterServices::tutorialMoveSets"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("FighterServices::tutorialMoveSets"), std::string::npos)
+            << e.what();
     }
     engine::Log::SetStderrEnabled(true);
 }

@@ -71,7 +71,8 @@ protected:
     /// A transform whose position and up direction make the plane.
     static engine::Transform* Plane(Vector3 point, Vector3 normal) {
         GameObject* g = GameObject::Create("plane");
-        g->transform()->SetPositionAndRotation(point, Quaternion::FromToRotation(Vector3::up, normal.normalized()));
+        g->transform()->SetPositionAndRotation(point,
+                                               Quaternion::FromToRotation(Vector3::up, normal.normalized()));
         return g->transform();
     }
 
@@ -117,7 +118,8 @@ double VolumeOf(GameObject* g) {
     return mesh ? bw::MeshSolid::EnclosedVolume(mesh->vertices(), mesh->triangles()) : 0;
 }
 
-// --- Halves ----------------------------------------------------------------------------------------------------
+// --- Halves
+// ----------------------------------------------------------------------------------------------------
 
 TEST_F(SplitableTest, CubeThroughTwoOppositeEdgesGivesTwoHalvesOfHalfTheMass) {
     GameObject* cube = Object("cube", Cube());
@@ -174,7 +176,8 @@ TEST_F(SplitableTest, CubeCutFiveTimesKeepsItsMass) {
     Object("cube", Cube(), 1.0f);
     const Vector3 normals[] = {{1, 0.2f, 0}, {0, 1, 0.3f}, {0.3f, 0, 1}, {1, 1, 0}, {0, 1, -1}};
     for (const Vector3& n : normals) {
-        for (GameObject* g : Named("cube")) g->GetComponent<bw::Splitable>()->Split(Plane({0.05f, 0.03f, 0.02f}, n));
+        for (GameObject* g : Named("cube"))
+            g->GetComponent<bw::Splitable>()->Split(Plane({0.05f, 0.03f, 0.02f}, n));
         Frames(1);
     }
     double total = 0;
@@ -227,7 +230,8 @@ TEST_F(SplitableTest, TwoFiltersOnlyTheCrossedOneIsCut) {
     for (GameObject* h : halves) {
         ASSERT_EQ(h->transform()->childCount(), 1);
         GameObject* side = h->transform()->GetChild(0)->gameObject();
-        const bool has = side->GetComponent<engine::MeshFilter>() && side->GetComponent<engine::MeshRenderer>();
+        const bool has =
+            side->GetComponent<engine::MeshFilter>() && side->GetComponent<engine::MeshRenderer>();
         if (has) {
             ++kept;
             EXPECT_NEAR(VolumeOf(side), 1.0, 1e-5) << "the uncrossed cube stays whole";
@@ -246,7 +250,8 @@ TEST_F(SplitableTest, ConvexFalseStillGivesConvexColliders) {
     for (GameObject* h : halves) EXPECT_TRUE(h->GetComponent<engine::MeshCollider>()->convex());
 }
 
-// --- All or nothing ----------------------------------------------------------------------------------------------
+// --- All or nothing
+// ----------------------------------------------------------------------------------------------
 
 TEST_F(SplitableTest, RefusedOrEmptySplitsLeaveTheObjectAsItWas) {
     struct Case {
@@ -362,7 +367,8 @@ TEST_F(SplitableTest, TemplateHalvesReplaceTheObject) {
     EXPECT_NEAR(VolumeOf(other), 1.0, 1e-5);
 }
 
-// --- Splitters ---------------------------------------------------------------------------------------------------
+// --- Splitters
+// ---------------------------------------------------------------------------------------------------
 
 GameObject* SplitterBox(bool single, Vector3 at, Vector3 normal) {
     GameObject* g = GameObject::Create("splitter");
@@ -427,7 +433,8 @@ TEST_F(SplitableTest, PiecesRestOnTheFloorWithoutFallingThroughOrNaN) {
         g->GetComponent<bw::Splitable>()->SplitForce = 1;
     }
     Frames(10);
-    for (GameObject* g : {cube, l, pipe}) g->GetComponent<bw::Splitable>()->Split(Plane(g->transform()->position(), {1, 0.3f, 0.1f}));
+    for (GameObject* g : {cube, l, pipe})
+        g->GetComponent<bw::Splitable>()->Split(Plane(g->transform()->position(), {1, 0.3f, 0.1f}));
     Frames(150);
     int pieces = 0;
     for (const char* name : {"cube", "L", "pipe"})

@@ -4,19 +4,15 @@
 #include <memory>
 
 #include "content/combat/combat_content.h"
-#include "content/composition_root.h"
 #include "content/combat/fighter_wound_paint.h"
-#include "src/combat/particle_displayer.h"
-#include "engine/render/camera.h"
+#include "content/composition_root.h"
 #include "content/fighter/body_uv_atlas.h"
 #include "content/fighter/fighter_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/core/transform.h"
-#include "src/combat/blade_painter.h"
-#include "src/combat/paintable_child.h"
-#include "src/core/generic.h"
 #include "engine/math/rect.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -25,9 +21,13 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
 #include "src/combat/blade_paintable.h"
+#include "src/combat/blade_painter.h"
 #include "src/combat/paint_manager.h"
 #include "src/combat/paint_shaders.h"
 #include "src/combat/paintable.h"
+#include "src/combat/paintable_child.h"
+#include "src/combat/particle_displayer.h"
+#include "src/core/generic.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace bwtest {
@@ -44,7 +44,9 @@ std::shared_ptr<engine::Texture2D> Read(engine::RenderTexture& rt) {
     return t;
 }
 
-int Texel(float uv) { return int(uv * bw::Paintable::TEXTURE_SIZE); }
+int Texel(float uv) {
+    return int(uv * bw::Paintable::TEXTURE_SIZE);
+}
 
 /// A body piece with a paintable on the given mesh (at the world origin, no rotation).
 class WoundPaintGpuTest : public RenderTest {
@@ -77,7 +79,8 @@ TEST_F(WoundPaintGpuTest, OneTrianglePaintsInsideItsUVsOnly) {
     ASSERT_TRUE(p->initiated);
     // The quad's uv is its position + 0.5: this triangle covers the lower-left corner of the UV square.
     Vector4 corners[3] = {{-0.5f, -0.5f, 0, 0}, {0.1f, -0.5f, 0, 0}, {-0.5f, 0.1f, 0, 0}};
-    bw::PaintManager::instance()->paintTriangles(*p, corners, 3, 0.01f, 0.5f, 1.0f, engine::Color(1, 0, 0, 1));
+    bw::PaintManager::instance()->paintTriangles(*p, corners, 3, 0.01f, 0.5f, 1.0f,
+                                                 engine::Color(1, 0, 0, 1));
     auto mask = Read(*p->maskRenderTexture);
     EXPECT_GT(mask->GetPixel32(Texel(0.1f), Texel(0.1f)).r, 200);
     EXPECT_EQ(mask->GetPixel32(Texel(0.9f), Texel(0.9f)).r, 0);
@@ -97,7 +100,8 @@ TEST_F(WoundPaintGpuTest, UVIslandsCoverTheMeshAndTheExtendPassCrossesTheSeam) {
     EXPECT_GT(islands->GetPixel32(Texel(0.25f), Texel(0.5f)).r, 200);
     EXPECT_EQ(islands->GetPixel32(Texel(0.75f), Texel(0.5f)).r, 0);
 
-    Vector4 corners[6] = {{-1, -1, 0, 0}, {1, -1, 0, 0}, {1, 1, 0, 0}, {-1, -1, 0, 0}, {1, 1, 0, 0}, {-1, 1, 0, 0}};
+    Vector4 corners[6] = {{-1, -1, 0, 0}, {1, -1, 0, 0}, {1, 1, 0, 0},
+                          {-1, -1, 0, 0}, {1, 1, 0, 0},  {-1, 1, 0, 0}};
     bw::PaintManager::instance()->paintTriangles(*p, corners, 6, 0.01f, 0.5f, 1.0f);
     auto mask = Read(*p->maskRenderTexture);
     auto extend = Read(*p->extendIslandsRenderTexture);
@@ -137,8 +141,10 @@ TEST_F(WoundPaintGpuTest, StabIntoTheForearmPaintsOnlyItsAtlasCell) {
     const Vector3 centre = forearm->transform()->position();
     edge->transform()->SetPosition(centre + Vector3(0, 0.06f, 0));
     auto* painter = edge->AddComponent<bw::BladePainter>();
-    painter->position0 = engine::Ref<engine::Transform>(engine::GameObject::Create("P0", edge->transform())->transform());
-    painter->position1 = engine::Ref<engine::Transform>(engine::GameObject::Create("P1", edge->transform())->transform());
+    painter->position0 =
+        engine::Ref<engine::Transform>(engine::GameObject::Create("P0", edge->transform())->transform());
+    painter->position1 =
+        engine::Ref<engine::Transform>(engine::GameObject::Create("P1", edge->transform())->transform());
     painter->position0->SetLocalPosition(Vector3(0, 0, -0.03f));
     painter->position1->SetLocalPosition(Vector3(0, 0, 0.03f));
     painter->bladePaintables.push_back(engine::Ref<bw::BladePaintable>(target));
@@ -154,8 +160,10 @@ TEST_F(WoundPaintGpuTest, StabIntoTheForearmPaintsOnlyItsAtlasCell) {
     for (int y = 0; y < mask->height(); y += 2)
         for (int x = 0; x < mask->width(); x += 2) {
             if (mask->GetPixel32(x, y).a == 0) continue;
-            const float u = (float(x) + 0.5f) / float(mask->width()), v = (float(y) + 0.5f) / float(mask->height());
-            const bool in = u >= cell.x && u <= cell.x + cell.width && v >= cell.y && v <= cell.y + cell.height;
+            const float u = (float(x) + 0.5f) / float(mask->width()),
+                        v = (float(y) + 0.5f) / float(mask->height());
+            const bool in =
+                u >= cell.x && u <= cell.x + cell.width && v >= cell.y && v <= cell.y + cell.height;
             (in ? inside : outside)++;
         }
     EXPECT_GT(inside, 20);
@@ -182,7 +190,8 @@ TEST_F(RenderTest, BloodDecalsAreDrawnWhereTheyLanded) {
     auto screen = Frame(2);
     const engine::Color32 centre = PixelOf(*screen, *camera, Vector3::zero);
     EXPECT_EQ(Hue(centre), 'r') << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
-    EXPECT_LT(Brightness(PixelOf(*screen, *camera, Vector3(0.6f, 0, 0.6f))), 5) << "a parked slot shows nothing";
+    EXPECT_LT(Brightness(PixelOf(*screen, *camera, Vector3(0.6f, 0, 0.6f))), 5)
+        << "a parked slot shows nothing";
 }
 
 }  // namespace

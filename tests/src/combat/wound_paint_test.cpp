@@ -89,7 +89,9 @@ TEST_F(WoundPaintTest, MovingEdgeTrianglesCoverTheSweptQuadExactly) {
     ExpectNear(Corner(*paintable, 4), d);
     ExpectNear(Corner(*paintable, 5), b);
     // The shared diagonal B-C splits the quad; the two areas add up to the quad's, so nothing overlaps.
-    auto area = [](Vector3 x, Vector3 y, Vector3 z) { return 0.5f * Vector3::Cross(y - x, z - x).magnitude(); };
+    auto area = [](Vector3 x, Vector3 y, Vector3 z) {
+        return 0.5f * Vector3::Cross(y - x, z - x).magnitude();
+    };
     EXPECT_NEAR(area(a, b, c) + area(c, d, b), (0.1f + 2 * w) * 1.0f, 1e-5f);
 }
 
@@ -104,7 +106,8 @@ TEST_F(WoundPaintTest, OlderEdgeUsesEachPointsOwnUpAxis) {
 TEST_F(WoundPaintTest, StillEdgePaintsBandTwiceTheDrawerWidth) {
     painter->DoDraw();
     ASSERT_EQ(paintable->trianglePointLength, 6);
-    EXPECT_NEAR(Vector3::Distance(Corner(*paintable, 0), Corner(*paintable, 2)), 2 * painter->drawerWidth, 1e-6f);
+    EXPECT_NEAR(Vector3::Distance(Corner(*paintable, 0), Corner(*paintable, 2)), 2 * painter->drawerWidth,
+                1e-6f);
     EXPECT_TRUE(std::isfinite(Corner(*paintable, 4).y));
 }
 
@@ -152,7 +155,8 @@ TEST_F(WoundPaintTest, MeshTakesTheFirst332TrianglesAndReusesItsCorners) {
     paintable->paintable = engine::Ref<bw::IPaintable>(fake);
     const Vector4* storage = paintable->trianglePoints.data();
     for (int i = 0; i < 400; ++i)
-        paintable->AddDrawableTriangle({Vector3(float(i), 0, 0), Vector3(float(i), 1, 0), Vector3(float(i), 0, 1)});
+        paintable->AddDrawableTriangle(
+            {Vector3(float(i), 0, 0), Vector3(float(i), 1, 0), Vector3(float(i), 0, 1)});
     EXPECT_EQ(paintable->trianglePointLength, 996);
     ExpectNear(Corner(*paintable, 993), Vector3(331, 0, 0));
     paintable->DrawPoints();
@@ -187,7 +191,8 @@ TEST_F(WoundPaintTest, PaintWithoutColourIsOpaqueRedAndPointListIsCut) {
 
 TEST_F(WoundPaintTest, PainterSkipsPaintablesThatAreGone) {
     GameObject* other = GameObject::Create("Other");
-    painter->bladePaintables.push_back(engine::Ref<bw::BladePaintable>(other->AddComponent<bw::BladePaintable>()));
+    painter->bladePaintables.push_back(
+        engine::Ref<bw::BladePaintable>(other->AddComponent<bw::BladePaintable>()));
     engine::DestroyImmediate(other);
     painter->DoDraw();
     EXPECT_EQ(paintable->trianglePointLength, 6);
@@ -202,19 +207,42 @@ struct TriCase {
 
 TEST(TriTriIntersection, CaseTable) {
     const TriCase cases[] = {
-        {"crossing", {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {{0, -1, 0}, {0, 1, 0}, {0, 1, 2}}, true,
-         {0, 0, 0}, {0, 0, 1}},
-        {"sharing an edge", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, true,
-         {0, 0, 0}, {1, 0, 0}},
-        {"coplanar overlapping", {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}}, {{0.5f, 0, 0.5f}, {3, 0, 0.5f}, {0.5f, 0, 3}},
-         true, {}, {}},
-        {"coplanar apart", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{5, 0, 5}, {6, 0, 5}, {5, 0, 6}}, false, {}, {}},
+        {"crossing",
+         {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}},
+         {{0, -1, 0}, {0, 1, 0}, {0, 1, 2}},
+         true,
+         {0, 0, 0},
+         {0, 0, 1}},
+        {"sharing an edge",
+         {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+         true,
+         {0, 0, 0},
+         {1, 0, 0}},
+        {"coplanar overlapping",
+         {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}},
+         {{0.5f, 0, 0.5f}, {3, 0, 0.5f}, {0.5f, 0, 3}},
+         true,
+         {},
+         {}},
+        {"coplanar apart",
+         {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+         {{5, 0, 5}, {6, 0, 5}, {5, 0, 6}},
+         false,
+         {},
+         {}},
         {"disjoint", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{5, -1, 5}, {5, 1, 5}, {5, 1, 6}}, false, {}, {}},
-        {"parallel planes", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {0, 1, 1}}, false, {}, {}},
+        {"parallel planes",
+         {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+         {{0, 1, 0}, {1, 1, 0}, {0, 1, 1}},
+         false,
+         {},
+         {}},
     };
     for (const TriCase& c : cases) {
         SCOPED_TRACE(c.name);
-        bw::IntersectionInfo hit = bw::TriTriIntersection::TrisIntersect(c.p[0], c.p[1], c.p[2], c.t[0], c.t[1], c.t[2]);
+        bw::IntersectionInfo hit =
+            bw::TriTriIntersection::TrisIntersect(c.p[0], c.p[1], c.p[2], c.t[0], c.t[1], c.t[2]);
         EXPECT_EQ(hit.intersects, c.intersects);
         if (!c.intersects) {
             EXPECT_EQ(hit.intersectionPoint1, Vector3::zero);

@@ -68,7 +68,8 @@ protected:
     void Touch(const std::string& name, int ageSeconds = 0) {
         fs::create_directories(folder());
         std::ofstream(folder() / name) << name;
-        fs::last_write_time(folder() / name, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+        fs::last_write_time(folder() / name,
+                            fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
     }
 };
 
@@ -150,9 +151,10 @@ TEST_F(CustomLogTest, ASecondLoggerDestroysItself) {
 TEST_F(CustomLogTest, WithoutAFolderItCanWriteTheLogStaysOnStderrAndSaysSo) {
     std::ofstream(folder()) << "a file where the folder should be";
     std::vector<std::string> errors;
-    int sub = engine::Log::messageReceived().Subscribe([&](std::string_view m, std::string_view, engine::LogType t) {
-        if (t == engine::LogType::Error) errors.emplace_back(m);
-    });
+    int sub = engine::Log::messageReceived().Subscribe(
+        [&](std::string_view m, std::string_view, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.emplace_back(m);
+        });
     bw::CustomLog* log = StartLogger();
     engine::Log::messageReceived().Unsubscribe(sub);
     EXPECT_FALSE(log->customLogging);
@@ -173,7 +175,8 @@ TEST_F(CustomLogTest, WorkersLoggingWhileTheFileOpensAndClosesDoNotRace) {
     std::vector<std::thread> workers;
     for (int w = 0; w < 3; ++w)
         workers.emplace_back([&, w] {
-            for (int i = 0; !stop; ++i) engine::Log::Info("worker " + std::to_string(w) + " line " + std::to_string(i));
+            for (int i = 0; !stop; ++i)
+                engine::Log::Info("worker " + std::to_string(w) + " line " + std::to_string(i));
         });
     for (int round = 0; round < 20; ++round) engine::DestroyImmediate(StartLogger()->gameObject());
     bw::CustomLog* last = StartLogger();

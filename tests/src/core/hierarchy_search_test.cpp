@@ -88,9 +88,11 @@ TEST_F(SceneHelpersTest, DirectionDotBetweenTransforms) {
     engine::GameObject* a = engine::GameObject::Create("a");
     engine::GameObject* b = engine::GameObject::Create("b");
     b->transform()->SetPosition(engine::Vector3(0, 0, 5));
-    EXPECT_FLOAT_EQ(Generic::GetDirectionDotProductBetweenTwoTransforms(*a->transform(), *b->transform()), 1.0f);
+    EXPECT_FLOAT_EQ(Generic::GetDirectionDotProductBetweenTwoTransforms(*a->transform(), *b->transform()),
+                    1.0f);
     b->transform()->SetPosition(engine::Vector3(-3, 0, 0));
-    EXPECT_FLOAT_EQ(Generic::GetDirectionDotProductBetweenTwoTransforms(*a->transform(), *b->transform()), 0.0f);
+    EXPECT_FLOAT_EQ(Generic::GetDirectionDotProductBetweenTwoTransforms(*a->transform(), *b->transform()),
+                    0.0f);
     b->transform()->SetPosition(engine::Vector3(0, 0, 0.000001f));
     EXPECT_EQ(Generic::GetDirectionDotProductBetweenTwoTransforms(*a->transform(), *b->transform()), 0.0f);
 }

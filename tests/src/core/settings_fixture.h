@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "src/core/settings_helper.h"
 #include "src/core/core_services.h"
+#include "src/core/settings_helper.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {

@@ -31,7 +31,8 @@ struct HubFile {
 
 const HubFile kFiles[] = {
     {"Settings.json", S::GetSettingsSavePath, S::LoadPlayerSettings, S::SavePlayerSettings},
-    {"TutorialSettings.json", S::GetTutorialSettingsSavePath, S::LoadTutorialSettings, S::SaveTutorialSettings},
+    {"TutorialSettings.json", S::GetTutorialSettingsSavePath, S::LoadTutorialSettings,
+     S::SaveTutorialSettings},
     {"Persistent.json", S::GetPersistentSaveSavePath, S::LoadPersistentSave, S::SavePersistentSave},
     {"BanList.json", S::GetSettingsBanListPath, S::LoadBanList, S::SaveBanList},
 };
@@ -150,7 +151,8 @@ TEST_F(SettingsGetters, WithoutAnyFileGiveTheDefaults) {
 TEST_F(SettingsGetters, SensitivitiesRoundToTwoDecimalsHalvesToEven) {
     const struct {
         float stored, read;
-    } cases[] = {{0.125f, 0.12f}, {0.375f, 0.38f}, {0.5f, 0.5f}, {0.126f, 0.13f}, {2.0f, 2.0f}, {150.f, 150.f}};
+    } cases[] = {{0.125f, 0.12f}, {0.375f, 0.38f}, {0.5f, 0.5f},
+                 {0.126f, 0.13f}, {2.0f, 2.0f},    {150.f, 150.f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         S::SetMouseSensitivity(c.stored);
@@ -163,8 +165,13 @@ TEST_F(SettingsGetters, SensitivitiesRoundToTwoDecimalsHalvesToEven) {
 TEST_F(SettingsGetters, GainsReadAsDecibelsOfTheClampedGain) {
     const struct {
         float gain, decibels;
-    } cases[] = {{1.f, 0.f},        {0.5f, -6.0206f},  {0.f, -80.f},   {0.0002f, -73.9794f},
-                 {1e30f, 0.f},      {-3.f, -80.f},     {std::numeric_limits<float>::quiet_NaN(), -80.f}};
+    } cases[] = {{1.f, 0.f},
+                 {0.5f, -6.0206f},
+                 {0.f, -80.f},
+                 {0.0002f, -73.9794f},
+                 {1e30f, 0.f},
+                 {-3.f, -80.f},
+                 {std::numeric_limits<float>::quiet_NaN(), -80.f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gain);
         S::SetMasterVolume(c.gain);
@@ -198,8 +205,8 @@ TEST_F(SettingsGetters, VoiceChatDeafensBelowTheSmallestAudibleGain) {
 TEST_F(SettingsGetters, QualityPreferencesMapToShadowResolutionAndBloodBudget) {
     const struct {
         int quality, shadow, blood;
-    } cases[] = {{0, 256, 500},     {1, 512, 3500},     {2, 1024, 7000},
-                 {3, 2048, 10000},  {4, 4096, 15000},   {5, 256, 500},  {-1, 256, 500}};
+    } cases[] = {{0, 256, 500},    {1, 512, 3500}, {2, 1024, 7000}, {3, 2048, 10000},
+                 {4, 4096, 15000}, {5, 256, 500},  {-1, 256, 500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quality);
         bw::PreferenceStore::SetInt("ShadowQuality", c.quality);
@@ -275,7 +282,8 @@ TEST_F(SettingsProgress, AWinCountsAndKeepsTheHardestDifficulty) {
 }
 
 TEST_F(SettingsProgress, BanItemsAreRemovedByIdentityAndSavedOnlyWhenAsked) {
-    auto banned = std::make_shared<bw::BanItem>(bw::BanItem{"10.0.0.2", "Grief", bw::TolvaneServerType::DirectIp});
+    auto banned =
+        std::make_shared<bw::BanItem>(bw::BanItem{"10.0.0.2", "Grief", bw::TolvaneServerType::DirectIp});
     S::AddItemToBanList(banned);
     EXPECT_FALSE(fs::exists(S::GetSettingsBanListPath()));
     auto lookalike = std::make_shared<bw::BanItem>(*banned);

@@ -60,7 +60,8 @@ std::vector<Case> Cases() {
         for (const HostileFile& f : kFiles) {
             std::string complete;
             std::FILE* in = std::fopen(
-                (fs::path(BLADEWORK_SETTINGS_GOLDEN_DIR) / (std::string("complete_") + f.name)).c_str(), "rb");
+                (fs::path(BLADEWORK_SETTINGS_GOLDEN_DIR) / (std::string("complete_") + f.name)).c_str(),
+                "rb");
             for (int c; in && (c = std::fgetc(in)) != EOF;) complete += char(c);
             if (in) std::fclose(in);
             cases.push_back({what, f.name, make(complete), ""});
@@ -75,7 +76,8 @@ std::vector<Case> Cases() {
         cases.push_back({what, file, std::move(text), std::move(expected)});
     };
     // Wrong types and numbers a member cannot hold refuse the whole file.
-    add("wrong type", "Settings.json", R"({"playerAudioSettings": {"masterVolume": 0.3, "musicVolume": "loud"}})");
+    add("wrong type", "Settings.json",
+        R"({"playerAudioSettings": {"masterVolume": 0.3, "musicVolume": "loud"}})");
     add("wrong type", "Settings.json", R"({"playerGenericSettings": {"showFPS": 1}})");
     add("wrong type", "Settings.json", R"({"playerCameraSettings": []})");
     add("wrong type", "TutorialSettings.json", R"({"firstLoad": "no"})");
@@ -112,11 +114,13 @@ std::vector<Case> Cases() {
         bw::SettingsJson::Write(bw::PlayerSettings()));
     bw::PersistentSave save;
     save.wins = 3;
-    add("out-of-range enum", "Persistent.json", R"({"wins": 3, "hardestWin": 3})", bw::SettingsJson::Write(save));
+    add("out-of-range enum", "Persistent.json", R"({"wins": 3, "hardestWin": 3})",
+        bw::SettingsJson::Write(save));
     bw::BanList bans;
-    bans.banItems.push_back(std::make_shared<bw::BanItem>(bw::BanItem{"1.2.3.4", "x", bw::TolvaneServerType::Steam}));
-    add("out-of-range enum", "BanList.json", R"({"banItems": [{"address": "1.2.3.4", "name": "x", "type": 9}]})",
-        bw::SettingsJson::Write(bans));
+    bans.banItems.push_back(
+        std::make_shared<bw::BanItem>(bw::BanItem{"1.2.3.4", "x", bw::TolvaneServerType::Steam}));
+    add("out-of-range enum", "BanList.json",
+        R"({"banItems": [{"address": "1.2.3.4", "name": "x", "type": 9}]})", bw::SettingsJson::Write(bans));
     return cases;
 }
 
@@ -230,7 +234,8 @@ TEST_F(SettingsHostileFiles, SettingsToolSaysWhatItWouldKeepAndReset) {
     out = RunTool("check " + (dir / "Settings.json").string(), &status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("the player's settings"), std::string::npos) << out;
-    EXPECT_NE(out.find("playerCameraSettings.cameraFov: 500 is outside 1..179, reads as 60"), std::string::npos)
+    EXPECT_NE(out.find("playerCameraSettings.cameraFov: 500 is outside 1..179, reads as 60"),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("playerAudioSettings.masterVolum"), std::string::npos) << out;
     EXPECT_NE(out.find("playerAudioSettings.masterVolume"), std::string::npos) << out;  // missing
@@ -241,7 +246,8 @@ TEST_F(SettingsHostileFiles, SettingsToolSaysWhatItWouldKeepAndReset) {
     EXPECT_NE(out.find("the tutorial flags"), std::string::npos) << out;
     EXPECT_NE(out.find("refused: firstLoad: expected true or false, got a number"), std::string::npos) << out;
 
-    Write(dir / "KeyBindings.json", R"({"customInputActions": [{"inputActionName": "Jump", "customKeyBind": []}]})");
+    Write(dir / "KeyBindings.json",
+          R"({"customInputActions": [{"inputActionName": "Jump", "customKeyBind": []}]})");
     out = RunTool("check " + (dir / "KeyBindings.json").string(), &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("the key bindings"), std::string::npos) << out;

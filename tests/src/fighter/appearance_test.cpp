@@ -86,7 +86,8 @@ TEST_F(AppearanceTest, SeeThroughDoublesSitOnLayer18WithTheRenderersPoseAndMesh)
     doubler->playerHealth = engine::Ref<bw::PlayerHealth>(health);
     fighter->SetActive(true);
 
-    EXPECT_EQ(torso->GetComponent<engine::MeshRenderer>()->shadowCastingMode, engine::ShadowCastingMode::ShadowsOnly);
+    EXPECT_EQ(torso->GetComponent<engine::MeshRenderer>()->shadowCastingMode,
+              engine::ShadowCastingMode::ShadowsOnly);
     EXPECT_EQ(hidden->GetComponent<engine::MeshRenderer>()->shadowCastingMode, engine::ShadowCastingMode::On);
     EXPECT_EQ(bare->GetComponent<engine::MeshRenderer>()->shadowCastingMode, engine::ShadowCastingMode::On);
     std::vector<GameObject*> doubles;

@@ -27,7 +27,8 @@ protected:
             max = std::max(max, e);
         }
         const Quaternion hip = PhysicsBone(f, J::HIP)->transform()->rotation();
-        const Quaternion wanted = Sphere(f)->rotation() * AnimatedBone(f, J::HIP)->transform()->localRotation();
+        const Quaternion wanted =
+            Sphere(f)->rotation() * AnimatedBone(f, J::HIP)->transform()->localRotation();
         const float e = AngleBetween(hip, wanted);
         sum += e;
         max = std::max(max, e);
@@ -35,12 +36,17 @@ protected:
         return sum / float(bw::kJointTypeCount);
     }
     static engine::Rigidbody* Sphere(bw::PlayerHealth& f) {
-        return bw::Generic::FindChildObject(f.physicalPlayer->transform(), "HipSphere")->GetComponent<engine::Rigidbody>();
+        return bw::Generic::FindChildObject(f.physicalPlayer->transform(), "HipSphere")
+            ->GetComponent<engine::Rigidbody>();
     }
-    static bw::RotatePlayer* Turner(bw::PlayerHealth& f) { return Sphere(f)->GetComponent<bw::RotatePlayer>(); }
+    static bw::RotatePlayer* Turner(bw::PlayerHealth& f) {
+        return Sphere(f)->GetComponent<bw::RotatePlayer>();
+    }
     static float Yaw(const Quaternion& q) { return q.eulerAngles().y; }
     static float Signed(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
-    static bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    static bool Finite(const Vector3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
 };
 
 TEST_F(FighterBody, StandsInItsStanceForAMinuteAndTracksTheAnimatedBones) {
@@ -64,8 +70,10 @@ TEST_F(FighterBody, StandsInItsStanceForAMinuteAndTracksTheAnimatedBones) {
         highHip = std::max(highHip, HipHeight(*f));
         ++samples;
     }
-    std::printf("standing 60 s: mean tracking error %.2f deg (worst sample %.2f, worst joint %.2f), hip height %.3f..%.3f m\n",
-                meanSum / float(samples), worstMean, worstJoint, lowHip, highHip);
+    std::printf(
+        "standing 60 s: mean tracking error %.2f deg (worst sample %.2f, worst joint %.2f), hip height "
+        "%.3f..%.3f m\n",
+        meanSum / float(samples), worstMean, worstJoint, lowHip, highHip);
     EXPECT_LT(worstMean, 3.0f);
     EXPECT_GT(lowHip, 0.9f);
     EXPECT_LT(highHip, 1.1f);
@@ -75,7 +83,8 @@ TEST_F(FighterBody, StandsInItsStanceForAMinuteAndTracksTheAnimatedBones) {
 
 /// The physical elbow's bend about the bone's y axis, degrees.
 float ElbowBend(GameObject& elbow) {
-    const Quaternion local = Quaternion::Inverse(elbow.transform()->parent()->rotation()) * elbow.transform()->rotation();
+    const Quaternion local =
+        Quaternion::Inverse(elbow.transform()->parent()->rotation()) * elbow.transform()->rotation();
     const float sign = local.w < 0 ? -1.0f : 1.0f;  // the same rotation with w >= 0 reads in -180..180
     return 2.0f * std::atan2(sign * local.y, sign * local.w) * engine::Mathf::Rad2Deg;
 }
@@ -123,8 +132,8 @@ TEST_F(FighterBody, WalksForwardWhileMoveForwardIsHeld) {
         const Vector3 moved = HipPosition(*f) - start;
         const Vector3 facing = Quaternion::Euler(0, yaw, 0) * Vector3::forward;
         const float forward = Vector3::Dot(moved, facing);
-        std::printf("walking 5 s facing %.0f deg: %.2f m forward, %.2f m sideways, hip never below %.2f m\n", yaw,
-                    forward, Vector3::Cross(facing, moved).y, lowHip);
+        std::printf("walking 5 s facing %.0f deg: %.2f m forward, %.2f m sideways, hip never below %.2f m\n",
+                    yaw, forward, Vector3::Cross(facing, moved).y, lowHip);
         EXPECT_GE(forward, 1.0f);
         EXPECT_GT(lowHip, 0.85f);
         EXPECT_GT(lowUp, 0.9f);
@@ -150,7 +159,8 @@ TEST_F(FighterBody, TurnsAQuarterAtItsRateAndTheHipFollows) {
         Step();
         ++steps;
     }
-    std::printf("turning 90 deg: the ball reached %.2f deg after %.3f s\n", Yaw(Sphere(*f)->rotation()), steps * kStep);
+    std::printf("turning 90 deg: the ball reached %.2f deg after %.3f s\n", Yaw(Sphere(*f)->rotation()),
+                steps * kStep);
     EXPECT_NEAR(steps * kStep, 0.89, 0.011);  // 100 deg/s, stopping within 1 deg of the target
     Seconds(1.5);
     EXPECT_NEAR(Yaw(Sphere(*f)->rotation()), 89.0f, 0.01f);

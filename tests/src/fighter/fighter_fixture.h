@@ -60,14 +60,15 @@ protected:
         f->transform()->SetRotation(engine::Quaternion::Euler(0.0f, yaw, 0.0f));
         auto* health = f->GetComponent<bw::PlayerHealth>();
         health->OnlyPhysical();
-        if (withMoveSet) health->playerAnimator->SetMoveSet(bw::FighterDemoMoveSet::Build(twoHanded), false, true);
+        if (withMoveSet)
+            health->playerAnimator->SetMoveSet(bw::FighterDemoMoveSet::Build(twoHanded), false, true);
         return health;
     }
 
     /// A sword in the fighter's hand (right by default).
     engine::GameObject* Arm(bw::PlayerHealth& fighter, bool twoHanded = false, bool left = false) {
-        engine::GameObject* sword = engine::Templates::Instantiate(twoHanded ? bw::TestSword::kTwoHandedTemplate
-                                                                             : bw::TestSword::kTemplate);
+        engine::GameObject* sword = engine::Templates::Instantiate(
+            twoHanded ? bw::TestSword::kTwoHandedTemplate : bw::TestSword::kTemplate);
         bw::Hand& hand = left ? *fighter.leftHand : *fighter.rightHand;
         EXPECT_TRUE(bw::TestSword::PutInHand(*sword, hand, fighter));
         return sword;
@@ -82,7 +83,9 @@ protected:
     static engine::GameObject* AnimatedBone(bw::PlayerHealth& f, bw::JointType joint) {
         return bw::Generic::FindChildObject(f.playerAnimator->transform(), bw::EnumName(joint));
     }
-    static float HipHeight(bw::PlayerHealth& f) { return PhysicsBone(f, bw::JointType::HIP)->transform()->position().y; }
+    static float HipHeight(bw::PlayerHealth& f) {
+        return PhysicsBone(f, bw::JointType::HIP)->transform()->position().y;
+    }
     static engine::Vector3 HipPosition(bw::PlayerHealth& f) {
         return PhysicsBone(f, bw::JointType::HIP)->transform()->position();
     }

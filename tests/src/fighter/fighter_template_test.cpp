@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "content/fighter/fighter_skeleton.h"
+#include "engine/render/text_mesh.h"
 #include "src/combat/weapon_damageable_body_part.h"
 #include "src/combat/weapon_damageable_part.h"
-#include "engine/render/text_mesh.h"
 #include "src/fighter/ball_movement.h"
 #include "src/fighter/configurable_joint_script.h"
 #include "src/fighter/generate_active_rigidbody.h"
@@ -50,21 +50,216 @@ const Vector3 X(1, 0, 0), Y(0, 1, 0);
 // bend).
 const std::vector<RigRow>& Rows() {
     static const std::vector<RigRow> rows = {
-        {J::SPINE1, J::HIP, 20, M::Limited, M::Limited, -20, 45, 45, 45, X, 7000, 0.09f, kSpineList, {"x", "y", "z"}},
-        {J::SPINE2, J::SPINE1, 20, M::Limited, M::Limited, -20, 45, 45, 45, X, 6000, 0.09f, kSpineList, {"x", "y", "z"}},
-        {J::NECK, J::SPINE2, 20, M::Limited, M::Limited, -20, 45, 45, 45, X, 1000, 0.09f, kDefaultList, {"x", "y", "z"}},
-        {J::SCAPULA_LEFT, J::SPINE2, 20, M::Limited, M::Limited, -30, 30, 30, 30, X, 4000, 0.09f, kDefaultList, {"x", "y", "z"}},
-        {J::SCAPULA_RIGHT, J::SPINE2, 20, M::Limited, M::Limited, -30, 30, 30, 30, X, 4000, 0.09f, kDefaultList, {"x", "y", "z"}},
-        {J::SHOULDER_LEFT, J::SCAPULA_LEFT, 10, M::Limited, M::Limited, -90, 90, 150, 150, X, 2000, 0.09f, kDefaultList, {"x", "y", "z"}},
-        {J::SHOULDER_RIGHT, J::SCAPULA_RIGHT, 10, M::Limited, M::Limited, -90, 90, 150, 150, X, 2000, 0.09f, kDefaultList, {"x", "y", "z"}},
-        {J::ELBOW_LEFT, J::SHOULDER_LEFT, 5, M::Limited, M::Locked, 0, 160, 0, 0, Y, 2000, 0.09f, kDefaultList, {"y", "x", "z"}},
-        {J::ELBOW_RIGHT, J::SHOULDER_RIGHT, 5, M::Limited, M::Locked, -160, 0, 0, 0, Y, 2000, 0.09f, kDefaultList, {"y", "x", "z"}},
-        {J::WRIST_LEFT, J::ELBOW_LEFT, 2.5f, M::Limited, M::Limited, -180, 180, 120, 120, X, 1000, 0.05f, kDefaultList, {"x", "y", "z"}},
-        {J::WRIST_RIGHT, J::ELBOW_RIGHT, 2.5f, M::Limited, M::Limited, -180, 180, 120, 120, X, 1000, 0.05f, kDefaultList, {"x", "y", "z"}},
-        {J::HIP_JOINT_LEFT, J::HIP, 20, M::Limited, M::Limited, -120, 120, 120, 120, X, 4500, 0.09f, kHipList, {"x", "y", "z"}},
-        {J::HIP_JOINT_RIGHT, J::HIP, 20, M::Limited, M::Limited, -120, 120, 120, 120, X, 4500, 0.09f, kHipList, {"x", "y", "z"}},
-        {J::KNEE_LEFT, J::HIP_JOINT_LEFT, 10, M::Limited, M::Locked, 0, 160, 0, 0, X, 4500, 0.09f, kSpineList, {"x", "y", "z"}},
-        {J::KNEE_RIGHT, J::HIP_JOINT_RIGHT, 10, M::Limited, M::Locked, 0, 160, 0, 0, X, 4500, 0.09f, kSpineList, {"x", "y", "z"}},
+        {J::SPINE1,
+         J::HIP,
+         20,
+         M::Limited,
+         M::Limited,
+         -20,
+         45,
+         45,
+         45,
+         X,
+         7000,
+         0.09f,
+         kSpineList,
+         {"x", "y", "z"}},
+        {J::SPINE2,
+         J::SPINE1,
+         20,
+         M::Limited,
+         M::Limited,
+         -20,
+         45,
+         45,
+         45,
+         X,
+         6000,
+         0.09f,
+         kSpineList,
+         {"x", "y", "z"}},
+        {J::NECK,
+         J::SPINE2,
+         20,
+         M::Limited,
+         M::Limited,
+         -20,
+         45,
+         45,
+         45,
+         X,
+         1000,
+         0.09f,
+         kDefaultList,
+         {"x", "y", "z"}},
+        {J::SCAPULA_LEFT,
+         J::SPINE2,
+         20,
+         M::Limited,
+         M::Limited,
+         -30,
+         30,
+         30,
+         30,
+         X,
+         4000,
+         0.09f,
+         kDefaultList,
+         {"x", "y", "z"}},
+        {J::SCAPULA_RIGHT,
+         J::SPINE2,
+         20,
+         M::Limited,
+         M::Limited,
+         -30,
+         30,
+         30,
+         30,
+         X,
+         4000,
+         0.09f,
+         kDefaultList,
+         {"x", "y", "z"}},
+        {J::SHOULDER_LEFT,
+         J::SCAPULA_LEFT,
+         10,
+         M::Limited,
+         M::Limited,
+         -90,
+         90,
+         150,
+         150,
+         X,
+         2000,
+         0.09f,
+         kDefaultList,
+         {"x", "y", "z"}},
+        {J::SHOULDER_RIGHT,
+         J::SCAPULA_RIGHT,
+         10,
+         M::Limited,
+         M::Limited,
+         -90,
+         90,
+         150,
+         150,
+         X,
+         2000,
+         0.09f,
+         kDefaultList,
+         {"x", "y", "z"}},
+        {J::ELBOW_LEFT,
+         J::SHOULDER_LEFT,
+         5,
+         M::Limited,
+         M::Locked,
+         0,
+         160,
+         0,
+         0,
+         Y,
+         2000,
+         0.09f,
+         kDefaultList,
+         {"y", "x", "z"}},
+        {J::ELBOW_RIGHT,
+         J::SHOULDER_RIGHT,
+         5,
+         M::Limited,
+         M::Locked,
+         -160,
+         0,
+         0,
+         0,
+         Y,
+         2000,
+         0.09f,
+         kDefaultList,
+         {"y", "x", "z"}},
+        {J::WRIST_LEFT,
+         J::ELBOW_LEFT,
+         2.5f,
+         M::Limited,
+         M::Limited,
+         -180,
+         180,
+         120,
+         120,
+         X,
+         1000,
+         0.05f,
+         kDefaultList,
+         {"x", "y", "z"}},
+        {J::WRIST_RIGHT,
+         J::ELBOW_RIGHT,
+         2.5f,
+         M::Limited,
+         M::Limited,
+         -180,
+         180,
+         120,
+         120,
+         X,
+         1000,
+         0.05f,
+         kDefaultList,
+         {"x", "y", "z"}},
+        {J::HIP_JOINT_LEFT,
+         J::HIP,
+         20,
+         M::Limited,
+         M::Limited,
+         -120,
+         120,
+         120,
+         120,
+         X,
+         4500,
+         0.09f,
+         kHipList,
+         {"x", "y", "z"}},
+        {J::HIP_JOINT_RIGHT,
+         J::HIP,
+         20,
+         M::Limited,
+         M::Limited,
+         -120,
+         120,
+         120,
+         120,
+         X,
+         4500,
+         0.09f,
+         kHipList,
+         {"x", "y", "z"}},
+        {J::KNEE_LEFT,
+         J::HIP_JOINT_LEFT,
+         10,
+         M::Limited,
+         M::Locked,
+         0,
+         160,
+         0,
+         0,
+         X,
+         4500,
+         0.09f,
+         kSpineList,
+         {"x", "y", "z"}},
+        {J::KNEE_RIGHT,
+         J::HIP_JOINT_RIGHT,
+         10,
+         M::Limited,
+         M::Locked,
+         0,
+         160,
+         0,
+         0,
+         X,
+         4500,
+         0.09f,
+         kSpineList,
+         {"x", "y", "z"}},
     };
     return rows;
 }
@@ -116,7 +311,8 @@ TEST_F(FighterTemplateTest, BuiltBodyMatchesTheRigTable) {
             EXPECT_EQ(l.contactDistance, 0.0f);
         }
         EXPECT_EQ(j->axis(), row.axis);
-        EXPECT_GT(Vector3::Cross(j->axis(), j->secondaryAxis()).magnitude(), 0.5f) << "secondary axis parallel";
+        EXPECT_GT(Vector3::Cross(j->axis(), j->secondaryAxis()).magnitude(), 0.5f)
+            << "secondary axis parallel";
         EXPECT_TRUE(j->autoConfigureConnectedAnchor());
         EXPECT_EQ(j->anchor(), bone->transform()->localPosition());
         for (const engine::JointDrive& d : {j->angularXDrive(), j->angularYZDrive()}) {
@@ -158,8 +354,8 @@ TEST_F(FighterTemplateTest, HipHangsFromTheBallWithItsOwnJoint) {
     ConfigurableJoint* ball = JointTo(*hip, "HipSphere");
     ASSERT_TRUE(ball);
     EXPECT_EQ(f->ballHolderjoint.get(), ball);
-    for (M m : {ball->xMotion(), ball->yMotion(), ball->zMotion(), ball->angularXMotion(), ball->angularYMotion(),
-                ball->angularZMotion()})
+    for (M m : {ball->xMotion(), ball->yMotion(), ball->zMotion(), ball->angularXMotion(),
+                ball->angularYMotion(), ball->angularZMotion()})
         EXPECT_EQ(m, M::Free);
     EXPECT_FLOAT_EQ(ball->angularXDrive().positionSpring, 10000);
     EXPECT_FLOAT_EQ(ball->angularXDrive().positionDamper, 2700);
@@ -204,19 +400,22 @@ TEST_F(FighterTemplateTest, HandsFeetAndPointsAreWired) {
         EXPECT_EQ(hand->bodypartRigidbody.get(), wrist->GetComponent<engine::Rigidbody>());
         EXPECT_EQ(hand->transform()->parent(), wrist->transform());
         EXPECT_EQ(hand->handSide, left ? bw::BodySide::Left : bw::BodySide::Right);
-        EXPECT_EQ(hand->equipmentPosition, left ? bw::EquipmentPosition::HandLeft : bw::EquipmentPosition::HandRight);
+        EXPECT_EQ(hand->equipmentPosition,
+                  left ? bw::EquipmentPosition::HandLeft : bw::EquipmentPosition::HandRight);
         EXPECT_EQ(hand->playerHealth.get(), f);
         ASSERT_TRUE(hand->spawnPosition);
         EXPECT_FALSE(hand->handColliders.empty());
         EXPECT_TRUE(hand->placeholder);
-        EXPECT_TRUE(bw::Generic::FindChildObject(AnimatedBone(*f, left ? J::WRIST_LEFT : J::WRIST_RIGHT)->transform(),
-                                                 left ? "GripPosition_Left" : "GripPosition_Right"));
+        EXPECT_TRUE(
+            bw::Generic::FindChildObject(AnimatedBone(*f, left ? J::WRIST_LEFT : J::WRIST_RIGHT)->transform(),
+                                         left ? "GripPosition_Left" : "GripPosition_Right"));
         // The rolling-feet ball under the foot: connected to the knee, locked while there is no input.
-        GameObject* roller =
-            bw::Generic::FindChildObject(f->physicalPlayer->transform(), left ? "RollerBall_Left" : "RollerBall_Right");
+        GameObject* roller = bw::Generic::FindChildObject(f->physicalPlayer->transform(),
+                                                          left ? "RollerBall_Left" : "RollerBall_Right");
         ASSERT_TRUE(roller);
         auto* joint = roller->GetComponent<ConfigurableJoint>();
-        EXPECT_EQ(joint->connectedBody(), PhysicsBone(*f, left ? J::KNEE_LEFT : J::KNEE_RIGHT)->GetComponent<engine::Rigidbody>());
+        EXPECT_EQ(joint->connectedBody(),
+                  PhysicsBone(*f, left ? J::KNEE_LEFT : J::KNEE_RIGHT)->GetComponent<engine::Rigidbody>());
         EXPECT_EQ(joint->angularXMotion(), M::Locked);
         EXPECT_TRUE(roller->GetComponent<bw::BallMovement>());
     }
@@ -230,7 +429,8 @@ TEST_F(FighterTemplateTest, HandsFeetAndPointsAreWired) {
     auto colliders = f->physicalPlayer->GetComponentsInChildren<engine::Collider>();
     for (auto* a : colliders)
         for (auto* b : colliders)
-            if (a != b && !a->isTrigger() && !b->isTrigger() && a->attachedRigidbody() != b->attachedRigidbody()) {
+            if (a != b && !a->isTrigger() && !b->isTrigger() &&
+                a->attachedRigidbody() != b->attachedRigidbody()) {
                 EXPECT_TRUE(engine::Physics::GetIgnoreCollision(a, b)) << a->name() << " " << b->name();
             }
 }
@@ -267,7 +467,8 @@ TEST_F(FighterTemplateTest, ExistingBodiesKeepTheirMassUnlessTheTableSetsIt) {
     GameObject* root = GameObject::Create("Fighter");
     root->AddComponent<bw::PlayerHealth>();
     GameObject* physical = GameObject::Create("PlayerModelPhysics", root->transform());
-    GameObject* armature = GameObject::Create("Armature", GameObject::Create("ActualBoxer", physical->transform())->transform());
+    GameObject* armature =
+        GameObject::Create("Armature", GameObject::Create("ActualBoxer", physical->transform())->transform());
     GameObject* hip = GameObject::Create("HIP", armature->transform());
     GameObject* spine = GameObject::Create("SPINE1", hip->transform());
     GameObject* knee = GameObject::Create("KNEE_LEFT", hip->transform());
@@ -307,7 +508,8 @@ TEST_F(FighterTemplateTest, WithCombatPartsEveryPartHasItsOwnNumber) {
     for (const auto& bone : bw::FighterSkeleton::Bones()) {
         GameObject* b = PhysicsBone(*f, bone.joint);
         const bool wrist = bw::EnumName(bone.joint).find("WRIST") != std::string::npos;
-        EXPECT_EQ(b->GetComponent<bw::WeaponDamageableBodyPart>() != nullptr, !wrist) << bw::EnumName(bone.joint);
+        EXPECT_EQ(b->GetComponent<bw::WeaponDamageableBodyPart>() != nullptr, !wrist)
+            << bw::EnumName(bone.joint);
     }
 }
 

@@ -37,7 +37,8 @@ protected:
             wrist->transform()->SetLocalPosition(Vector3(isLeft ? -0.5f : 0.5f, 1.0f, 0.0f));
             auto* rb = wrist->AddComponent<engine::Rigidbody>();
             rb->SetIsKinematic(true);
-            GameObject* handObject = GameObject::Create(isLeft ? "Hand_Left" : "Hand_Right", wrist->transform());
+            GameObject* handObject =
+                GameObject::Create(isLeft ? "Hand_Left" : "Hand_Right", wrist->transform());
             auto* box = handObject->AddComponent<engine::BoxCollider>();
             box->SetSize(Vector3(0.1f, 0.05f, 0.08f));
             GameObject* grip = GameObject::Create("GripPoint", handObject->transform());
@@ -51,7 +52,8 @@ protected:
         return rig;
     }
     /// A bare item: body, a handle of the given capsule length along Z, the hold point at holdZ.
-    Handle* MakeItem(float capsuleLength, bool twoHanded, float holdZ = 0.0f, std::vector<float> guards = {}) {
+    Handle* MakeItem(float capsuleLength, bool twoHanded, float holdZ = 0.0f,
+                     std::vector<float> guards = {}) {
         GameObject* item = GameObject::Create("Item");
         item->transform()->SetPosition(Vector3(0, 5, 0));
         auto* rb = item->AddComponent<engine::Rigidbody>();
@@ -261,7 +263,8 @@ TEST_F(HandTest, ALooseHandleSlidesToItsEndAndAFirmGripHoldsWhereItIs) {
     EXPECT_EQ(rig.right->joint->zMotion(), engine::ConfigurableJointMotion::Limited);
     EXPECT_FLOAT_EQ(rig.right->joint->linearLimit().limit, handle->handleLength());
     Seconds(1.0);
-    EXPECT_NEAR(HandleZOf(*rig.right, *handle), handle->handleLength(), 0.02f) << "slid down to the upper end";
+    EXPECT_NEAR(HandleZOf(*rig.right, *handle), handle->handleLength(), 0.02f)
+        << "slid down to the upper end";
 
     rig.right->SetHandState(HandState::Hold);
     EXPECT_EQ(rig.right->joint->zMotion(), engine::ConfigurableJointMotion::Locked);
@@ -362,7 +365,9 @@ TEST_F(HandOnFighter, TheOffHandPicksUpTheLongswordByTouchAndBothHoldItThroughTe
     Seconds(10.0);
     EXPECT_TRUE(f->rightHand->grabbed && f->leftHand->grabbed);
     EXPECT_LT((sword->transform()->TransformPoint(Vector3(0, 0, HandleZOf(*f->rightHand, *handle))) -
-               f->rightHand->spawnPosition->position()).magnitude(), 0.03f);
+               f->rightHand->spawnPosition->position())
+                  .magnitude(),
+              0.03f);
 }
 
 TEST_F(HandOnFighter, ReleasedTheSwordFallsAndTheHandGripsItAgain) {

@@ -67,9 +67,9 @@ struct SlotCase {
 TEST_F(JointFollowing, CopiesPicksAndNegatesComponentsOnceAFrame) {
     const std::vector<SlotCase> cases = {
         {"x", "y", "z", {false, false, false}, {0.1f, 0.2f, 0.3f}},
-        {"y", "x", "z", {false, false, false}, {0.2f, 0.1f, 0.3f}},     // the elbows
-        {"x", "y", "z", {true, true, true}, {-0.1f, -0.2f, -0.3f}},     // the ball joint: the conjugate
-        {"w", "", "Z", {false, false, false}, {0.1f, 0.1f, 0.1f}},      // anything else reads x
+        {"y", "x", "z", {false, false, false}, {0.2f, 0.1f, 0.3f}},  // the elbows
+        {"x", "y", "z", {true, true, true}, {-0.1f, -0.2f, -0.3f}},  // the ball joint: the conjugate
+        {"w", "", "Z", {false, false, false}, {0.1f, 0.1f, 0.1f}},   // anything else reads x
         {"z", "z", "y", {false, true, false}, {0.3f, -0.3f, 0.2f}},
     };
     const Quaternion q = Quaternion(0.1f, 0.2f, 0.3f, std::sqrt(1.0f - 0.14f));
@@ -144,10 +144,12 @@ TEST_F(JointFollowing, WrongSpaceLogsAndStillSets) {
     const Quaternion t = Quaternion::Euler(0, 45, 0);
     ConfigurableJointExtensions::SetTargetRotation(*joint, t, Quaternion::identity);
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0],
-              "SetTargetRotation must be used with joints that are configured in world space. For local space "
-              "joints, use SetTargetRotationLocal.");
-    ExpectQuat(joint->targetRotation(), 0, std::sin(-22.5f * 3.14159265f / 180), 0, std::cos(22.5f * 3.14159265f / 180));
+    EXPECT_EQ(
+        log[0],
+        "SetTargetRotation must be used with joints that are configured in world space. For local space "
+        "joints, use SetTargetRotationLocal.");
+    ExpectQuat(joint->targetRotation(), 0, std::sin(-22.5f * 3.14159265f / 180), 0,
+               std::cos(22.5f * 3.14159265f / 180));
 
     joint->SetConfiguredInWorldSpace(true);
     ConfigurableJointExtensions::SetTargetRotationLocal(*joint, Quaternion::identity, Quaternion::identity);
@@ -161,7 +163,8 @@ TEST_F(JointFollowing, WrongSpaceLogsAndStillSets) {
 TEST_F(JointFollowing, ParallelAxesStillGiveATarget) {
     joint->SetAxis(Vector3(0, 1, 0));
     joint->SetSecondaryAxis(Vector3(0, 1, 0));
-    ConfigurableJointExtensions::SetTargetRotationLocal(*joint, Quaternion::Euler(0, 30, 0), Quaternion::identity);
+    ConfigurableJointExtensions::SetTargetRotationLocal(*joint, Quaternion::Euler(0, 30, 0),
+                                                        Quaternion::identity);
     const Quaternion q = joint->targetRotation();
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
     EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-4f);

@@ -154,7 +154,8 @@ TEST_F(JointStrengthToolTest, SaveWritesTheRowsAndLoadReadsThemBack) {
     auto text = engine::Files::ReadText(File());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find('\n'), std::string::npos);  // one line, no indentation
-    EXPECT_NE(text->find("{\"jointName\":\"MAGIC_HIP\",\"maxStrength\":10000.0,\"maxDamper\":3000.0,\"damperPercentage\":0.3}"),
+    EXPECT_NE(text->find("{\"jointName\":\"MAGIC_HIP\",\"maxStrength\":10000.0,\"maxDamper\":3000.0,"
+                         "\"damperPercentage\":0.3}"),
               std::string::npos)
         << *text;
     EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));

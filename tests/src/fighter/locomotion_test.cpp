@@ -20,7 +20,6 @@ using M = engine::ConfigurableJointMotion;
 
 namespace {
 
-
 /// A ball on a joint under a fighter root whose camera point faces a given yaw; no gravity, no floor, so
 /// the pushes show plainly in the ball's velocity.
 class BallMovementTest : public bwtest::EngineTest {
@@ -131,7 +130,7 @@ TEST_F(RotatePlayerRule, TurnsTheShortWayWithinOneDegreeTheInputsCount) {
     };
     const Case cases[] = {
         {350, 10, 0, 1}, {10, 350, 0, -1}, {10.5f, 10, 0, 0}, {10.5f, 10, 0.3f, 0.3f},
-        {180, 0, 0, 1},  {0, 90, 0, 1},     {-30, 300, 0, -1}, {725, 0, 0, -1},
+        {180, 0, 0, 1},  {0, 90, 0, 1},    {-30, 300, 0, -1}, {725, 0, 0, -1},
     };
     RotatePlayer& turner = *GameObject::Create("Ball")->AddComponent<RotatePlayer>();
     turner.useTargetRotation = true;
@@ -186,8 +185,8 @@ TEST(HingeTargetRule, FollowsTheAngleInsideTheLimitsNarrowedByFive) {
         float expected;
     };
     const Case cases[] = {
-        {70, false, true, 55},  {350, false, true, -10}, {300, false, true, -55}, {70, true, true, -55},
-        {70, false, false, 70}, {200, false, false, -160},
+        {70, false, true, 55}, {350, false, true, -10}, {300, false, true, -55},
+        {70, true, true, -55}, {70, false, false, 70},  {200, false, false, -160},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(bw::HingeJointTarget::TargetAngle(c.angle, c.invert, c.clamp, -60, 60), c.expected)

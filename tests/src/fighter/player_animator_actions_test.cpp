@@ -462,7 +462,8 @@ TEST_F(Actions, PutTheMoveSetsEquipmentOnTheFighter) {
     struct Placement : bw::IEquipmentPlacement {
         std::vector<bw::EquippedEquipment> placed;
         bool spawn = true;
-        void SetEquipment(bw::PlayerHealth&, const std::vector<bw::EquippedEquipment>& e, bool multiplayerSpawn) override {
+        void SetEquipment(bw::PlayerHealth&, const std::vector<bw::EquippedEquipment>& e,
+                          bool multiplayerSpawn) override {
             placed = e;
             spawn = multiplayerSpawn;
         }

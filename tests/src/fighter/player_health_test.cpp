@@ -7,13 +7,13 @@
 #include "engine/core/time.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_filter.h"
-#include "src/fighter/ball_movement.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture_2d.h"
 #include "src/core/settings_helper.h"
+#include "src/fighter/ball_movement.h"
 #include "src/fighter/joint_strength.h"
 #include "tests/src/fighter/fighter_fixture.h"
 
@@ -132,7 +132,8 @@ TEST_F(PlayerHealthTest, OnlyPhysicalHidesTheAnimatedBodyBelowTheWorldAndKeepsIt
     EXPECT_NEAR(p.z, -2, 1e-5f);
     for (auto* r : f->playerAnimator->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
         EXPECT_FALSE(r->enabled());
-    for (auto* r : f->physicalPlayer->GetComponentsInChildren<engine::MeshRenderer>()) EXPECT_TRUE(r->enabled());
+    for (auto* r : f->physicalPlayer->GetComponentsInChildren<engine::MeshRenderer>())
+        EXPECT_TRUE(r->enabled());
     f->playerAnimator->SetMoveSet(bw::FighterDemoMoveSet::Build(), false, true);
     Seconds(1.0);
     EXPECT_TRUE(f->alive) << "the hidden body must not count as a fall";
@@ -174,8 +175,8 @@ TEST_F(PlayerHealthTest, DeathGoesLimpLetsTheBallGoAndCollapses) {
     for (const bw::FighterJoint& joint : f->playerAnimator->FighterJoints) {
         if (!joint.jointStrength) continue;
         EXPECT_FLOAT_EQ(joint.jointStrength->currentPercent, 1.0f) << bw::EnumName(joint.jointType);
-        EXPECT_NEAR(joint.jointStrength->joint->angularXDrive().positionSpring, joint.jointStrength->totalMaxPower * 0.01f,
-                    1e-3f);
+        EXPECT_NEAR(joint.jointStrength->joint->angularXDrive().positionSpring,
+                    joint.jointStrength->totalMaxPower * 0.01f, 1e-3f);
     }
     EXPECT_TRUE(f->playerAnimator->RunningSingleMoves.empty());
     EXPECT_FALSE(f->ballHolderjoint);
@@ -387,11 +388,13 @@ TEST_F(PlayerHealthTest, ASettingsLoadReappliesEveryFightersTexture) {
     b->SetPlayerTexture(texture);
     auto stale = std::make_shared<engine::Texture2D>(1, 1);
     for (PlayerHealth* f : {a, b})
-        f->playerTextureObject->GetComponent<engine::Renderer>()->material()->SetTexture("_MainTexture", stale);
+        f->playerTextureObject->GetComponent<engine::Renderer>()->material()->SetTexture("_MainTexture",
+                                                                                         stale);
     bw::SettingsHelper::LoadPlayerSettings();
     for (PlayerHealth* f : {a, b})
-        EXPECT_EQ(f->playerTextureObject->GetComponent<engine::Renderer>()->material()->GetTexture("_MainTexture"),
-                  texture);
+        EXPECT_EQ(
+            f->playerTextureObject->GetComponent<engine::Renderer>()->material()->GetTexture("_MainTexture"),
+            texture);
 }
 
 struct FakeFollow : engine::Component, bw::ICameraFollow {

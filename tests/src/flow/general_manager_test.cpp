@@ -14,10 +14,10 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "src/core/core_services.h"
+#include "src/core/localization_helpers.h"
 #include "src/core/name_filter.h"
 #include "src/fighter/fighter_services.h"
 #include "src/fighter/player_health.h"
-#include "src/core/localization_helpers.h"
 #include "src/input/i_disableable_input_manager.h"
 #include "src/input/user_controls.h"
 #include "src/movesets/movesets_services.h"
@@ -300,7 +300,8 @@ TEST_F(CoreManager, CleanUpReportsALostSessionOnceAndForgetsIt) {
     EXPECT_FALSE(GeneralManager::badConnection);
     auto* dialog = engine::FindObjectOfType<bw::BasicConfirmDialog>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->textField->text, bw::LocalizationHelpers::LocalizedText("alert_server_connection_lost"));
+    EXPECT_EQ(dialog->textField->text,
+              bw::LocalizationHelpers::LocalizedText("alert_server_connection_lost"));
     EXPECT_FALSE(manager->leftMultiplayerSession);
     EXPECT_EQ(manager->connectionEndedType, bw::ConnectionEndedType::None);
 }

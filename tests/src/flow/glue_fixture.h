@@ -18,8 +18,9 @@ protected:
         bw::CompositionRoot::Install();
         engine::InputSystem::Reset();
         engine::InputSystem::Initialize({});
-        logSubscription_ = engine::Log::messageReceived().Subscribe(
-            [this](std::string_view message, std::string_view, engine::LogType) { logs.emplace_back(message); });
+        logSubscription_ =
+            engine::Log::messageReceived().Subscribe([this](std::string_view message, std::string_view,
+                                                            engine::LogType) { logs.emplace_back(message); });
     }
     void TearDown() override {
         engine::Log::messageReceived().Unsubscribe(logSubscription_);

@@ -46,11 +46,13 @@ protected:
     }
     /// An activity that answers each visibility query through the callback it names, with answers[query].
     void AnswerQueries(std::map<std::string, std::string> answers) {
-        AndroidBridge::SetActivity([answers](const std::string& method, const std::vector<std::string>& args) {
-            auto it = answers.find(method);
-            if (it != answers.end() && args.size() == 3) AndroidBridge::SendMessage(args[0], args[1], it->second);
-            return std::string();
-        });
+        AndroidBridge::SetActivity(
+            [answers](const std::string& method, const std::vector<std::string>& args) {
+                auto it = answers.find(method);
+                if (it != answers.end() && args.size() == 3)
+                    AndroidBridge::SendMessage(args[0], args[1], it->second);
+                return std::string();
+            });
     }
     static std::vector<std::string> Methods() {
         std::vector<std::string> out;
@@ -172,24 +174,39 @@ TEST_F(PlatformGlue, JumpSceneOpenADRequestsItsSlotsInOrderAndSkipsOnceWhileOpen
                  j.difficultySelect = true;
          },
          1,
-         {"OpenPlayScene", "OpenPaus", "OpenGameUI", "PlayerDeath", "OpenSet", "OpenQuit", "OpenChapter", "OpenWin",
-          "OpenLose", "OpenDifficultySelect"},
-         false, 0},
+         {"OpenPlayScene", "OpenPaus", "OpenGameUI", "PlayerDeath", "OpenSet", "OpenQuit", "OpenChapter",
+          "OpenWin", "OpenLose", "OpenDifficultySelect"},
+         false,
+         0},
         {"isOpen skips the scene slot and the pause slot plays",
-         [](bw::JumpSceneOpenAD& j) { j.isOpen = j.scene = j.paus = true; }, 1, {"OpenPaus"}, false, 0},
+         [](bw::JumpSceneOpenAD& j) { j.isOpen = j.scene = j.paus = true; },
+         1,
+         {"OpenPaus"},
+         false,
+         0},
         {"isOpen skips the game UI slot until index passes indexMax",
          [](bw::JumpSceneOpenAD& j) {
              j.isOpen = j.gameUI = true;
              j.indexMax = 2;
          },
-         3, {}, false, 3},
+         3,
+         {},
+         false,
+         3},
         {"two enables of the game UI slot keep it open",
          [](bw::JumpSceneOpenAD& j) {
              j.isOpen = j.gameUI = true;
              j.indexMax = 2;
          },
-         2, {}, true, 2},
-        {"home page asks only when disabled", [](bw::JumpSceneOpenAD& j) { j.homePage = true; }, 1, {"HomePage"}, false,
+         2,
+         {},
+         true,
+         2},
+        {"home page asks only when disabled",
+         [](bw::JumpSceneOpenAD& j) { j.homePage = true; },
+         1,
+         {"HomePage"},
+         false,
          0},
     };
     for (const auto& c : cases) {
@@ -214,7 +231,8 @@ TEST_F(PlatformGlue, ButtonOpenADMakesEachListedButtonRequestItsGroupsSlot) {
     auto* c = GameObject::Create("C")->AddComponent<engine::Button>();
     auto* go = Inactive("Ads");
     auto* ads = go->AddComponent<bw::ButtonOpenAD>();
-    ads->buttons.push_back({"OpenSet", true, true, {engine::Ref<engine::Button>(a), engine::Ref<engine::Button>(b)}});
+    ads->buttons.push_back(
+        {"OpenSet", true, true, {engine::Ref<engine::Button>(a), engine::Ref<engine::Button>(b)}});
     ads->buttons.push_back({"OpenQuit", false, false, {engine::Ref<engine::Button>(c)}});
     go->SetActive(true);
     b->onClick.Invoke();
@@ -232,9 +250,8 @@ TEST_F(PlatformGlue, AddADManagerKeepsTheScenesManagerOrCreatesOneThatOutlivesTh
         go->AddComponent<bw::ADManager>();
         return go;
     });
-    engine::SceneManager::RegisterScene("Home", [](engine::Scene) {
-        GameObject::Create("Bootstrap")->AddComponent<bw::AddADManager>();
-    });
+    engine::SceneManager::RegisterScene(
+        "Home", [](engine::Scene) { GameObject::Create("Bootstrap")->AddComponent<bw::AddADManager>(); });
     bw::AddADManager::Await = false;
     Load("Home");
     auto* add = engine::FindObjectOfType<bw::AddADManager>();
@@ -302,14 +319,17 @@ TEST_F(PlatformGlue, TextTableKeepsTheFirstOfARepeatedNameAndSurvivesBadText) {
 
 TEST_F(PlatformGlue, LocalTextFillsEachKindOfTextByTheObjectsNameInTheChosenLanguage) {
     auto& data = bw::JsonDataManager::Instance();
-    data.Load(R"({"AllData":[{"ScenceName":"Home","Data":[{"TextName":"Title","TextLanguage":["标题","Title"]},
+    data.Load(
+        R"({"AllData":[{"ScenceName":"Home","Data":[{"TextName":"Title","TextLanguage":["标题","Title"]},
                  {"TextName":"Chinese only","TextLanguage":["只有"]}]}]})");
     struct Case {
         const char* object;
         bool chinese;
         const char* expected;
     };
-    for (const Case c : {Case{"Title", true, "标题"}, {"Title", false, "Title"}, {"Chinese only", false, "kept"},
+    for (const Case c : {Case{"Title", true, "标题"},
+                         {"Title", false, "Title"},
+                         {"Chinese only", false, "kept"},
                          {"Missing", true, "kept"}}) {
         bw::CommonConst::Instance().isChinesization = c.chinese;
         auto* go = Inactive(c.object);

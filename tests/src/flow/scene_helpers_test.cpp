@@ -183,7 +183,8 @@ TEST_F(SceneHelpers, BackToSceneClosesAnOpenDialogFirstAndThenLoadsItsScene) {
 }
 
 TEST_F(SceneHelpers, ReturnHomeLoadsTheFirstSceneOfTheBuildAndTheLoaderFollows) {
-    engine::SceneManager::RegisterScene("Shop", [](engine::Scene) { GameObject::Create("Home")->AddComponent<bw::ReturnHome>(); });
+    engine::SceneManager::RegisterScene(
+        "Shop", [](engine::Scene) { GameObject::Create("Home")->AddComponent<bw::ReturnHome>(); });
     ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene("Shop"));
     RunUntilActive("Shop");
     ASSERT_EQ(ActiveScene(), "Shop");

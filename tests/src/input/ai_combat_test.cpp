@@ -80,7 +80,8 @@ TEST_F(AiCombat, ClassifiesEveryBuiltInSet) {
         SCOPED_TRACE(read.value->name);
         PlayerInputAIManager* other = SpawnAi(*read.value, {float(i) * 2.0f + 4.0f, 0.0f, 0.0f});
         EXPECT_EQ(other->BlockStance, "Action10");
-        for (const std::string* block : {&other->BlockLeft, &other->BlockRight, &other->BlockHigh, &other->BlockLow})
+        for (const std::string* block :
+             {&other->BlockLeft, &other->BlockRight, &other->BlockHigh, &other->BlockLow})
             EXPECT_FALSE(block->empty());
         EXPECT_TRUE(other->BlockCenter.empty());
         ASSERT_EQ(other->attackAnimations.size(), 7u);
@@ -119,7 +120,7 @@ TEST_F(AiCombat, UsableAttacksByDistanceFacingAndFriends) {
     };
     const std::vector<Case> cases = {
         {1.8f, 1.0f, false, false, {D::Left, D::Stab, D::Right, D::Default, D::High, D::Default, D::Low}},
-        {2.1f, 1.0f, false, false, {D::Left, D::Stab, D::Right, D::High}},          // beyond max + 0.2
+        {2.1f, 1.0f, false, false, {D::Left, D::Stab, D::Right, D::High}},  // beyond max + 0.2
         {2.0f, 1.0f, false, false, {D::Left, D::Stab, D::Right, D::Default, D::High, D::Default}},  // low off
         {1.95f, 0.99f, false, false, {D::Left, D::Right, D::Default, D::Default}},  // not facing closely
         {1.5f, 1.0f, true, false, {D::Stab, D::Right, D::Default, D::High, D::Default, D::Low}},
@@ -173,12 +174,15 @@ TEST_F(AiCombat, BlockDirectionTable) {
         {{0.1f, 0.0f, 1.0f}, 0.8f, AiBlockDirection::None, AiBlockDirection::Center},
         {{0.1f, 0.0f, 1.0f}, 1.2f, AiBlockDirection::None, AiBlockDirection::Right},  // too far for centre
         {{0.0f, 0.6f, 0.8f}, 1.2f, AiBlockDirection::None, AiBlockDirection::High},
-        {{0.8f, 0.6f, 0.0f}, 1.2f, AiBlockDirection::High, AiBlockDirection::High},   // stays high while above
-        {{0.8f, 0.6f, 0.0f}, 1.2f, AiBlockDirection::None, AiBlockDirection::Right},  // above but beside: a side
+        {{0.8f, 0.6f, 0.0f}, 1.2f, AiBlockDirection::High, AiBlockDirection::High},  // stays high while above
+        {{0.8f, 0.6f, 0.0f},
+         1.2f,
+         AiBlockDirection::None,
+         AiBlockDirection::Right},  // above but beside: a side
         {{0.0f, -0.6f, 0.8f}, 1.2f, AiBlockDirection::None, AiBlockDirection::Low},
         {{-1.0f, 0.0f, 0.2f}, 1.2f, AiBlockDirection::None, AiBlockDirection::Left},
         {{1.0f, 0.0f, 0.2f}, 1.2f, AiBlockDirection::None, AiBlockDirection::Right},
-        {{1.0f, 0.0f, 0.2f}, 1.6f, AiBlockDirection::None, AiBlockDirection::None},   // beyond blockDistance
+        {{1.0f, 0.0f, 0.2f}, 1.6f, AiBlockDirection::None, AiBlockDirection::None},  // beyond blockDistance
     };
     ai->blockDistance = 1.5f;
     for (const Case& c : cases) {
@@ -200,7 +204,8 @@ TEST_F(AiCombat, CentreBlockAlternatesSides) {
     ai->enemyBlades = {BladeAt({0.05f, 0.0f, 0.5f}, {0.05f, 0.0f, 0.9f}, 1.0f)};
     ai->DoBlock();
     const bool right = ai->centerBlockSide == AiBlockDirection::Right;
-    const std::string first = right ? ai->BlockRight : ai->BlockLeft, second = right ? ai->BlockLeft : ai->BlockRight;
+    const std::string first = right ? ai->BlockRight : ai->BlockLeft,
+                      second = right ? ai->BlockLeft : ai->BlockRight;
     EXPECT_EQ(ai->performedBlock, first);
     EXPECT_TRUE(ai->isBlocking);
     RunFrames(12);  // 0.2 s
@@ -243,8 +248,8 @@ TEST_F(AiCombat, CounterAttackAndAttackFirst) {
     ai->DoBlock();
     EXPECT_FALSE(ai->isBlocking) << "counter-attack";
 
-    // Own reach 1.8 against the blade's 1.0: at 1.5 the target is inside the own minimum (1.4 + 0.3), so the AI
-    // blocks; at 1.8 it stands beyond the blade's reach + 0.4 and inside the own range, so it does not.
+    // Own reach 1.8 against the blade's 1.0: at 1.5 the target is inside the own minimum (1.4 + 0.3), so the
+    // AI blocks; at 1.8 it stands beyond the blade's reach + 0.4 and inside the own range, so it does not.
     ai->enemyBlades = {BladeAt({0.8f, 0.0f, 0.2f}, {0.8f, 0.0f, 0.6f}, 1.0f)};
     Pretend(1.5f);
     ai->DoBlock();

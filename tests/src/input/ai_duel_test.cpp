@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,8 +33,9 @@ protected:
         BuildNavMesh();
         // Start 4 to 6 m apart, a little off the line, turned away from each other by up to 60 degrees.
         const float gap = rng.Range(4.0f, 6.0f), side = rng.Range(-1.0f, 1.0f);
-        PlayerInputAIManager* ai[2] = {SpawnAi(a, {0.0f, 0.0f, -gap * 0.5f}, rng.Range(-60.0f, 60.0f)),
-                                       SpawnAi(b, {side, 0.0f, gap * 0.5f}, 180.0f + rng.Range(-60.0f, 60.0f))};
+        PlayerInputAIManager* ai[2] = {
+            SpawnAi(a, {0.0f, 0.0f, -gap * 0.5f}, rng.Range(-60.0f, 60.0f)),
+            SpawnAi(b, {side, 0.0f, gap * 0.5f}, 180.0f + rng.Range(-60.0f, 60.0f))};
         DuelResult r;
         bool wasAttacking[2] = {false, false};
         std::string lastBlock[2];
@@ -48,11 +49,14 @@ protected:
                 lastBlock[i] = ai[i]->performedBlock;
             }
             if (std::getenv("DUEL_DEBUG") && frame % 300 == 0)
-                std::printf("  t=%5.1f d=%.2f  A at %.2f,%.2f  B at %.2f,%.2f  blocking %d/%d  y %.2f/%.2f  dist %.2f/%.2f\n", frame * kFrame,
-                            FlatDistance(*ai[0]->playerHealth, *ai[1]->playerHealth), At(*ai[0]->playerHealth).x,
-                            At(*ai[0]->playerHealth).z, At(*ai[1]->playerHealth).x, At(*ai[1]->playerHealth).z,
-                            ai[0]->isBlocking, ai[1]->isBlocking, At(*ai[0]->playerHealth).y,
-                            At(*ai[1]->playerHealth).y, ai[0]->distanceToEnemy, ai[1]->distanceToEnemy);
+                std::printf(
+                    "  t=%5.1f d=%.2f  A at %.2f,%.2f  B at %.2f,%.2f  blocking %d/%d  y %.2f/%.2f  dist "
+                    "%.2f/%.2f\n",
+                    frame * kFrame, FlatDistance(*ai[0]->playerHealth, *ai[1]->playerHealth),
+                    At(*ai[0]->playerHealth).x, At(*ai[0]->playerHealth).z, At(*ai[1]->playerHealth).x,
+                    At(*ai[1]->playerHealth).z, ai[0]->isBlocking, ai[1]->isBlocking,
+                    At(*ai[0]->playerHealth).y, At(*ai[1]->playerHealth).y, ai[0]->distanceToEnemy,
+                    ai[1]->distanceToEnemy);
             for (int i = 0; i < 2; ++i)
                 if (!ai[i]->playerHealth->alive) {
                     r.winner = 1 - i;
@@ -81,7 +85,8 @@ TEST_F(AiDuel, TwoAiFightersFightToADeath) {
             const size_t end = std::min(text.find(',', at), text.size());
             const std::string pair = text.substr(at, end - at);
             const size_t colon = pair.find(':');
-            if (colon != std::string::npos) pairings.emplace_back(pair.substr(0, colon), pair.substr(colon + 1));
+            if (colon != std::string::npos)
+                pairings.emplace_back(pair.substr(0, colon), pair.substr(colon + 1));
             at = end + 1;
         }
     }
@@ -102,8 +107,8 @@ TEST_F(AiDuel, TwoAiFightersFightToADeath) {
             deaths += r.winner >= 0 ? 1 : 0;
             attacks += r.attacks[0] + r.attacks[1];
             blocks += r.blocks[0] + r.blocks[1];
-            std::printf("DUEL %-28s %-32s %4d %-6s %6.1f  %-10s %3d/%-3d  %3d/%-3d\n", an.c_str(), bn.c_str(), seed,
-                        r.winner < 0 ? "none" : (r.winner == 0 ? "A" : "B"), r.time,
+            std::printf("DUEL %-28s %-32s %4d %-6s %6.1f  %-10s %3d/%-3d  %3d/%-3d\n", an.c_str(), bn.c_str(),
+                        seed, r.winner < 0 ? "none" : (r.winner == 0 ? "A" : "B"), r.time,
                         r.winner < 0 ? "-" : EnumName(r.reason).c_str(), r.attacks[0], r.attacks[1],
                         r.blocks[0], r.blocks[1]);
             std::fflush(stdout);

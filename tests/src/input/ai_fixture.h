@@ -90,7 +90,8 @@ protected:
                                       const bw::CustomAiObject* data = nullptr) {
         bw::PlayerHealth* health = Spawn(set, at, yaw);
         health->ai = true;
-        auto* ai = static_cast<bw::PlayerInputAIManager*>(bw::AiControllers::Add(*health->gameObject(), data));
+        auto* ai =
+            static_cast<bw::PlayerInputAIManager*>(bw::AiControllers::Add(*health->gameObject(), data));
         ai->ConnectToPlayerCharacter(*health->gameObject());
         return ai;
     }

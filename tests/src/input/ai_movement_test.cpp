@@ -16,8 +16,8 @@ using engine::Vector3;
 
 class AiMovement : public bwtest::AiFightTest {};
 
-// The walk band from the weapon's reach: 1.8/1.4 gives 2.0 and 1.7; an asset that does not override leaves it;
-// with no weapon the band stays sound (minimum below maximum).
+// The walk band from the weapon's reach: 1.8/1.4 gives 2.0 and 1.7; an asset that does not override leaves
+// it; with no weapon the band stays sound (minimum below maximum).
 TEST_F(AiMovement, WalkBandFromReach) {
     PlayerInputAIManager ai;
     ai.weaponMaxDistance = 1.8f;
@@ -40,8 +40,8 @@ TEST_F(AiMovement, WalkBandFromReach) {
     EXPECT_LT(unarmed.GetMinWalkDistance(), unarmed.GetMaxWalkDistance());
 }
 
-// A standing human behind a wall that only line tests see (a pillar): the AI finds it on the navigation mesh, walks round
-// the wall, stops inside its walk band and faces it.
+// A standing human behind a wall that only line tests see (a pillar): the AI finds it on the navigation mesh,
+// walks round the wall, stops inside its walk band and faces it.
 TEST_F(AiMovement, WalksRoundAWallToItsTargetAndStopsAtReach) {
     BuildNavMesh();
     RaycastOnlyWall({0.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 0.3f});
@@ -74,7 +74,8 @@ TEST_F(AiMovement, SpacingAndSurvey) {
     ai->SetEnabled(false);
     auto spacing = [&](std::vector<float> angles) {
         ai->friendlyPositions.clear();
-        for (float a : angles) ai->friendlyPositions.push_back(std::make_shared<FriendlyPosition>(FriendlyPosition{a, 1.0f}));
+        for (float a : angles)
+            ai->friendlyPositions.push_back(std::make_shared<FriendlyPosition>(FriendlyPosition{a, 1.0f}));
         ai->elapsedFromLastForcedMovementUpdate = ai->forcedMovementUpdateFrequency;
         return ai->GetObstacleAvoidanceMovement();
     };

@@ -36,7 +36,9 @@ public:
 };
 
 /// A controllable follow camera that logs every call it gets ("horizontal 2", "recalculate").
-class FakeCamera : public engine::Component, public bw::ICameraFollow, public bw::ICameraSmoothFollowControllable {
+class FakeCamera : public engine::Component,
+                   public bw::ICameraFollow,
+                   public bw::ICameraSmoothFollowControllable {
 public:
     std::vector<std::string> calls;
     bw::IPlayerInputManager* manager = nullptr;

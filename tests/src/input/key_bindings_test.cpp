@@ -29,7 +29,9 @@ std::string BindingsOf(const bw::UserControls& controls) {
     return bw::KeyBindingsJson::Write(S::CustomInputsOf(controls));
 }
 
-std::string BuiltIn() { return BindingsOf(bw::UserControls()); }
+std::string BuiltIn() {
+    return BindingsOf(bw::UserControls());
+}
 
 using KeyBindings = SettingsTest;
 
@@ -41,8 +43,10 @@ TEST_F(KeyBindings, AFreshWrapperWritesThe58EntriesOfTheGoldenFile) {
 
     const bw::CustomInputs inputs = S::CustomInputsOf(controls);
     ASSERT_EQ(inputs.customInputActions.size(), 58u);
-    EXPECT_EQ(inputs.customInputActions[0].inputActionName, controls.PlayerActionMap().Get().actions()[0]->name());
-    EXPECT_EQ(inputs.customInputActions[27].inputActionName, "Chat");  // General follows the 27 fighter actions
+    EXPECT_EQ(inputs.customInputActions[0].inputActionName,
+              controls.PlayerActionMap().Get().actions()[0]->name());
+    EXPECT_EQ(inputs.customInputActions[27].inputActionName,
+              "Chat");  // General follows the 27 fighter actions
     EXPECT_EQ(inputs.customInputActions[31].inputActionName, "ToggleToolbarVisibility");
     EXPECT_EQ(inputs.customInputActions[44].inputActionName, "Save_Move");
     for (const auto& row : inputs.customInputActions)
@@ -80,7 +84,8 @@ TEST_F(KeyBindings, TheMouseTurnKeepsItsOwnScaleAndSticksGetTheDeadzone) {
     const engine::InputAction& turn = again->PlayerActionMap().Turn_Mouse_Horizontal();
     bool scaled = false;
     for (int i = 0; i < turn.bindingCount(); ++i)
-        if (turn.binding(i).path == "<Mouse>/delta/x") scaled = turn.binding(i).processors == "Scale(factor=0.1)";
+        if (turn.binding(i).path == "<Mouse>/delta/x")
+            scaled = turn.binding(i).processors == "Scale(factor=0.1)";
     EXPECT_TRUE(scaled);
 
     bw::CustomInputs inputs = S::CustomInputsOf(*again);
@@ -108,7 +113,8 @@ TEST_F(KeyBindings, RowsChangeOnlyTheActionsTheyNameAndTheFirstRowCounts) {
     std::unique_ptr<bw::UserControls> controls = S::GetUserControls();
     bw::UserControls builtIn;
     EXPECT_EQ(Paths(controls->General().Restart()), std::vector<std::string>{"<Keyboard>/r"});
-    EXPECT_EQ(Paths(controls->General().Chat()), (std::vector<std::string>{"<Gamepad>/leftStick/up", "<Keyboard>/u"}));
+    EXPECT_EQ(Paths(controls->General().Chat()),
+              (std::vector<std::string>{"<Gamepad>/leftStick/up", "<Keyboard>/u"}));
     EXPECT_EQ(controls->General().Chat().binding(0).processors, "AxisDeadzone");
     EXPECT_EQ(controls->General().Chat().binding(0).interactions, "");
 
@@ -140,7 +146,8 @@ TEST_F(KeyBindings, AnUnknownPathIsKeptLoggedAndWrittenBackUnchanged) {
     Write(S::GetKeyBindingsSavePath(), R"j({"customInputActions": [{"inputActionName": "Move_Forward",
         "customKeyBind": [{"bindingPath": "<Keyboard>/notakey", "processors": "Wobble(x=1)"}]}]})j");
     std::unique_ptr<bw::UserControls> controls = S::GetUserControls();
-    EXPECT_EQ(Paths(controls->PlayerActionMap().Move_Forward()), std::vector<std::string>{"<Keyboard>/notakey"});
+    EXPECT_EQ(Paths(controls->PlayerActionMap().Move_Forward()),
+              std::vector<std::string>{"<Keyboard>/notakey"});
     EXPECT_TRUE(problems.empty());
     EXPECT_FALSE(fs::exists(S::GetKeyBindingsSavePath().string() + ".bad"));
     // The input system says so when it resolves the bindings: the path matches nothing.
@@ -173,8 +180,9 @@ TEST_F(KeyBindings, AHostileFileChangesNoBindingAndIsKeptAsBad) {
         {"null list", R"({"customInputActions": null})"},
         {"no list", R"({"customInputs": []})"},
         {"a row that is not a record", "{\"customInputActions\": [" + goodRow + ", 7]}"},
-        {"a binding that is not a record", "{\"customInputActions\": [" + goodRow +
-                                               R"(, {"inputActionName": "Chat", "customKeyBind": ["<Keyboard>/y"]}]})"},
+        {"a binding that is not a record",
+         "{\"customInputActions\": [" + goodRow +
+             R"(, {"inputActionName": "Chat", "customKeyBind": ["<Keyboard>/y"]}]})"},
         {"wrong type", "{\"customInputActions\": [" + goodRow +
                            R"(, {"inputActionName": "Chat", "customKeyBind": [{"bindingPath": 5}]}]})"},
         {"wrong type", "{\"customInputActions\": [" + goodRow + R"(, {"inputActionName": ["Chat"]}]})"},

@@ -9,13 +9,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
+#include "src/core/settings_helper.h"
 #include "src/fighter/ball_movement.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/rotate_player.h"
 #include "src/input/button_handler.h"
 #include "src/input/player_input_manager.h"
 #include "src/input/simple_joystick.h"
-#include "src/core/settings_helper.h"
 #include "src/movesets/movesets_services.h"
 #include "tests/engine/input/input_fixture.h"
 #include "tests/src/input/fake_input_services.h"
@@ -37,7 +37,6 @@ public:
         log->push_back((joystick ? "stick:" : "button:") + std::string(name));
     }
 };
-
 
 class LocalInput : public InputTest {
 public:
@@ -61,6 +60,7 @@ protected:
         FakeEditor::log = nullptr;
         InputTest::TearDown();
     }
+
 public:
     RecordingInput* Make(bool withAnimator = true) {
         auto* input = engine::GameObject::Create("Input")->AddComponent<RecordingInput>();
@@ -283,11 +283,12 @@ TEST_F(LocalInput, AttackDirectionTable) {
     struct Row {
         Vector2 v;
         bw::AttackDirection d;
-    } rows[] = {{{0, 0}, bw::AttackDirection::Right},  {{0.5f, 0.5f}, bw::AttackDirection::Right},
+    } rows[] = {{{0, 0}, bw::AttackDirection::Right},       {{0.5f, 0.5f}, bw::AttackDirection::Right},
                 {{-0.5f, 0.5f}, bw::AttackDirection::Left}, {{0.1f, 0.2f}, bw::AttackDirection::Up},
                 {{0.1f, -0.2f}, bw::AttackDirection::Down}, {{-1, 0}, bw::AttackDirection::Left},
                 {{0, 0.0001f}, bw::AttackDirection::Up}};
-    for (const Row& r : rows) EXPECT_EQ(PlayerInputManager::AttackDirectionOf(r.v), r.d) << r.v.x << "," << r.v.y;
+    for (const Row& r : rows)
+        EXPECT_EQ(PlayerInputManager::AttackDirectionOf(r.v), r.d) << r.v.x << "," << r.v.y;
 }
 
 class LocalTurning : public LocalInput {

@@ -38,7 +38,8 @@ protected:
     /// A widget on a hit-catching image of the canvas.
     template <class T>
     T* Widget(const char* name, Vector2 position, Vector2 size, engine::Transform* parent = nullptr) {
-        engine::RectTransform* rt = Element(name, parent ? parent : canvasObject->transform(), position, size);
+        engine::RectTransform* rt =
+            Element(name, parent ? parent : canvasObject->transform(), position, size);
         rt->gameObject()->AddComponent<engine::Image>();
         return rt->gameObject()->AddComponent<T>();
     }
@@ -64,9 +65,19 @@ TEST_F(TouchControls, DragAreaAimsAlongFastStepsAndTurnsTheCameraByTheRawMovemen
     } cases[] = {
         // Target (0, 0): the direction shrinks by 1 - t, t = 0.05 x 8.
         {"3-pixel step", 0.05, 1.0f, {1, 0}, {3, 0}, {0.6f, 0}, "horizontal 0.3 | vertical -0"},
-        {"0.2 s step: t = 1, the unit drag direction at once", 0.2, 1.0f, {0, 1}, {30, 40}, {0.6f, 0.8f},
+        {"0.2 s step: t = 1, the unit drag direction at once",
+         0.2,
+         1.0f,
+         {0, 1},
+         {30, 40},
+         {0.6f, 0.8f},
          "horizontal 3 | vertical -4"},
-        {"0.2 s step of 5 pixels: to zero at once", 0.2, 1.0f, {0, 1}, {3, 4}, {0, 0},
+        {"0.2 s step of 5 pixels: to zero at once",
+         0.2,
+         1.0f,
+         {0, 1},
+         {3, 4},
+         {0, 0},
          "horizontal 0.3 | vertical -0.4"},
         {"time scale 0: t = 0, no change", 0.05, 0.0f, {0, 1}, {50, 0}, {0, 1}, "horizontal 5 | vertical -0"},
     };

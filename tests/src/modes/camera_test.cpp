@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "content/composition_root.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -14,13 +15,12 @@
 #include "src/core/settings_helper.h"
 #include "src/fighter/player_health.h"
 #include "src/fighter/rotate_player.h"
-#include "content/composition_root.h"
+#include "src/input/player_input_manager.h"
 #include "src/modes/camera_follow_players.h"
 #include "src/modes/camera_settings.h"
 #include "src/modes/camera_smooth_follow.h"
 #include "src/modes/demo_free_camera_controls.h"
 #include "src/modes/map_layers.h"
-#include "src/input/player_input_manager.h"
 #include "tests/src/modes/fight_set_up_fixture.h"
 #include "tests/support/engine_fixture.h"
 
@@ -96,8 +96,8 @@ protected:
 
 TEST_F(FollowCameraTest, DefaultSettingsLookFromAbout2Point163BehindTilted33Point7Down) {
     for (bool controllable : {false, true}) {
-        CameraSmoothFollow* follow = controllable ? MakeCamera<CameraSmoothFollowControllable>()
-                                                  : MakeCamera<CameraSmoothFollow>();
+        CameraSmoothFollow* follow =
+            controllable ? MakeCamera<CameraSmoothFollowControllable>() : MakeCamera<CameraSmoothFollow>();
         RunFrames(1);
         ExpectNear(follow->cameraTarget, {0.0f, 1.6f, 0.0f});
         const Vector3 at = follow->transform()->position();
@@ -112,7 +112,8 @@ TEST_F(FollowCameraTest, DefaultSettingsLookFromAbout2Point163BehindTilted33Poin
 }
 
 TEST_F(FollowCameraTest, AMapPartStopsTheCamera0Point1InFrontWhileItFacesTheUnobstructedLine) {
-    // The wall's face towards the fighter is at z = -0.9; the test ray from (0, 1.8, 0) meets it at (0, 2.3, -0.9).
+    // The wall's face towards the fighter is at z = -0.9; the test ray from (0, 1.8, 0) meets it at (0, 2.3,
+    // -0.9).
     GameObject* wall = Wall({0.0f, 2.0f, -1.0f}, {4.0f, 4.0f, 0.2f}, bw::MapLayers::kMapPart);
     CameraSmoothFollow* follow = MakeCamera<CameraSmoothFollow>();
     RunFrames(1);
@@ -223,7 +224,8 @@ TEST_F(FollowCameraTest, TheStartUpLoadReachesEveryFollowCameraAndItsGraphicsSet
     EXPECT_FLOAT_EQ(follow->invertYMultiplier, -1.0f);
     follow->camera()->nearClipPlane = 1.0f;
     bw::SettingsHelper::LoadScreenSettings();
-    EXPECT_FLOAT_EQ(follow->camera()->nearClipPlane, bw::CameraSettings::kNearClipPlane) << "graphics re-read too";
+    EXPECT_FLOAT_EQ(follow->camera()->nearClipPlane, bw::CameraSettings::kNearClipPlane)
+        << "graphics re-read too";
 }
 
 TEST_F(FollowCameraTest, AutoSizeScalesWithDistanceAndFieldOfView) {
@@ -302,11 +304,13 @@ TEST_F(OverviewCameraTest, TwoFightersSixApartAreWatchedFromTheSideThirtyDegrees
 }
 
 TEST_F(OverviewCameraTest, OneLivingFighterKeepsThePlaceAndTurnsToTheCentre) {
-    auto* overview = Overview({Fighter({-3.0f, 1.0f, 5.0f}), Fighter({3.0f, 1.0f, 5.0f}, false)}, {10.0f, 2.0f, 0.0f});
+    auto* overview =
+        Overview({Fighter({-3.0f, 1.0f, 5.0f}), Fighter({3.0f, 1.0f, 5.0f}, false)}, {10.0f, 2.0f, 0.0f});
     RunFrames(1);
     ExpectNear(overview->transform()->position(), {10.0f, 2.0f, 0.0f});
     // The centre counts the dead fighter too.
-    ExpectNear(overview->transform()->forward(), (Vector3(0.0f, 1.0f, 5.0f) - Vector3(10.0f, 2.0f, 0.0f)).normalized());
+    ExpectNear(overview->transform()->forward(),
+               (Vector3(0.0f, 1.0f, 5.0f) - Vector3(10.0f, 2.0f, 0.0f)).normalized());
 }
 
 TEST_F(OverviewCameraTest, AMapPartBetweenTheCentreAndTheGoalStopsTheCameraOnTheCentresSide) {
@@ -321,7 +325,8 @@ TEST_F(OverviewCameraTest, AMapPartBetweenTheCentreAndTheGoalStopsTheCameraOnThe
     const Vector3 centre(0.0f, 1.0f, 5.0f);
     const Vector3 goal(0.0f, 3.98f, -0.16f);
     const Vector3 stopped = overview->CheckCameraPositionForCollisions(centre, goal);
-    EXPECT_NEAR(stopped.z, 2.2f, 0.02f) << "0.1 before the face at z = 2.1, ignoring the nearer box on layer 0";
+    EXPECT_NEAR(stopped.z, 2.2f, 0.02f)
+        << "0.1 before the face at z = 2.1, ignoring the nearer box on layer 0";
     EXPECT_GT(stopped.z, 2.1f);
     EXPECT_NEAR(Vector3::Distance(centre, stopped), Vector3::Distance(centre, goal) * (2.8f / 5.16f), 0.05f);
     ExpectNear(overview->CheckCameraPositionForCollisions(centre, {0.0f, 3.0f, 4.0f}), {0.0f, 3.0f, 4.0f});

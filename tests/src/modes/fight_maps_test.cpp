@@ -11,6 +11,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -18,7 +19,6 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
@@ -146,7 +146,8 @@ public:
         engine::Engine::RunFrame(seconds);
         engine::AudioListener::SyncActive();
         engine::AudioSource::SyncAll();
-        for (float s : engine::AudioDevice::RenderOffline(int(seconds * engine::AudioDevice::kSampleRate + 0.5)))
+        for (float s :
+             engine::AudioDevice::RenderOffline(int(seconds * engine::AudioDevice::kSampleRate + 0.5)))
             peak = std::max(peak, std::fabs(s));
     }
     float peak = 0.0f;
@@ -160,7 +161,8 @@ TEST_F(FightMapTest, HitsOnABodyAndFallsOnTheFloorSound) {
     ASSERT_TRUE(sounds);
     // The shield is older than the fighter, so its own report of the contact comes first, as a weapon of
     // a fighter spawned earlier does.
-    GameObject* shield = engine::Templates::Instantiate(bw::EquipmentTemplates::TemplateName(bw::EquipmentType::Shield));
+    GameObject* shield =
+        engine::Templates::Instantiate(bw::EquipmentTemplates::TemplateName(bw::EquipmentType::Shield));
     shield->transform()->SetPosition({4.0f, 0.5f, 4.0f});
     GameObject* f = engine::Templates::Instantiate(bw::FighterTemplate::kTemplate);
     auto* fighter = f->GetComponent<bw::PlayerHealth>();

@@ -15,9 +15,9 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "src/modes/lobby_player.h"
 #include "src/modes/players_manager.h"
-#include "src/flow/scene_manager_with_parameters.h"
 #include "src/movesets/move_set_helpers.h"
 #include "tests/support/engine_fixture.h"
 
@@ -52,7 +52,8 @@ protected:
     void SpawnPoints(int count) {
         engine::GameObject* holder = engine::GameObject::Create("SpawnPoints");
         for (int i = 0; i < count; ++i) {
-            engine::GameObject* point = engine::GameObject::Create("SpawnPoint" + std::to_string(i + 1), holder->transform());
+            engine::GameObject* point =
+                engine::GameObject::Create("SpawnPoint" + std::to_string(i + 1), holder->transform());
             point->transform()->SetPosition({-4.5f + 3.0f * float(i), 0.0f, 0.0f});
         }
     }
@@ -77,7 +78,8 @@ protected:
 
     /// Hands the seats over and instantiates "Managers/PlayersManager" (the set-up runs at once).
     bw::PlayersManager* Start(bw::LobbyPlayerList seats) {
-        bw::SceneManagerWithParameters::parameters = bw::SceneParameters{{"lobbyPlayers", std::any(std::move(seats))}};
+        bw::SceneManagerWithParameters::parameters =
+            bw::SceneParameters{{"lobbyPlayers", std::any(std::move(seats))}};
         engine::GameObject* object = engine::Templates::Instantiate(bw::PlayersManager::kTemplate);
         return object ? object->GetComponent<bw::PlayersManager>() : nullptr;
     }

@@ -55,7 +55,8 @@ protected:
     }
     void MakeReferee(bool testScene = false) {
         GameObject* object = GameObject::Create("GameMaster");
-        referee = static_cast<GameMaster*>(bw::FlowServices::gameMasterFactory->AddGameMaster(*object, testScene));
+        referee =
+            static_cast<GameMaster*>(bw::FlowServices::gameMasterFactory->AddGameMaster(*object, testScene));
         RunFrames(1, kFrame);
     }
     PlayerHealth* Fighter(bool ai, int num, const std::string& name = "") {
@@ -88,27 +89,84 @@ TEST_F(RefereeTest, DeathSequencesDecideTheResult) {
         std::vector<std::pair<bool, std::string>> fighters;  ///< (ai, name), seat numbers 1, 2, ...
         std::vector<Death> deaths;
         bool testScene;
-        bool paused;  ///< the in-fight menu opens right after the first death
+        bool paused;                              ///< the in-fight menu opens right after the first death
         std::optional<GameEndResultType> result;  ///< none: no result after 20 s
         std::optional<std::string> winner;
         double resultAt;  ///< real seconds after the start when the result appears
         bool humanWon;
     };
     const Case cases[] = {
-        {"one of two dies", {{true, "A"}, {true, "B"}}, {{0, 1.0}}, false, false, GameEndResultType::Win, "B", 6.0, false},
-        {"both die within the 5 s", {{true, "A"}, {false, "B"}}, {{0, 1.0}, {1, 4.0}}, false, false,
-         GameEndResultType::Draw, std::nullopt, 6.0, false},
-        {"the only human of three dies", {{false, "Hu"}, {true, ""}, {true, "C"}}, {{0, 1.0}}, false, false,
-         GameEndResultType::Win, "Player 2", 6.0, false},
-        {"a human of two beside an AI dies", {{false, "H1"}, {false, "H2"}, {true, "C"}}, {{0, 1.0}}, false, false,
-         std::nullopt, std::nullopt, 0.0, false},
-        {"the human wins", {{false, "Hu"}, {true, "C"}}, {{1, 2.0}}, false, false, GameEndResultType::Win, "Hu", 7.0,
+        {"one of two dies",
+         {{true, "A"}, {true, "B"}},
+         {{0, 1.0}},
+         false,
+         false,
+         GameEndResultType::Win,
+         "B",
+         6.0,
+         false},
+        {"both die within the 5 s",
+         {{true, "A"}, {false, "B"}},
+         {{0, 1.0}, {1, 4.0}},
+         false,
+         false,
+         GameEndResultType::Draw,
+         std::nullopt,
+         6.0,
+         false},
+        {"the only human of three dies",
+         {{false, "Hu"}, {true, ""}, {true, "C"}},
+         {{0, 1.0}},
+         false,
+         false,
+         GameEndResultType::Win,
+         "Player 2",
+         6.0,
+         false},
+        {"a human of two beside an AI dies",
+         {{false, "H1"}, {false, "H2"}, {true, "C"}},
+         {{0, 1.0}},
+         false,
+         false,
+         std::nullopt,
+         std::nullopt,
+         0.0,
+         false},
+        {"the human wins",
+         {{false, "Hu"}, {true, "C"}},
+         {{1, 2.0}},
+         false,
+         false,
+         GameEndResultType::Win,
+         "Hu",
+         7.0,
          true},
-        {"a forfeit while the human lives", {{false, "Hu"}, {true, "C"}}, {{-1, 2.0}}, false, false,
-         GameEndResultType::Loss, std::nullopt, 2.0, false},
-        {"a test scene", {{true, "A"}, {true, "B"}}, {{0, 1.0}, {1, 2.0}}, true, false, std::nullopt, std::nullopt,
-         0.0, false},
-        {"paused at time scale 0", {{true, "A"}, {true, "B"}}, {{0, 1.0}}, false, true, GameEndResultType::Win, "B", 6.0,
+        {"a forfeit while the human lives",
+         {{false, "Hu"}, {true, "C"}},
+         {{-1, 2.0}},
+         false,
+         false,
+         GameEndResultType::Loss,
+         std::nullopt,
+         2.0,
+         false},
+        {"a test scene",
+         {{true, "A"}, {true, "B"}},
+         {{0, 1.0}, {1, 2.0}},
+         true,
+         false,
+         std::nullopt,
+         std::nullopt,
+         0.0,
+         false},
+        {"paused at time scale 0",
+         {{true, "A"}, {true, "B"}},
+         {{0, 1.0}},
+         false,
+         true,
+         GameEndResultType::Win,
+         "B",
+         6.0,
          false},
     };
     for (const Case& c : cases) {
@@ -117,7 +175,8 @@ TEST_F(RefereeTest, DeathSequencesDecideTheResult) {
         SetUp();
         MakeReferee(c.testScene);
         std::vector<PlayerHealth*> fighters;
-        for (const auto& [ai, name] : c.fighters) fighters.push_back(Fighter(ai, int(fighters.size()) + 1, name));
+        for (const auto& [ai, name] : c.fighters)
+            fighters.push_back(Fighter(ai, int(fighters.size()) + 1, name));
         ASSERT_EQ(referee->alivePlayers, int(c.fighters.size()));
         const double start = engine::Time::unscaledTime();
         double resultAt = -1.0;

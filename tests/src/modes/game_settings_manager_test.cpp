@@ -14,8 +14,9 @@ namespace {
 using bw::GameSettingsManager;
 using engine::GameObject;
 
-constexpr const char* kScenes[] = {"TestLobbyRoom", "map_TestHolder", "TestSingleplayerScreen", "MOVEEDITOR",
-                                   "MOVEEDITORTESTMOVESET", "LOBBYMOVEEDITOR", "TestMenuScreen", "TestPreviewOverlay"};
+constexpr const char* kScenes[] = {"TestLobbyRoom",  "map_TestHolder",        "TestSingleplayerScreen",
+                                   "MOVEEDITOR",     "MOVEEDITORTESTMOVESET", "LOBBYMOVEEDITOR",
+                                   "TestMenuScreen", "TestPreviewOverlay"};
 
 class SettingsHolderTest : public EngineTest {
 protected:
@@ -25,7 +26,8 @@ protected:
         // Scenes are registered for the whole process: these names are the test's own (the rule reads names
         // lower-cased), so no other test finds a game scene that this build lacks.
         for (const char* name : kScenes)
-            if (!engine::SceneManager::HasScene(name)) engine::SceneManager::RegisterScene(name, [](engine::Scene) {});
+            if (!engine::SceneManager::HasScene(name))
+                engine::SceneManager::RegisterScene(name, [](engine::Scene) {});
     }
     GameSettingsManager* MakeHolder() {
         return GameObject::Create("GameSettingsManager")->AddComponent<GameSettingsManager>();
@@ -85,9 +87,10 @@ TEST_F(SettingsHolderTest, LivesAcrossTheScenesOfAMatch) {
         const char* scene;
         bool kept;
     };
-    const Case cases[] = {{"TestLobbyRoom", true},         {"map_TestHolder", true},   {"TestSingleplayerScreen", true},
-                          {"MOVEEDITOR", true},            {"MOVEEDITORTESTMOVESET", true},
-                          {"LOBBYMOVEEDITOR", false},      {"TestMenuScreen", false}};
+    const Case cases[] = {{"TestLobbyRoom", true},          {"map_TestHolder", true},
+                          {"TestSingleplayerScreen", true}, {"MOVEEDITOR", true},
+                          {"MOVEEDITORTESTMOVESET", true},  {"LOBBYMOVEEDITOR", false},
+                          {"TestMenuScreen", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         TearDown();
@@ -102,10 +105,12 @@ TEST_F(SettingsHolderTest, LivesAcrossTheScenesOfAMatch) {
         EXPECT_EQ(GameSettingsManager::KeepsAcross(c.scene), c.kept);
     }
     // The game's own scenes by name.
-    for (const char* kept : {"LobbyLocal", "LobbySingleplayer", "map_ArenaOfBlades", "SingleplayerGameSettings",
-                             "SingleplayerEnemyPreviewScene", "MoveEditor", "MoveEditorTestMoveSet", "MAP_Somewhere"})
+    for (const char* kept :
+         {"LobbyLocal", "LobbySingleplayer", "map_ArenaOfBlades", "SingleplayerGameSettings",
+          "SingleplayerEnemyPreviewScene", "MoveEditor", "MoveEditorTestMoveSet", "MAP_Somewhere"})
         EXPECT_TRUE(GameSettingsManager::KeepsAcross(kept)) << kept;
-    for (const char* ended : {"LobbyMoveEditor", "MainMenu", "Options", "Tutorial", "MenuMultiplayer", "MoveEditorX"})
+    for (const char* ended :
+         {"LobbyMoveEditor", "MainMenu", "Options", "Tutorial", "MenuMultiplayer", "MoveEditorX"})
         EXPECT_FALSE(GameSettingsManager::KeepsAcross(ended)) << ended;
     // An additive load is no scene change.
     Load("TestLobbyRoom");

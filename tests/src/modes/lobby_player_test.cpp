@@ -8,8 +8,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "src/modes/lobby_player.h"
 #include "src/flow/scene_manager_with_parameters.h"
+#include "src/modes/lobby_player.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_helpers.h"
@@ -103,9 +103,10 @@ TEST_F(LobbyPlayerTest, TheFightReadsSeatListsAndRefusesOtherValues) {
     EXPECT_EQ(copied[1]->playerName, "Second");
 
     EXPECT_TRUE(bw::LobbyPlayersFrom(std::any(42)).empty());
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& l) { return l.find("\"lobbyPlayers\"") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](const std::string& l) { return l.find("\"lobbyPlayers\"") != std::string::npos; }),
+        1);
 
     bw::SceneManagerWithParameters::parameters.reset();
     EXPECT_TRUE(bw::LobbyPlayersOfScene().empty()) << "a scene without parameters has no seats";

@@ -39,15 +39,10 @@ TEST_F(LowResCameraTest, ThePreferencesSetTheTextureOrLeaveTheCameraAlone) {
         int width, height, expectedSamples;  // width 0: the mode stays off
     };
     const Case cases[] = {
-        {"1", {}, {}, 384, 216, 2},
-        {"1", 3, {}, 576, 324, 2},
-        {"1", 1, 4, 192, 108, 4},
-        {"1", 0, 3, 384, 216, 2},     // below 1 and an odd sample count fall back to the defaults
-        {"1", -5, 16, 384, 216, 2},
-        {"1", 100000, 8, 384, 216, 8},  // not a low resolution
-        {"true", {}, {}, 0, 0, 0},
-        {"01", {}, {}, 0, 0, 0},
-        {"0", {}, {}, 0, 0, 0},
+        {"1", {}, {}, 384, 216, 2}, {"1", 3, {}, 576, 324, 2},     {"1", 1, 4, 192, 108, 4},
+        {"1", 0, 3, 384, 216, 2},  // below 1 and an odd sample count fall back to the defaults
+        {"1", -5, 16, 384, 216, 2}, {"1", 100000, 8, 384, 216, 8},  // not a low resolution
+        {"true", {}, {}, 0, 0, 0},  {"01", {}, {}, 0, 0, 0},       {"0", {}, {}, 0, 0, 0},
         {{}, {}, {}, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -78,7 +73,8 @@ TEST_F(LowResCameraTest, ThePreferencesSetTheTextureOrLeaveTheCameraAlone) {
         }
         engine::Destroy(lowRes->gameObject());
         RunFrames(1);
-        EXPECT_EQ(engine::GameObject::Find("CameraCanvas(Camera1)"), nullptr) << "the canvas goes with its camera";
+        EXPECT_EQ(engine::GameObject::Find("CameraCanvas(Camera1)"), nullptr)
+            << "the canvas goes with its camera";
     }
 }
 

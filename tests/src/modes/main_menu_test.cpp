@@ -21,9 +21,9 @@
 #include "src/core/settings_helper.h"
 #include "src/flow/general_manager.h"
 #include "src/flow/scene_manager_with_parameters.h"
+#include "src/input/user_controls.h"
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/main_menu_manager.h"
-#include "src/input/user_controls.h"
 #include "src/modes/menu_button_manager.h"
 #include "src/modes/open_link_button.h"
 #include "src/ui/basic_dialogs.h"
@@ -40,7 +40,9 @@ class LogLines {
 public:
     LogLines() {
         token_ = engine::Log::messageReceived().Subscribe(
-            [this](std::string_view message, std::string_view, engine::LogType) { lines.emplace_back(message); });
+            [this](std::string_view message, std::string_view, engine::LogType) {
+                lines.emplace_back(message);
+            });
     }
     ~LogLines() { engine::Log::messageReceived().Unsubscribe(token_); }
     int Count(std::string_view line) const { return int(std::count(lines.begin(), lines.end(), line)); }
@@ -94,7 +96,8 @@ TEST_F(MainMenu, FirstVisitStartsTheGameAndLaterVisitsCleanUpInstead) {
                                               "CleanUp"};
     LogLines log;
     Load("MainMenu");
-    EXPECT_EQ(log.Only(watched), (std::vector<std::string>{"Main menu", "Initialize settings", "Load general settings"}));
+    EXPECT_EQ(log.Only(watched),
+              (std::vector<std::string>{"Main menu", "Initialize settings", "Load general settings"}));
     EXPECT_TRUE(bw::SettingsHelper::initiated);
     ASSERT_TRUE(bw::CustomLog::customLogger);
     EXPECT_TRUE(bw::CustomLog::customLogger->customLogging);
@@ -107,7 +110,8 @@ TEST_F(MainMenu, FirstVisitStartsTheGameAndLaterVisitsCleanUpInstead) {
         log.lines.clear();
         Load("Elsewhere");
         Load("MainMenu");
-        EXPECT_EQ(log.Only(watched), (std::vector<std::string>{"Main menu", "CleanUp"})) << "visit " << visit + 2;
+        EXPECT_EQ(log.Only(watched), (std::vector<std::string>{"Main menu", "CleanUp"}))
+            << "visit " << visit + 2;
     }
 }
 
@@ -160,7 +164,8 @@ TEST_F(SceneButtons, SceneNameIsTheBuildPathsFileName) {
         {"Scenes/MainMenu", "MainMenu"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(bw::LoadSceneOnClick::SceneNameFromBuildPath(c.path), c.name) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(bw::LoadSceneOnClick::SceneNameFromBuildPath(c.path), c.name) << c.path;
 }
 
 TEST_F(SceneButtons, LoadsByNameWithItsTwoLoadingBarFlags) {
@@ -252,9 +257,8 @@ protected:
         engine::InputSystem::Reset();
         engine::InputSystem::Initialize({});
         SceneManager::RegisterScene("Before", [](engine::Scene) {});
-        SceneManager::RegisterScene("Menu", [](engine::Scene) {
-            GameObject::Create("Menu")->AddComponent<bw::MenuButtonManager>();
-        });
+        SceneManager::RegisterScene(
+            "Menu", [](engine::Scene) { GameObject::Create("Menu")->AddComponent<bw::MenuButtonManager>(); });
         ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene("Before"));
         Settle();
         ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene("Menu"));

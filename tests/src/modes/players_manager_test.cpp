@@ -6,11 +6,11 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/scene_manager.h"
-#include "engine/physics/box_collider.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_user.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
@@ -89,8 +89,9 @@ TEST_F(PlayersManagerTest, OneHumanAndThreeAiGetOneFullScreenCameraAndACoordinat
         EXPECT_EQ(ai.playerHealth->playerName, "AI");
     }
     EXPECT_EQ(human.playerHealth->playerName, "本地玩家名");
-    EXPECT_EQ(human.playerHealth->cameraSmoothFollow.get(),
-              static_cast<bw::ICameraFollow*>(human.camera->GetComponent<bw::CameraSmoothFollowControllable>()));
+    EXPECT_EQ(
+        human.playerHealth->cameraSmoothFollow.get(),
+        static_cast<bw::ICameraFollow*>(human.camera->GetComponent<bw::CameraSmoothFollowControllable>()));
     EXPECT_NE(human.camera->GetComponent<bw::LowResCamera>(), nullptr);
 }
 
@@ -132,7 +133,8 @@ TEST_F(PlayersManagerTest, ThreeHumansTakeTheLeftHalfAndTheRightQuartersWithTheH
     SpawnPoints(4);
     engine::Gamepad& pad1 = engine::InputSystem::AddVirtualGamepad();
     engine::Gamepad& pad2 = engine::InputSystem::AddVirtualGamepad();
-    PlayersManager* manager = Start({Human(engine::Keyboard::current()), Human(&pad1), Human(&pad2), Empty()});
+    PlayersManager* manager =
+        Start({Human(engine::Keyboard::current()), Human(&pad1), Human(&pad2), Empty()});
     ASSERT_EQ(manager->players.size(), 3u);
     ExpectRect(manager->players[0].camera->rect, {0, 0, 0.5f, 1}, "first");
     ExpectRect(manager->players[1].camera->rect, {0.5f, 0.5f, 0.5f, 0.5f}, "second");
@@ -147,7 +149,8 @@ TEST_F(PlayersManagerTest, ThreeHumansTakeTheLeftHalfAndTheRightQuartersWithTheH
 TEST_F(PlayersManagerTest, FightersAreNumberedInSpawnOrderAndNamedFromTheirSeats) {
     SpawnPoints(4);
     engine::Gamepad& pad = engine::InputSystem::AddVirtualGamepad();
-    PlayersManager* manager = Start({Human(engine::Keyboard::current()), Ai("Gladiator"), Empty(), Human(&pad)});
+    PlayersManager* manager =
+        Start({Human(engine::Keyboard::current()), Ai("Gladiator"), Empty(), Human(&pad)});
     ASSERT_EQ(manager->players.size(), 3u);
     EXPECT_EQ(manager->players[0].playerHealth->playerNum, 1);
     EXPECT_EQ(manager->players[1].playerHealth->playerNum, 2);
@@ -192,7 +195,8 @@ TEST_F(PlayersManagerTest, SeatsWithoutASpawnPointGetNoFighter) {
     ASSERT_EQ(manager->players.size(), 2u);
     EXPECT_EQ(LogLines("Human seat 2 finds no spawn point left"), 1) << "a clear error for the human seat";
     EXPECT_EQ(LogLines("computer-controlled seat finds no spawn point left"), 1);
-    EXPECT_EQ(engine::FindObjectsOfType<bw::PlayerInputManager>().size(), 1u) << "no input manager for it either";
+    EXPECT_EQ(engine::FindObjectsOfType<bw::PlayerInputManager>().size(), 1u)
+        << "no input manager for it either";
     ExpectRect(manager->players[0].camera->rect, {0, 0, 1, 1}, "the one human with a fighter");
     EXPECT_EQ(engine::FindObjectOfType<bw::SplitScreenCanvas>(), nullptr);
 }

@@ -20,11 +20,10 @@ TEST(WinScreenInfoJson, WritesOneCompactObjectInDeclarationOrder) {
     info.winningPlayerName = "Player 2";
     info.playerList = {WinScreenPlayerInfo{"Rin", 12.5f, DeathReason::Heart}, WinScreenPlayerInfo{"", {}, {}},
                        WinScreenPlayerInfo{std::nullopt, 3.0f, DeathReason::Fall}};
-    EXPECT_EQ(Json::Write(info),
-              R"({"winningPlayerName":"Player 2","gameEndResultType":0,"playerList":[)"
-              R"({"playerName":"Rin","deathTime":12.5,"deathReason":2},)"
-              R"({"playerName":"","deathTime":null,"deathReason":0},)"
-              R"({"playerName":null,"deathTime":3.0,"deathReason":9}]})");
+    EXPECT_EQ(Json::Write(info), R"({"winningPlayerName":"Player 2","gameEndResultType":0,"playerList":[)"
+                                 R"({"playerName":"Rin","deathTime":12.5,"deathReason":2},)"
+                                 R"({"playerName":"","deathTime":null,"deathReason":0},)"
+                                 R"({"playerName":null,"deathTime":3.0,"deathReason":9}]})");
     const auto back = Json::Read(Json::Write(info));
     ASSERT_TRUE(back) << back.error;
     EXPECT_EQ(*back.value, info);
@@ -74,10 +73,12 @@ TEST(WinScreenInfoJson, RefusesBadTextWithAReasonAndNeverThrows) {
         {R"({"gameEndResultType":0.5})", "gameEndResultType: expected an integer"},
         {R"({"winningPlayerName":7})", "winningPlayerName: expected a string"},
         {R"({"playerList":{}})", "playerList: expected an array"},
-        {R"({"playerList":[{},{"deathReason":10}]})", "playerList[1].deathReason: 10 is not a defined value (0..9)"},
+        {R"({"playerList":[{},{"deathReason":10}]})",
+         "playerList[1].deathReason: 10 is not a defined value (0..9)"},
         {R"({"playerList":[{"deathReason":-1}]})", "playerList[0].deathReason"},
         {R"({"playerList":[{"deathTime":"soon"}]})", "playerList[0].deathTime: expected a number"},
-        {R"({"playerList":[{"deathTime":1e300}]})", "playerList[0].deathTime: the number does not fit a float"},
+        {R"({"playerList":[{"deathTime":1e300}]})",
+         "playerList[0].deathTime: the number does not fit a float"},
         {R"({"playerList":[{"playerName":["a"]}]})", "playerList[0].playerName: expected a string"},
         {R"({"playerList":[7]})", "playerList[0]: expected an object"},
         {std::string(5000, '[') + std::string(5000, ']'), ""},

@@ -86,7 +86,8 @@ TEST_P(BuiltInOnTheBody, StandingFighterHoldsItsWeaponsAsPosed) {
     EXPECT_GE(Hip(*f).y, 0.9f);
 }
 
-// Holding a walk for 5 s must carry the hips at least 1 m its way, the fighter on its feet (hips above 0.6 m).
+// Holding a walk for 5 s must carry the hips at least 1 m its way, the fighter on its feet (hips above 0.6
+// m).
 TEST_P(BuiltInOnTheBody, WalksCarryTheBodyAndItStaysUp) {
     const std::pair<const char*, engine::Vector3> walks[] = {{"Move_Forward", {0, 0, 1}},
                                                              {"Move_Back", {0, 0, -1}},

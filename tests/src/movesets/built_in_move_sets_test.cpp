@@ -13,9 +13,9 @@
 #include "engine/core/resources.h"
 #include "src/core/localization_helpers.h"
 #include "src/core/settings_helper.h"
-#include "src/movesets/movesets_services.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/move_set_json.h"
+#include "src/movesets/movesets_services.h"
 #include "tests/src/movesets/fake_match_settings.h"
 #include "tests/support/engine_fixture.h"
 

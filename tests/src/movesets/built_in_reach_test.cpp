@@ -36,9 +36,9 @@ namespace {
 constexpr float kCell = 0.025f;
 constexpr float kNearest = 0.3f, kFarthest = 3.5f, kDistanceStep = 0.05f;
 
-const char* const kAttacks[] = {"moveset_action_attack_left",      "moveset_action_stab",
-                                "moveset_action_attack_right",     "moveset_action_attack_special{1}",
-                                "moveset_action_attack_high",      "moveset_action_attack_special{2}",
+const char* const kAttacks[] = {"moveset_action_attack_left",  "moveset_action_stab",
+                                "moveset_action_attack_right", "moveset_action_attack_special{1}",
+                                "moveset_action_attack_high",  "moveset_action_attack_special{2}",
                                 "moveset_action_attack_low"};
 
 /// What a standing, unarmed fighter fills: cells of kCell around its hips (x, z) from the floor up.
@@ -68,7 +68,8 @@ protected:
         for (Hand* hand : {f.leftHand.get(), f.rightHand.get()}) {
             auto* handle = hand ? dynamic_cast<Handle*>(hand->currentlyGrabbedItem.get()) : nullptr;
             if (!handle) continue;
-            engine::GameObject* item = Generic::GetParentWithComponent<engine::Rigidbody>(handle->gameObject());
+            engine::GameObject* item =
+                Generic::GetParentWithComponent<engine::Rigidbody>(handle->gameObject());
             Weapon* w = item ? item->GetComponent<Weapon>() : nullptr;
             if (w && std::find(weapons.begin(), weapons.end(), w) == weapons.end()) weapons.push_back(w);
         }
@@ -104,7 +105,8 @@ protected:
         return flesh;
     }
 
-    /// The solid-blade points of one attack, relative to the attacker's starting hips, the attacker facing +Z.
+    /// The solid-blade points of one attack, relative to the attacker's starting hips, the attacker facing
+    /// +Z.
     std::vector<engine::Vector3> SwingPoints(const Move& move) {
         PlayerHealth* a = Spawn({30.0f, 0.0f, 0.0f}, true);
         Step(200);
@@ -123,7 +125,8 @@ protected:
                 const engine::Vector3 c = box->center(), size = box->size();
                 for (int k = 0; k <= 8; ++k)
                     for (float y : {-0.5f, 0.0f, 0.5f}) {
-                        const engine::Vector3 local(c.x, c.y + y * size.y, c.z + (float(k) / 8.0f - 0.5f) * size.z);
+                        const engine::Vector3 local(c.x, c.y + y * size.y,
+                                                    c.z + (float(k) / 8.0f - 0.5f) * size.z);
                         const engine::Vector3 p = box->transform()->TransformPoint(local);
                         points.emplace_back(p.x - hip.x, p.y, p.z - hip.z);
                     }
@@ -132,14 +135,18 @@ protected:
         engine::DestroyImmediate(a->gameObject());
         return points;
     }
-
 };
 
-int DistanceCount() { return int(std::lround((kFarthest - kNearest) / kDistanceStep)) + 1; }
-float DistanceAt(int i) { return kNearest + float(i) * kDistanceStep; }
+int DistanceCount() {
+    return int(std::lround((kFarthest - kNearest) / kDistanceStep)) + 1;
+}
+float DistanceAt(int i) {
+    return kNearest + float(i) * kDistanceStep;
+}
 
 /// reach[a][i]: attack a touches the defender's flesh from hip-to-hip distance DistanceAt(i).
-std::vector<std::vector<bool>> Reach(const Flesh& flesh, const std::vector<std::vector<engine::Vector3>>& swings) {
+std::vector<std::vector<bool>> Reach(const Flesh& flesh,
+                                     const std::vector<std::vector<engine::Vector3>>& swings) {
     std::vector<std::vector<bool>> reach;
     for (const auto& points : swings) {
         std::vector<bool> row(size_t(DistanceCount()), false);

@@ -174,8 +174,8 @@ TEST(EquippedEquipment, ProtocolBuffersFormRefusesNonFiniteStartHolds) {
         EquippedEquipment e = Item(EquipmentType::Halberd, EquipmentPosition::HandRight, hold, 1);
         EXPECT_FALSE(EquippedEquipmentProto::Parse(EquippedEquipmentProto::Serialize(e))) << hold;
     }
-    EquippedEquipment largest = Item(EquipmentType::Halberd, EquipmentPosition::HandRight,
-                                     std::numeric_limits<float>::max(), 1);
+    EquippedEquipment largest =
+        Item(EquipmentType::Halberd, EquipmentPosition::HandRight, std::numeric_limits<float>::max(), 1);
     EXPECT_TRUE(EquippedEquipmentProto::Parse(EquippedEquipmentProto::Serialize(largest)));
 }
 

@@ -195,19 +195,28 @@ TEST(MoveSetRecords, SameStoredWalksTheWholeGraphByTheMemberLists) {
     };
     const Case cases[] = {
         {"nothing", [](MoveSet&) {}, true},
-        {"a run-time member", [](MoveSet& m) { m.loaded = false; m.fileName.clear(); }, true},
+        {"a run-time member",
+         [](MoveSet& m) {
+             m.loaded = false;
+             m.fileName.clear();
+         },
+         true},
         {"a keyframe time within the tolerance",
          [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[1]->executionTime += 1e-9; }, true},
-        {"a keyframe time", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[1]->executionTime += 0.1; },
+        {"a keyframe time",
+         [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[1]->executionTime += 0.1; }, false},
+        {"a grip", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[0]->handState.reset(); },
          false},
-        {"a grip", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[0]->handState.reset(); }, false},
         {"a rotation axis",
-         [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[0]->targetRotation.SetY(0.0f); }, false},
-        {"a missing keyframe", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList.pop_back(); }, false},
-        {"a null keyframe", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[1] = nullptr; }, false},
-        {"a stance name", [](MoveSet& m) { m.stanceList[0]->name = "other"; }, false},
-        {"an equipment grip offset", [](MoveSet& m) { m.defaultEquipment[0].equipmentStartHoldPosition = 0.3f; },
+         [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[0]->targetRotation.SetY(0.0f); },
          false},
+        {"a missing keyframe", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList.pop_back(); },
+         false},
+        {"a null keyframe", [](MoveSet& m) { m.stanceList[0]->moveList[0]->jointMoveList[1] = nullptr; },
+         false},
+        {"a stance name", [](MoveSet& m) { m.stanceList[0]->name = "other"; }, false},
+        {"an equipment grip offset",
+         [](MoveSet& m) { m.defaultEquipment[0].equipmentStartHoldPosition = 0.3f; }, false},
     };
     for (const Case& c : cases) {
         MoveSet changed = original->DeepCopy();

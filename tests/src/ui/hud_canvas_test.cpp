@@ -54,7 +54,9 @@ protected:
         hud->hudCanvas = canvas;
         hud->hudPanel = panel;
         auto arrow = [&](const char* name) {
-            auto* image = Element(name, panel->transform(), {0, 0}, {40, 40})->gameObject()->AddComponent<engine::Image>();
+            auto* image = Element(name, panel->transform(), {0, 0}, {40, 40})
+                              ->gameObject()
+                              ->AddComponent<engine::Image>();
             image->color = kOff;
             return image;
         };
@@ -71,10 +73,14 @@ protected:
     }
     engine::Image* ArrowOf(AttackDirection d) const {
         switch (d) {
-            case AttackDirection::Up: return hud->upAttackImage.get();
-            case AttackDirection::Down: return hud->downAttackImage.get();
-            case AttackDirection::Left: return hud->leftAttackImage.get();
-            case AttackDirection::Right: return hud->rightAttackImage.get();
+            case AttackDirection::Up:
+                return hud->upAttackImage.get();
+            case AttackDirection::Down:
+                return hud->downAttackImage.get();
+            case AttackDirection::Left:
+                return hud->leftAttackImage.get();
+            case AttackDirection::Right:
+                return hud->rightAttackImage.get();
         }
         return nullptr;
     }
@@ -88,7 +94,9 @@ protected:
         }
         return out;
     }
-    static Vector2 At(engine::Image* image) { return image->GetComponent<engine::RectTransform>()->anchoredPosition; }
+    static Vector2 At(engine::Image* image) {
+        return image->GetComponent<engine::RectTransform>()->anchoredPosition;
+    }
 
     engine::Camera* camera = nullptr;
     FakeAim* aim = nullptr;
@@ -112,7 +120,8 @@ TEST_F(Hud, FitsItsPlayersViewportAndPlacesTheArrowsAQuarterOfTheSmallerSideOut)
         SCOPED_TRACE(c.distance);
         auto* panel = hud->hudPanel.get();
         EXPECT_EQ(panel->anchorMin, Vector2(c.viewport.x, c.viewport.y));
-        EXPECT_EQ(panel->anchorMax, Vector2(c.viewport.x + c.viewport.width, c.viewport.y + c.viewport.height));
+        EXPECT_EQ(panel->anchorMax,
+                  Vector2(c.viewport.x + c.viewport.width, c.viewport.y + c.viewport.height));
         EXPECT_EQ(At(hud->upAttackImage.get()), Vector2(0, c.distance));
         EXPECT_EQ(At(hud->downAttackImage.get()), Vector2(0, -c.distance));
         EXPECT_EQ(At(hud->leftAttackImage.get()), Vector2(-c.distance, 0));
@@ -130,9 +139,9 @@ TEST_F(Hud, LightsTheAimedArrowUntilFiveSecondsOfGameTimeAfterTheLastMouseAim) {
         AttackDirection direction;
         const char* lit;
     } cases[] = {
-        {0.25f, AttackDirection::Left, "L"},  {4.9f, AttackDirection::Down, "D"},
-        {4.9f, AttackDirection::Right, "R"},  {5.0f, AttackDirection::Up, ""},
-        {5.0f, AttackDirection::Right, ""},   {7.0f, AttackDirection::Left, ""},
+        {0.25f, AttackDirection::Left, "L"}, {4.9f, AttackDirection::Down, "D"},
+        {4.9f, AttackDirection::Right, "R"}, {5.0f, AttackDirection::Up, ""},
+        {5.0f, AttackDirection::Right, ""},  {7.0f, AttackDirection::Left, ""},
     };
     for (const auto& c : cases) {
         const double updateTime = engine::Time::time() + 0.25;

@@ -88,26 +88,34 @@ TEST(UIHelpers, HighlightTurnsNearWhiteToItsComplementAndLightensTheRest) {
     ExpectColor(UIHelpers::HighlightColor(text), complement, "text");
 
     const Color button = UISettings::BasicButtonColor();  // dark: 15 %
-    ExpectColor(UIHelpers::HighlightColor(button), Color::LerpUnclamped(button, {1, 1, 1, 1}, 0.15f), "button");
+    ExpectColor(UIHelpers::HighlightColor(button), Color::LerpUnclamped(button, {1, 1, 1, 1}, 0.15f),
+                "button");
     const Color selected = UISettings::BasicButtonSelectedColor();  // mid-tone: 30 %
-    ExpectColor(UIHelpers::HighlightColor(selected), Color::LerpUnclamped(selected, {1, 1, 1, 1}, 0.3f), "selected");
-    ExpectColor(UIHelpers::HighlightColor({0.2f, 0.2f, 0.2f, 0.5f}), {0.32f, 0.32f, 0.32f, 0.575f}, "alpha too");
+    ExpectColor(UIHelpers::HighlightColor(selected), Color::LerpUnclamped(selected, {1, 1, 1, 1}, 0.3f),
+                "selected");
+    ExpectColor(UIHelpers::HighlightColor({0.2f, 0.2f, 0.2f, 0.5f}), {0.32f, 0.32f, 0.32f, 0.575f},
+                "alpha too");
 
     ExpectColor(UIHelpers::DisabledColor({1, 0.5f, 0, 0}), {0.2f, 0.1f, 0, 0.8f});
 }
 
 TEST(UIHelpers, ButtonStateColours) {
     ExpectColor(UIHelpers::GetColorForButtonState(ButtonState::Basic), UISettings::BasicButtonColor());
-    ExpectColor(UIHelpers::GetColorForButtonState(ButtonState::Selected), UISettings::BasicButtonSelectedColor());
+    ExpectColor(UIHelpers::GetColorForButtonState(ButtonState::Selected),
+                UISettings::BasicButtonSelectedColor());
     ExpectColor(UIHelpers::GetColorForButtonState(ButtonState::Ready), UISettings::BasicButtonReadyColor());
-    ExpectColor(UIHelpers::GetColorForButtonState(ButtonState::NotReady), UISettings::BasicButtonNotReadyColor());
-    ExpectColor(UIHelpers::GetColorForButtonState(static_cast<ButtonState>(7)), UISettings::BasicButtonColor());
+    ExpectColor(UIHelpers::GetColorForButtonState(ButtonState::NotReady),
+                UISettings::BasicButtonNotReadyColor());
+    ExpectColor(UIHelpers::GetColorForButtonState(static_cast<ButtonState>(7)),
+                UISettings::BasicButtonColor());
 }
 
 class Themers : public UiKitTest {};
 
 /// halfway from n to opaque black.
-Color Halfway(Color n) { return Color::LerpUnclamped(n, {0, 0, 0, 1}, 0.5f); }
+Color Halfway(Color n) {
+    return Color::LerpUnclamped(n, {0, 0, 0, 1}, 0.5f);
+}
 
 TEST_F(Themers, EachWritesItsFiveColoursWithoutFade) {
     Transform* c = canvasObject->transform();
@@ -125,26 +133,78 @@ TEST_F(Themers, EachWritesItsFiveColoursWithoutFade) {
     const Color field = {0.2f, 0.3f, 0.4f, 1};
     const auto h = [](Color n) { return UIHelpers::HighlightColor(n); };
     const Case cases[] = {
-        {"button", [&] { auto* b = UiFactory::CreateButton(c, "x"); UIHelpers::SetButtonColor(b, ButtonState::Basic); return b; },
+        {"button",
+         [&] {
+             auto* b = UiFactory::CreateButton(c, "x");
+             UIHelpers::SetButtonColor(b, ButtonState::Basic);
+             return b;
+         },
          base, h(base), Halfway(base), h(base), UISettings::BasicDisabledColor()},
-        {"button, empty override", [&] { auto* b = UiFactory::CreateButton(c, "x"); UIHelpers::SetButtonColor(b, ButtonState::Ready, ""); return b; },
-         UISettings::BasicButtonReadyColor(), h(UISettings::BasicButtonReadyColor()), Halfway(UISettings::BasicButtonReadyColor()),
-         h(UISettings::BasicButtonReadyColor()), UISettings::BasicDisabledColor()},
-        {"button, override", [&] { auto* b = UiFactory::CreateButton(c, "x"); UIHelpers::SetButtonColor(b, ButtonState::Ready, "#FF0000"); return b; },
+        {"button, empty override",
+         [&] {
+             auto* b = UiFactory::CreateButton(c, "x");
+             UIHelpers::SetButtonColor(b, ButtonState::Ready, "");
+             return b;
+         },
+         UISettings::BasicButtonReadyColor(), h(UISettings::BasicButtonReadyColor()),
+         Halfway(UISettings::BasicButtonReadyColor()), h(UISettings::BasicButtonReadyColor()),
+         UISettings::BasicDisabledColor()},
+        {"button, override",
+         [&] {
+             auto* b = UiFactory::CreateButton(c, "x");
+             UIHelpers::SetButtonColor(b, ButtonState::Ready, "#FF0000");
+             return b;
+         },
          red, h(red), Halfway(red), h(red), UISettings::BasicDisabledColor()},
-        {"button, bad override", [&] { auto* b = UiFactory::CreateButton(c, "x"); UIHelpers::SetButtonColor(b, ButtonState::Ready, "zz"); return b; },
-         Color(0, 0, 0, 1), h({0, 0, 0, 1}), Color(0, 0, 0, 1), h({0, 0, 0, 1}), UISettings::BasicDisabledColor()},
-        {"icon button", [&] { auto* b = UiFactory::CreateButton(c, "x"); UIHelpers::SetIconButtonColor(b, ButtonState::Selected); return b; },
+        {"button, bad override",
+         [&] {
+             auto* b = UiFactory::CreateButton(c, "x");
+             UIHelpers::SetButtonColor(b, ButtonState::Ready, "zz");
+             return b;
+         },
+         Color(0, 0, 0, 1), h({0, 0, 0, 1}), Color(0, 0, 0, 1), h({0, 0, 0, 1}),
+         UISettings::BasicDisabledColor()},
+        {"icon button",
+         [&] {
+             auto* b = UiFactory::CreateButton(c, "x");
+             UIHelpers::SetIconButtonColor(b, ButtonState::Selected);
+             return b;
+         },
          text, h(text), Halfway(text), h(text), Color::clear},
-        {"slider", [&] { auto* s = UiFactory::CreateSlider(c); UIHelpers::SetSliderColor(s); return s; },
+        {"slider",
+         [&] {
+             auto* s = UiFactory::CreateSlider(c);
+             UIHelpers::SetSliderColor(s);
+             return s;
+         },
          sel, H, H, H, UIHelpers::DisabledColor(sel)},
-        {"toggle", [&] { auto* t = UiFactory::CreateToggle(c, "x"); UIHelpers::SetToggleColor(t); return t; },
+        {"toggle",
+         [&] {
+             auto* t = UiFactory::CreateToggle(c, "x");
+             UIHelpers::SetToggleColor(t);
+             return t;
+         },
          sel, H, H, H, UIHelpers::DisabledColor(sel)},
-        {"input field", [&] { auto* f = UiFactory::CreateInputField(c, "x"); UIHelpers::SetInputFieldColor(f, field); return f; },
+        {"input field",
+         [&] {
+             auto* f = UiFactory::CreateInputField(c, "x");
+             UIHelpers::SetInputFieldColor(f, field);
+             return f;
+         },
          field, h(field), h(field), h(field), Color::clear},
-        {"scrollbar", [&] { auto* s = UiFactory::CreateScrollbar(c, true); UIHelpers::SetScrollbarColor(s); return s; },
+        {"scrollbar",
+         [&] {
+             auto* s = UiFactory::CreateScrollbar(c, true);
+             UIHelpers::SetScrollbarColor(s);
+             return s;
+         },
          bar, h(bar), h(bar), h(bar), Color::clear},
-        {"dropdown", [&] { auto* d = UiFactory::CreateDropdown(c, {"a"}); UIHelpers::SetDropdownColor(d, field); return d; },
+        {"dropdown",
+         [&] {
+             auto* d = UiFactory::CreateDropdown(c, {"a"});
+             UIHelpers::SetDropdownColor(d, field);
+             return d;
+         },
          field, h(field), h(field), h(field), Color::clear},
     };
     for (const auto& k : cases) {
@@ -190,7 +250,8 @@ TEST_F(Themers, SpritesAndChildStepsOnStandardControls) {
     auto* mark = static_cast<Image*>(toggle->graphic.get());
     EXPECT_EQ(mark->sprite, nullptr);
     EXPECT_EQ(mark->rectTransform()->rect().size(), Vector2(10, 10));
-    ExpectColor(toggle->transform()->Find("Label")->GetComponent<Text>()->color, UISettings::BasicTextColor());
+    ExpectColor(toggle->transform()->Find("Label")->GetComponent<Text>()->color,
+                UISettings::BasicTextColor());
 
     auto* bar = UiFactory::CreateScrollbar(c, true);
     UIHelpers::SetScrollbarColor(bar);
@@ -214,13 +275,15 @@ TEST_F(Themers, SpritesAndChildStepsOnStandardControls) {
     ExpectColor(dd->templateRect->GetComponent<Image>()->color, UISettings::BasicSubPanelColor());
     ExpectColor(listBar->GetComponent<Image>()->color, UISettings::BasicScrollbarBackgroundColor());
     auto* viewport = dd->transform()->Find("Template/Viewport");
-    if (auto* image = viewport->GetComponent<Image>()) ExpectColor(image->color, UISettings::BasicSubPanelColor());
+    if (auto* image = viewport->GetComponent<Image>())
+        ExpectColor(image->color, UISettings::BasicSubPanelColor());
     EXPECT_EQ(item->offsetMin(), Vector2(5, itemBottom));
     EXPECT_EQ(item->offsetMax(), Vector2(-5, itemTop));
     auto* itemToggle = item->GetComponent<Toggle>();
     ExpectColor(itemToggle->colors.normalColor, UISettings::BasicButtonColor());
     EXPECT_EQ(static_cast<Image*>(itemToggle->graphic.get())->sprite, nullptr);
-    ExpectColor(item->transform()->Find("Item Label")->GetComponent<Text>()->color, UISettings::BasicTextColor());
+    ExpectColor(item->transform()->Find("Item Label")->GetComponent<Text>()->color,
+                UISettings::BasicTextColor());
 }
 
 TEST_F(Themers, AMissingChildOrSpriteIsSkipped) {
@@ -299,12 +362,16 @@ TEST_F(Themers, EquipmentButtonShowsPointsOrXAndThemesOnlyWithInteractible) {
     };
     const std::string points = std::to_string(entry.equipmentPoints) + "分";
     const Case cases[] = {
-        {true, true, false, "X", true, true},       {true, false, true, "X", true, false},
-        {true, std::nullopt, true, "X", false, false}, {false, true, false, points.c_str(), true, true},
-        {false, false, true, points.c_str(), true, false}, {false, std::nullopt, false, points.c_str(), false, true},
+        {true, true, false, "X", true, true},
+        {true, false, true, "X", true, false},
+        {true, std::nullopt, true, "X", false, false},
+        {false, true, false, points.c_str(), true, true},
+        {false, false, true, points.c_str(), true, false},
+        {false, std::nullopt, false, points.c_str(), false, true},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(std::string(k.text) + (k.interactible ? (*k.interactible ? " true" : " false") : " absent"));
+        SCOPED_TRACE(std::string(k.text) +
+                     (k.interactible ? (*k.interactible ? " true" : " false") : " absent"));
         settings->disabled.clear();
         if (k.disabledType) settings->disabled.push_back(entry.equipmentType);
         auto* b = UiFactory::CreateButton(canvasObject->transform(), "label");
@@ -315,10 +382,11 @@ TEST_F(Themers, EquipmentButtonShowsPointsOrXAndThemesOnlyWithInteractible) {
         bw::Utils::UIHelpers::UpdateEquipmentButtonVisuals({b, &entry}, k.interactible);
         auto* label = b->transform()->Find("Text")->GetComponent<Text>();
         EXPECT_EQ(label->text, k.text);
-        ExpectColor(label->color, k.disabledType ? UISettings::BasicTextNotReadyColor() : UISettings::BasicTextColor());
+        ExpectColor(label->color,
+                    k.disabledType ? UISettings::BasicTextNotReadyColor() : UISettings::BasicTextColor());
         EXPECT_FALSE(bottom->GetComponentInChildren<Text>(true)->gameObject()->activeSelf());
         EXPECT_EQ(b->interactable(), k.interactableAfter);
-        const Color expectedNormal = !k.themed ? Color::magenta
+        const Color expectedNormal = !k.themed        ? Color::magenta
                                      : k.disabledType ? UISettings::BasicDisabledColor()
                                                       : UISettings::BasicButtonColor();
         ExpectColor(b->colors.normalColor, expectedNormal);

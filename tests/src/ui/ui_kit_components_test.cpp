@@ -38,7 +38,9 @@ protected:
         return b;
     }
     /// Where the pointer is as the window reports it (Gui space, origin top left).
-    static void PointerAt(Vector2 screen) { Gui::SetPointerState({screen.x, float(Screen::height()) - screen.y}, false); }
+    static void PointerAt(Vector2 screen) {
+        Gui::SetPointerState({screen.x, float(Screen::height()) - screen.y}, false);
+    }
 };
 
 TEST_F(KitComponents, BasicButtonStylesItsButtonWhenCreated) {
@@ -148,7 +150,8 @@ TEST_F(KitComponents, ScrollViewAndDropdownSettings) {
     outer.a = 0.95f;
     ExpectColor(view->GetComponent<Image>()->color, outer);
     EXPECT_EQ(view->GetComponent<Image>()->sprite, nullptr);
-    ExpectColor(view->verticalScrollbar->GetComponent<Image>()->color, UISettings::BasicScrollbarBackgroundColor());
+    ExpectColor(view->verticalScrollbar->GetComponent<Image>()->color,
+                UISettings::BasicScrollbarBackgroundColor());
 
     auto* open = UiFactory::CreateDropdown(canvasObject->transform(), {"a"});
     open->gameObject()->AddComponent<bw::BasicDropdown>();
@@ -208,7 +211,9 @@ protected:
         text = rt->gameObject()->AddComponent<LinkedText>();
         text->fontSize = 20;
         text->wrap = false;
-        text->text = "<link=\"https://a.example/one\">第一个链接</link> 普通文字 <link=\"https://a.example/two\">第二个</link>";
+        text->text =
+            "<link=\"https://a.example/one\">第一个链接</link> 普通文字 "
+            "<link=\"https://a.example/two\">第二个</link>";
         link = rt->gameObject()->AddComponent<bw::BasicGlimLink>();
         text->SetLinkColor("https://a.example/one", Color32(200, 120, 255, 255));
         Canvas::ForceUpdateCanvases();
@@ -217,7 +222,8 @@ protected:
     Vector2 CharAt(size_t index) const {
         const auto placed = text->PlaceText();
         for (const auto& g : placed.layout.glyphs)
-            if (g.index == index) return {placed.topLeft.x + g.x + 4, placed.topLeft.y - placed.layout.lineHeight * 0.5f};
+            if (g.index == index)
+                return {placed.topLeft.x + g.x + 4, placed.topLeft.y - placed.layout.lineHeight * 0.5f};
         ADD_FAILURE() << "no glyph " << index;
         return {};
     }
@@ -242,8 +248,10 @@ TEST_F(GlimLink, TintIsExactAfterManyHoversAndAClickOpensTheLink) {
         PointerAt(second);
         RunFrames(1);
         EXPECT_EQ(link->m_selectedLink, 1);
-        ExpectColor(text->LinkColor("https://a.example/one"), one, "first restored before the second darkens");
-        ExpectColor(text->LinkColor("https://a.example/two"), Color(two.r * 0.75f, two.g * 0.75f, two.b * 0.75f, two.a));
+        ExpectColor(text->LinkColor("https://a.example/one"), one,
+                    "first restored before the second darkens");
+        ExpectColor(text->LinkColor("https://a.example/two"),
+                    Color(two.r * 0.75f, two.g * 0.75f, two.b * 0.75f, two.a));
         PointerAt(plain);
         RunFrames(1);
         EXPECT_EQ(link->m_selectedLink, -1);

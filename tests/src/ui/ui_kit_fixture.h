@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/resources.h"
-#include "engine/ui/graphic.h"
 #include "engine/render/texture_2d.h"
+#include "engine/ui/graphic.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace bwtest {
@@ -11,7 +11,8 @@ class UiKitTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        for (const char* name : {"Icons/UI/Panel", "Icons/UI/Button", "Icons/UI/Button9", "Icons/UI/DownArrow"}) {
+        for (const char* name :
+             {"Icons/UI/Panel", "Icons/UI/Button", "Icons/UI/Button9", "Icons/UI/DownArrow"}) {
             auto tex = std::make_shared<engine::Texture2D>(4, 4);
             engine::Resources::Register<engine::Sprite>(name, engine::Sprite::Create(tex, {}, name));
         }
