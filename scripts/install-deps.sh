@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache clang libclang-rt-14-dev pkg-config python3 git
+  build-essential cmake ninja-build ccache clang clang-format-14 libclang-rt-14-dev pkg-config python3 git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libglu1-mesa-dev
   libbullet-dev librecast-dev
