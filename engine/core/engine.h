@@ -113,7 +113,8 @@ public:
     static void Quit();
     static bool quitRequested();
 
-    /// Destroys every object, clears scenes, timers and time: a fresh engine (tests, and shutdown).
+    /// Destroys every object, clears scenes, timers and time, then runs every ResetRegistration: a fresh
+    /// engine (tests, and shutdown). The phases keep their entries.
     static void Reset();
 
     /// Whether a frame is running (scene loads requested outside one happen at once).
