@@ -37,6 +37,8 @@ const char* OriginName(FightSetup::Origin origin) {
             return "lobby";
         case FightSetup::Origin::SinglePlayer:
             return "single-player run";
+        case FightSetup::Origin::Tutorial:
+            return "tutorial";
         case FightSetup::Origin::MoveEditor:
             return "move-set editor";
     }

@@ -54,7 +54,7 @@ struct FightSeat {
 /// spawns the seats in seat order.
 struct FightSetup {
     /// Who started the fight; named in the log lines of a fight that could not start.
-    enum class Origin { QuickFight, Lobby, SinglePlayer, MoveEditor };
+    enum class Origin { QuickFight, Lobby, SinglePlayer, Tutorial, MoveEditor };
 
     /// A fight map ("map_ArenaOfBlades"): written into the match settings holder and loaded. Empty: the
     /// holder's own selected map is loaded, as after a lobby chose it.
