@@ -129,7 +129,6 @@ void RegisterBuiltinScenes() {
     bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();
-    bw::FightSetUpContent::RegisterTemplates();
     bw::FightSetUpContent::RegisterDemoScene();
 }
 
