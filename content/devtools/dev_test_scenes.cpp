@@ -99,14 +99,14 @@ void BuildProbes(engine::Scene) {
 
     // A box held at a slow sideways speed.
     GameObject* box =
-        Shape(PrimitiveType::Cube, "Velocity box", {-0.6f, 0.16f, 0}, 0.3f, {0.85f, 0.6f, 0.2f, 1});
+        Shape(PrimitiveType::Cube, "Velocity box", {-0.7f, 0.16f, -0.6f}, 0.3f, {0.85f, 0.6f, 0.2f, 1});
     auto* velocity = box->AddComponent<SetVelocity>();
     velocity->objectRigidbody = box->AddComponent<engine::Rigidbody>();
     velocity->velocityToSet = {0, 0, 0.3f};
 
     // A ball dropped from 2 m with both height probes.
     GameObject* ball =
-        Shape(PrimitiveType::Sphere, "Height ball", {0.2f, 2, 0}, 0.25f, {0.3f, 0.7f, 0.9f, 1});
+        Shape(PrimitiveType::Sphere, "Height ball", {-1.3f, 2, -0.3f}, 0.25f, {0.3f, 0.7f, 0.9f, 1});
     ball->AddComponent<engine::Rigidbody>();
     ball->AddComponent<JumpHeightCalculator>();
     ball->AddComponent<MaxHeightCalculator>();
@@ -149,7 +149,7 @@ void BuildProbes(engine::Scene) {
 GameObject* PaintQuad() {
     RegisterPaintShaders();
     GameObject* quad = engine::Primitives::CreateObject(PrimitiveType::Quad, "Paint quad");
-    quad->transform()->SetPositionAndRotation({-1.6f, 1.1f, 0.5f}, engine::Quaternion::Euler(0, 180, 0));
+    quad->transform()->SetPosition({-1.6f, 1.1f, 0.5f});
     quad->transform()->SetLocalScale({2, 1, 1});
     auto texture = std::make_shared<engine::Texture2D>(512, 256, engine::TextureFormat::RGBA32, true);
     for (int y = 0; y < 256; ++y)

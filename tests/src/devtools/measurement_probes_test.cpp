@@ -280,6 +280,26 @@ TEST_F(WeaponReach, MeasuresEachHeldWeaponsEdgePointsOnce) {
     }
 }
 
+TEST_F(WeaponReach, LooksForTheFighterOneSecondAfterEachSceneLoadWhileItLives) {
+    engine::SceneManager::RegisterScene("Reach fighter",
+                                        [this](engine::Scene) { LocalFighter("moveset_basic_zweihander"); });
+    auto* probe = GameObject::Create("Reach")->AddComponent<bw::MeasureMaxWeaponDistance>();
+    RunFrames(1, kStep);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Reach fighter"));
+    RunFrames(int(0.9 / kStep), kStep);
+    EXPECT_FALSE(probe->playerHealth) << "not before a second has passed";
+    RunFrames(int(0.2 / kStep), kStep);
+    ASSERT_TRUE(probe->playerHealth) << "it survived the load and looked";
+    EXPECT_FALSE(probe->distanceTransforms.empty());
+
+    // Gone, it neither looks again nor hears the next load.
+    engine::Destroy(probe->gameObject());
+    RunFrames(1, kStep);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Reach fighter"));
+    RunFrames(int(1.2 / kStep), kStep);
+    EXPECT_FALSE(bw::MeasureMaxWeaponDistance::singleton);
+}
+
 TEST_F(WeaponReach, MeasuresNothingWithoutALocalPlayerAndOnlyOneInstanceLives) {
     auto set = BuiltIn("moveset_basic_zweihander");
     ASSERT_TRUE(set);
