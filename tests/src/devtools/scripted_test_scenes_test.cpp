@@ -302,12 +302,9 @@ TEST_F(TestScenes, EachNewGamepadGetsATestPlayerThatOnlyItMoves) {
     EXPECT_EQ(engine::InputUser::listenForUnpairedDeviceActivity(), 0);
 }
 
-TEST_F(TestScenes, PaintTestCopiesEveryMipLevelIntoItsOwnTexture) {
+/// A paint test on a unit quad that shows `source` (the quad's material is the shared one until it starts).
+bw::SimplePaintTest* PaintTestOn(const std::shared_ptr<engine::Texture2D>& source) {
     GameObject* quad = engine::Primitives::CreateObject(engine::PrimitiveType::Quad, "Quad");
-    auto source = std::make_shared<engine::Texture2D>(512, 256, engine::TextureFormat::RGBA32, true);
-    source->Fill({0.2f, 0.6f, 0.9f, 1});
-    source->SetPixel(3, 5, Color::red);
-    source->Apply();
     auto material = std::make_shared<engine::Material>("Standard");
     material->SetMainTexture(source);
     auto* renderer = quad->GetComponent<engine::MeshRenderer>();
@@ -315,6 +312,69 @@ TEST_F(TestScenes, PaintTestCopiesEveryMipLevelIntoItsOwnTexture) {
     auto* paint = GameObject::Create("Paint")->AddComponent<bw::SimplePaintTest>();
     paint->startRenderer = renderer;
     paint->startMeshFilter = quad->GetComponent<engine::MeshFilter>();
+    return paint;
+}
+
+TEST_F(TestScenes, TestControlsMoveIsAValueOnTheLeftStickAndWASDWithOnMoveOnEveryPhase) {
+    bw::TestControls controls;
+    ASSERT_TRUE(controls.asset());
+    EXPECT_EQ(controls.asset()->name(), "TestControls");
+    engine::InputAction& move = controls.TestGameplay().Move();
+    EXPECT_EQ(move.name(), "Move");
+    EXPECT_EQ(controls.FindAction("TestGameplay/Move"), &move);
+    EXPECT_EQ(controls.TestGameplay().Get().name(), "TestGameplay");
+    EXPECT_EQ(controls.bindings().size(), 6u) << "the stick, the composite and its four parts";
+
+    struct Recorder : bw::TestControls::ITestGameplayActions {
+        std::vector<std::pair<engine::InputActionPhase, engine::Vector2>> calls;
+        void OnMove(const engine::InputAction::CallbackContext& c) override {
+            calls.emplace_back(c.phase, c.ReadVector2());
+        }
+    } recorder;
+    controls.TestGameplay().SetCallbacks(&recorder);
+    controls.TestGameplay().Enable();
+    EXPECT_TRUE(controls.TestGameplay().enabled());
+    engine::InputSystem::QueueKey("d", true);
+    Frame();
+    engine::InputSystem::QueueKey("d", false);
+    Frame();
+    ASSERT_EQ(recorder.calls.size(), 3u);
+    EXPECT_EQ(recorder.calls[0].first, engine::InputActionPhase::Started);
+    EXPECT_EQ(recorder.calls[1].first, engine::InputActionPhase::Performed);
+    EXPECT_EQ(recorder.calls[1].second, engine::Vector2(1, 0));
+    EXPECT_EQ(recorder.calls[2].first, engine::InputActionPhase::Canceled);
+
+    engine::Gamepad& pad = engine::InputSystem::AddVirtualGamepad();
+    engine::InputSystem::QueueValue(pad, "leftStick", engine::Vector2{0, -1});
+    Frame();
+    EXPECT_EQ(move.ReadVector2(), engine::Vector2(0, -1));
+    controls.TestGameplay().SetCallbacks(nullptr);
+    controls.Dispose();
+    EXPECT_FALSE(controls.asset());
+}
+
+TEST_F(TestScenes, AUserManagerWithoutItsTemplateLogsOnceAndSpawnsNothing) {
+    GameObject::Create("Users")->AddComponent<bw::TestUserManager>();
+    Frame();
+    engine::Gamepad& pad = engine::InputSystem::AddVirtualGamepad();
+    for (int i = 0; i < 2; ++i) {
+        engine::InputSystem::QueueButton(pad, "buttonSouth", true);
+        Frame();
+        engine::InputSystem::QueueButton(pad, "buttonSouth", false);
+        Frame();
+    }
+    EXPECT_EQ(Lines("TestUserManager on 'Users' has no player template"), 1);
+    EXPECT_TRUE(engine::FindObjectsOfType<bw::TestControlsPlayer>().empty());
+}
+
+TEST_F(TestScenes, PaintTestCopiesEveryMipLevelIntoItsOwnTexture) {
+    auto source = std::make_shared<engine::Texture2D>(512, 256, engine::TextureFormat::RGBA32, true);
+    source->Fill({0.2f, 0.6f, 0.9f, 1});
+    source->SetPixel(3, 5, Color::red);
+    source->Apply();
+    bw::SimplePaintTest* paint = PaintTestOn(source);
+    auto* renderer = paint->startRenderer.get();
+    const auto material = renderer->sharedMaterial();
     Frame();
     ASSERT_TRUE(paint->outTex);
     EXPECT_EQ(paint->outTex->width(), 512);
@@ -340,16 +400,9 @@ TEST_F(TestScenes, PaintTestCopiesEveryMipLevelIntoItsOwnTexture) {
 }
 
 TEST_F(TestScenes, PaintTestMarksWhereATriangleCrossesTheMesh) {
-    GameObject* quad = engine::Primitives::CreateObject(engine::PrimitiveType::Quad, "Quad");
     auto source = std::make_shared<engine::Texture2D>(64, 64);
     source->Fill(Color::white);
-    auto material = std::make_shared<engine::Material>("Standard");
-    material->SetMainTexture(source);
-    auto* renderer = quad->GetComponent<engine::MeshRenderer>();
-    renderer->SetSharedMaterial(material);
-    auto* paint = GameObject::Create("Paint")->AddComponent<bw::SimplePaintTest>();
-    paint->startRenderer = renderer;
-    paint->startMeshFilter = quad->GetComponent<engine::MeshFilter>();
+    bw::SimplePaintTest* paint = PaintTestOn(source);
     paint->size = 0;
     Frame();
     // A vertical triangle through the quad's centre, across it along y.
