@@ -37,7 +37,9 @@ std::vector<uint8_t> DownsampleBox(const std::vector<uint8_t>& src, int w, int h
 namespace {
 
 struct Level {
-    std::vector<uint8_t>* bytes = nullptr;
+    // The level's first byte: `out` only where the level is written.
+    const uint8_t* in = nullptr;
+    uint8_t* out = nullptr;
     int width = 0, height = 0, bpp = 0;
     TextureFormat format = TextureFormat::RGBA32;
 };
@@ -49,7 +51,10 @@ bool FindLevel(Texture& t, int element, int mip, bool write, Level& out, std::st
             why = "a 2D texture has element 0 and levels 0.." + std::to_string(t2->mipmapCount() - 1);
             return false;
         }
-        out.bytes = write ? &t2->mipData(mip) : const_cast<std::vector<uint8_t>*>(&t2->GetMipData(mip));
+        if (write)
+            out.in = out.out = t2->mipData(mip).data();
+        else
+            out.in = t2->GetMipData(mip).data();
         out.bpp = t2->bytesPerPixel();
         out.format = t2->format();
     } else if (auto* ta = dynamic_cast<Texture2DArray*>(&t)) {
@@ -58,7 +63,10 @@ bool FindLevel(Texture& t, int element, int mip, bool write, Level& out, std::st
                   std::to_string(ta->mipmapCount() - 1);
             return false;
         }
-        out.bytes = &ta->mipData(element, mip);
+        if (write)
+            out.in = out.out = ta->mipData(element, mip).data();
+        else
+            out.in = ta->GetMipData(element, mip).data();
         out.bpp = ta->bytesPerPixel();
         out.format = ta->format();
     } else {
@@ -98,11 +106,14 @@ bool Graphics::CopyTexture(Texture& src, int srcElement, int srcMip, int srcX, i
         return false;
     }
     const size_t row = size_t(srcWidth) * size_t(from.bpp);
+    // A copy within one level may overlap itself: read the region out first.
+    std::vector<uint8_t> region(row * size_t(srcHeight));
     for (int y = 0; y < srcHeight; ++y)
-        std::memcpy(
-            to.bytes->data() + (size_t(dstY + y) * size_t(to.width) + size_t(dstX)) * size_t(to.bpp),
-            from.bytes->data() + (size_t(srcY + y) * size_t(from.width) + size_t(srcX)) * size_t(from.bpp),
-            row);
+        std::memcpy(region.data() + size_t(y) * row,
+                    from.in + (size_t(srcY + y) * size_t(from.width) + size_t(srcX)) * size_t(from.bpp), row);
+    for (int y = 0; y < srcHeight; ++y)
+        std::memcpy(to.out + (size_t(dstY + y) * size_t(to.width) + size_t(dstX)) * size_t(to.bpp),
+                    region.data() + size_t(y) * row, row);
     return true;
 }
 

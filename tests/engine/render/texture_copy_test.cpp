@@ -78,6 +78,16 @@ TEST_F(TextureCopy, CopiesARegionIntoPlace) {
     EXPECT_EQ(red, 6);
 }
 
+TEST_F(TextureCopy, ACopyWithinOneLevelReadsTheRegionBeforeWriting) {
+    Texture2D t(4, 1);
+    for (int x = 0; x < 4; ++x) t.SetPixel32(x, 0, Color32(uint8_t(x * 10), 0, 0, 255));
+    ASSERT_TRUE(Graphics::CopyTexture(t, 0, 0, 0, 0, 3, 1, t, 0, 0, 1, 0));
+    EXPECT_EQ(t.GetPixel32(0, 0).r, 0);
+    EXPECT_EQ(t.GetPixel32(1, 0).r, 0);
+    EXPECT_EQ(t.GetPixel32(2, 0).r, 10);
+    EXPECT_EQ(t.GetPixel32(3, 0).r, 20);
+}
+
 TEST_F(TextureCopy, RefusesWhatDoesNotFitWithAReasonAndCopiesNothing) {
     std::vector<std::string> lines;
     const int sub = Log::messageReceived().Subscribe(
