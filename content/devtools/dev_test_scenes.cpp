@@ -100,6 +100,7 @@ void BuildProbes(engine::Scene) {
     // A box held at a slow sideways speed.
     GameObject* box =
         Shape(PrimitiveType::Cube, "Velocity box", {-0.7f, 0.16f, -0.6f}, 0.3f, {0.85f, 0.6f, 0.2f, 1});
+    box->AddComponent<engine::BoxCollider>();
     auto* velocity = box->AddComponent<SetVelocity>();
     velocity->objectRigidbody = box->AddComponent<engine::Rigidbody>();
     velocity->velocityToSet = {0, 0, 0.3f};
@@ -107,6 +108,7 @@ void BuildProbes(engine::Scene) {
     // A ball dropped from 2 m with both height probes.
     GameObject* ball =
         Shape(PrimitiveType::Sphere, "Height ball", {-1.3f, 2, -0.3f}, 0.25f, {0.3f, 0.7f, 0.9f, 1});
+    ball->AddComponent<engine::SphereCollider>();
     ball->AddComponent<engine::Rigidbody>();
     ball->AddComponent<JumpHeightCalculator>();
     ball->AddComponent<MaxHeightCalculator>();
