@@ -256,30 +256,28 @@ TEST_F(AiMovement, DetoursRoundAPillar) {
     ai->playerHealth->cameraPositionPoint = reference;
     goal->transform()->SetPosition({0.0f, 1.5f, 4.0f});
     engine::GameObject* pillar = RaycastOnlyWall({0.0f, 1.0f, 0.0f}, {0.6f, 2.0f, 0.6f});
-    engine::Physics::SyncTransforms();
-    ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
-    ai->UpdatePath();
-    ASSERT_TRUE(ai->currentPath.has_value());
-    ASSERT_TRUE(ai->currentPath->pathStartPart.has_value()) << "no detour";
-    ASSERT_GE(ai->currentPath->fullPath.size(), 2u);
-    EXPECT_LT(ai->currentPath->fullPath[1].x, -1.0f);
-
-    // Shifted 0.2 m to -X the pillar is still in the way, and the +X detour is now the shorter one.
-    pillar->transform()->SetPosition({-0.2f, 1.0f, 0.0f});
-    engine::Physics::SyncTransforms();
-    ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
-    ai->UpdatePath();
-    ASSERT_TRUE(ai->currentPath.has_value());
-    ASSERT_TRUE(ai->currentPath->pathStartPart.has_value()) << "no detour";
-    ASSERT_GE(ai->currentPath->fullPath.size(), 2u);
-    EXPECT_GT(ai->currentPath->fullPath[1].x, 0.5f) << "took the longer detour";
-
-    pillar->transform()->SetPosition({0.0f, 1.0f, 0.8f});  // struck 3.5 m or more from the fighter
-    engine::Physics::SyncTransforms();
-    ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
-    ai->UpdatePath();
-    ASSERT_TRUE(ai->currentPath.has_value());
-    EXPECT_FALSE(ai->currentPath->pathStartPart.has_value()) << "detoured round a far pillar";
+    struct Case {
+        Vector3 pillarAt;
+        int side;  ///< the side of the detour's first corner: -1 (-X), +1 (+X), 0 no detour
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0.0f, 1.0f, 0.0f}, -1, "on the line: equal detours, the left one"},
+        {{-0.2f, 1.0f, 0.0f}, 1, "0.2 m to -X, still in the way: the +X detour is the shorter"},
+        {{0.0f, 1.0f, 0.8f}, 0, "struck 3.5 m or more from the fighter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pillar->transform()->SetPosition(c.pillarAt);
+        engine::Physics::SyncTransforms();
+        ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
+        ai->UpdatePath();
+        ASSERT_TRUE(ai->currentPath.has_value());
+        ASSERT_EQ(ai->currentPath->pathStartPart.has_value(), c.side != 0);
+        if (c.side == 0) continue;
+        ASSERT_GE(ai->currentPath->fullPath.size(), 2u);
+        EXPECT_GT(ai->currentPath->fullPath[1].x * float(c.side), 0.9f);
+    }
 }
 
 }  // namespace
