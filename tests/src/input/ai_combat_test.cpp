@@ -47,9 +47,10 @@ protected:
     void AllowAttacks(bool allowed) {
         ai->nextAttackAllowedTime = float(engine::Time::time()) + (allowed ? -10.0f : 10.0f);
     }
-    /// An enemy blade: one section from a to b, relative to the AI's protected point.
-    EnemyBlade BladeAt(const Vector3& a, const Vector3& b, float reach) {
-        const Vector3 p = ai->selfProtectionTransform1->position();
+    /// An enemy blade: one section from a to b, relative to the protected point of the AI (the fixture's
+    /// unless another is named).
+    EnemyBlade BladeAt(const Vector3& a, const Vector3& b, float reach, PlayerInputAIManager* of = nullptr) {
+        const Vector3 p = (of ? of : ai)->selfProtectionTransform1->position();
         engine::GameObject* g0 = engine::GameObject::Create("P0");
         engine::GameObject* g1 = engine::GameObject::Create("P1");
         g0->transform()->SetPosition(p + a);
@@ -305,7 +306,7 @@ TEST_F(AiCombat, BlocksTheNearerOfTwoBlades) {
     }
 }
 
-// Ending a block lets go of the block move first and of the block stance after it, as a player's hands do.
+// Ending a block lets go of the block move first and of the block stance after it.
 TEST_F(AiCombat, EndingABlockEndsTheMoveBeforeTheStance) {
     PlayerHealth* f = Spawn(*set, {4.0f, 0.0f, 0.0f});
     f->ai = true;
@@ -315,15 +316,7 @@ TEST_F(AiCombat, EndingABlockEndsTheMoveBeforeTheStance) {
     rec->log.clear();
     AllowAttacks(false);
     rec->nextAttackAllowedTime = float(engine::Time::time()) + 10.0f;
-    const Vector3 p = rec->selfProtectionTransform1->position();
-    engine::GameObject* g0 = engine::GameObject::Create("P0");
-    engine::GameObject* g1 = engine::GameObject::Create("P1");
-    g0->transform()->SetPosition(p + Vector3(0.8f, 0.0f, -0.2f));
-    g1->transform()->SetPosition(p + Vector3(0.8f, 0.0f, 0.2f));
-    EnemyBlade blade;
-    blade.weapon = weaponProbe();
-    blade.weaponSections.push_back({g0->transform(), g1->transform()});
-    rec->enemyBlades = {blade};
+    rec->enemyBlades = {BladeAt({0.8f, 0.0f, -0.2f}, {0.8f, 0.0f, 0.2f}, rec->weaponMaxDistance, rec)};
     rec->DoBlock();
     ASSERT_TRUE(rec->isBlocking);
     rec->StopBlock();
