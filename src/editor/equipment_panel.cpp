@@ -202,9 +202,7 @@ void EquipmentPanel::DisplayEquipmentOptions(EquipmentPosition position, engine:
 
     ShowItemList(true);
     if (engine::RectTransform* view = equipmentSelectPanelScrollView.get())
-        view->sizeDelta = {
-            int(equimentSelectButtons.size()) > kNarrowListButtons ? kWideListWidth : kListWidth,
-            kListHeight};
+        view->sizeDelta = {ListWidth(int(equimentSelectButtons.size())), kListHeight};
     engine::Button* select = buttonForSelectedItem.get();
     if (!select && !equimentSelectButtons.empty()) select = equimentSelectButtons.front().button.get();
     if (select) select->Select();

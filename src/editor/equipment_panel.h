@@ -120,6 +120,8 @@ public:
         bool operator==(const ItemNavigation&) const = default;
     };
     static ItemNavigation NavigationOf(int index, int count);
+    /// The item list's width for count buttons ("None" included).
+    static float ListWidth(int count) { return count > kNarrowListButtons ? kWideListWidth : kListWidth; }
 
     // IEquipmentPanel
     void SetLobbyPlayer(std::shared_ptr<IRoomPlayer> seat) override { lobbyPlayer = std::move(seat); }

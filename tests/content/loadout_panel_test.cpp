@@ -215,7 +215,8 @@ TEST_F(LoadoutPanel, ItemButtonsNavigateAsRowsOfThree) {
                                  {5, 3, 1, 6},   {-1, 4, 2, 6}, {-1, -1, 3, -1}};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(EquipmentPanel::NavigationOf(i, 7), seven[size_t(i)]) << i;
     for (int n : {7, 9, 10, 31}) {
-        std::printf("%d buttons:", n);
+        EXPECT_EQ(EquipmentPanel::ListWidth(n), n > 9 ? 253.0f : 233.0f);
+        std::printf("%d buttons, list %g wide:", n, EquipmentPanel::ListWidth(n));
         for (int i = 0; i < n; ++i) {
             const Nav v = EquipmentPanel::NavigationOf(i, n);
             std::printf(" %d(%d,%d,%d,%d)", i, v.right, v.left, v.up, v.down);
