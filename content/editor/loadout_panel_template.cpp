@@ -160,7 +160,12 @@ GameObject* BuildItemButton() {
     auto* icon = UiFactory::CreateElement("RawImage", button->transform(), {58, 58});
     icon->anchoredPosition = {0, 4};
     icon->gameObject()->AddComponent<RawImage>()->raycastTarget = false;
-    button->gameObject()->AddComponent<BasicButton>();
+    // The kit styles the first text as the label: here that is the points line, kept small in its corner.
+    button->gameObject()->SetActive(false);
+    auto* kit = button->gameObject()->AddComponent<BasicButton>();
+    kit->disableRectTransformOffsets = true;
+    kit->fontSize = 13;
+    button->gameObject()->SetActive(true);
     return button->gameObject();
 }
 
@@ -205,7 +210,7 @@ GameObject* BuildPanel() {
     const StartHoldInputs right = StartHoldGroup(r, "StartHoldRight", "loadout_start_hold_right", -70);
     const StartHoldInputs left = StartHoldGroup(r, "StartHoldLeft", "loadout_start_hold_left", -150);
 
-    auto* clear = UiFactory::CreateButton(r, L("loadout_clear_all"), {160, 40});
+    auto* clear = UiFactory::CreateButton(r, L("loadout_clear_all"), {96, 56});
     clear->gameObject()->SetName("ClearAllButton");
     // The centre column's empty bottom slot.
     At(clear, -186, -222);
