@@ -525,7 +525,7 @@ void EquipmentPanel::RefreshAfterSeatChange() {
 
 void EquipmentPanel::UpdateAllButtonsUI() {
     for (const EquipmentButtonItem& item : equimentSelectButtons)
-        UIHelpers::UpdateEquipmentButtonVisuals(item, true);
+        UIHelpers::UpdateEquipmentButtonVisuals(item, std::nullopt);
 }
 
 }  // namespace bw

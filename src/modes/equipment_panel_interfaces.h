@@ -44,7 +44,8 @@ public:
     /// The seat's list was replaced from outside (a seat swap): the item list closes and everything is
     /// redrawn from the new list.
     virtual void RefreshAfterSeatChange() = 0;
-    /// Restyles the item buttons (the networked match's disabled types changed).
+    /// Restyles the item buttons after the networked match's disabled types changed: a disabled type shows
+    /// "X" and cannot be chosen.
     virtual void UpdateAllButtonsUI() = 0;
 };
 

@@ -40,6 +40,7 @@
 #include "src/modes/lobby_player.h"
 #include "src/movesets/equipment_type_item.h"
 #include "src/movesets/move_set.h"
+#include "src/movesets/movesets_services.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
@@ -238,6 +239,31 @@ TEST_F(LoadoutPanel, ItemButtonsNavigateAsRowsOfThree) {
     EXPECT_EQ(buttons[4].button->navigation.selectOnUp.get(), buttons[1].button.get());
     EXPECT_EQ(buttons[3].button->GetComponent<RectTransform>()->anchoredPosition,
               Vector2(37.5f, -(37.5f + 77.0f)));
+}
+
+/// Networked match settings that disable the katana.
+class NoKatanaMatch final : public bw::IGameSettingsManagerMultiplayer {
+public:
+    std::vector<EquipmentType> disabled{EquipmentType::Katana};
+    const std::vector<EquipmentType>& disabledEquipmentTypes() const override { return disabled; }
+    bool IsClientActive() const override { return true; }
+};
+
+TEST_F(LoadoutPanel, ATypeTheMatchDisablesShowsXAndCannotBeChosen) {
+    Open(EquipmentPosition::HandRight);
+    bw::MoveSetServices::gameSettingsMultiplayer.Install(std::make_shared<NoKatanaMatch>());
+    panel->UpdateAllButtonsUI();
+    int disabled = 0;
+    for (auto& b : panel->equimentSelectButtons) {
+        if (!b.equipmentTypeItem) continue;
+        const bool katana = b.equipmentTypeItem->equipmentType == EquipmentType::Katana;
+        EXPECT_EQ(b.button->interactable(), !katana) << bw::EnumName(b.equipmentTypeItem->equipmentType);
+        if (katana) {
+            EXPECT_EQ(b.button->transform()->Find("Points")->GetComponent<Text>()->text, "X");
+            ++disabled;
+        }
+    }
+    EXPECT_EQ(disabled, 1);
 }
 
 TEST_F(LoadoutPanel, TheTotalLineSumsThePoints) {
