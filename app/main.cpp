@@ -13,6 +13,7 @@
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
 #include "content/devtools/dev_test_scenes.h"
+#include "content/editor/loadout_gallery_scene.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
@@ -131,6 +132,7 @@ void RegisterBuiltinScenes() {
     bw::RegisterWoundDemoScenes();
     bw::RegisterUiGalleryScene();
     bw::RegisterUiKitGalleryScene();
+    bw::RegisterLoadoutGalleryScene();
     bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();
