@@ -199,6 +199,10 @@ int main(int argc, char** argv) {
     if (fight) {
         std::string error;
         fightOptions = bw::FightJob::Parse(error);
+        if (fightOptions && frames >= 0) {
+            error = "--frames does not apply to --fight: a fight runs to its result (see --max-seconds)";
+            fightOptions.reset();
+        }
         if (!fightOptions) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;

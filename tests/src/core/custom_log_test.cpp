@@ -107,12 +107,13 @@ TEST_F(CustomLogTest, KeepsTheFourNewestOfItsOwnFilesBesidesTheNewOne) {
         std::set<std::string> gone;
     } cases[] = {
         {4, {}},
-        {7, {"log_crash.txt", "log2026-01-01_09-00-00.txt", "log2026-01-01_09-00-00_1.txt"}},
+        {7, {"log2026-01-01_09-00-00.txt", "log2026-01-01_09-00-00_1.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.existing);
         fs::remove_all(folder());
-        // Oldest first: one without a time in its name goes by its modification time (a year ago).
+        // Oldest first. "log_crash.txt" is not a name the game writes: like the player's other files it
+        // stays, however old.
         std::vector<std::string> names = {"log_crash.txt",
                                           "log2026-01-01_09-00-00.txt",
                                           "log2026-01-01_09-00-00_1.txt",
@@ -124,11 +125,14 @@ TEST_F(CustomLogTest, KeepsTheFourNewestOfItsOwnFilesBesidesTheNewOne) {
         for (const std::string& n : names) Touch(n, n == "log_crash.txt" ? 365 * 24 * 3600 : 0);
         Touch("notes.txt", 400 * 24 * 3600);
         Touch("log-settings.json", 400 * 24 * 3600);
+        Touch("logbook.txt", 400 * 24 * 3600);
+        Touch("log2026-01-01_09-00-00_01.txt", 400 * 24 * 3600);
 
         bw::CustomLog* log = StartLogger();
         std::set<std::string> expected(names.begin(), names.end());
         for (const std::string& g : c.gone) expected.erase(g);
-        expected.insert({"notes.txt", "log-settings.json", fs::path(log->logPath).filename().string()});
+        expected.insert({"notes.txt", "log-settings.json", "logbook.txt", "log2026-01-01_09-00-00_01.txt",
+                         fs::path(log->logPath).filename().string()});
         EXPECT_EQ(Files(), expected);
         engine::DestroyImmediate(log->gameObject());
     }
