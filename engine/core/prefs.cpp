@@ -122,13 +122,18 @@ void Read(Store& s, const std::filesystem::path& path) {
                    ", not an object of preferences; using defaults");
         return;
     }
+    // The parsed object becomes the store, less what is not a stored preference (no second map is built).
     int foreign = 0;
-    for (auto& [k, v] : parsed.items()) {
-        if (IsStoredEntry(v))
-            s.data[k] = std::move(v);
-        else
+    auto& entries = parsed.get_ref<json::object_t&>();
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (IsStoredEntry(it->second)) {
+            ++it;
+        } else {
+            it = entries.erase(it);
             ++foreign;
+        }
     }
+    s.data = std::move(parsed);
     if (foreign > 0) {
         s.keepOriginal = true;
         Log::Warning("Preferences file " + path.string() + ": ignored " + std::to_string(foreign) +

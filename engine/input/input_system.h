@@ -30,9 +30,9 @@ struct InputSettings {
     /// The community mapping file covers every platform in well under a megabyte and grows slowly; four
     /// give it room for years.
     static constexpr uintmax_t kMaxMappingFileBytes = 4u << 20;
-    /// SDL searches its whole list for every mapping added, so n lines cost n squared: this many take a
-    /// fraction of a second and are several times the community file's Linux lines.
-    static constexpr int kMaxMappingLines = 4000;
+    /// SDL searches its whole list for every mapping added, so n lines cost n squared: this many take about
+    /// a tenth of a second and leave the community file's Linux lines room to grow.
+    static constexpr int kMaxMappingLines = 2000;
 };
 
 /// The device layer and the action system's driver. Everything happens on the game thread: SDL events arrive
