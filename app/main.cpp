@@ -62,7 +62,7 @@ void PrintHelp() {
         "  --seat human|ai:SET   ... a seat, in order, up to four (default two AI seats); SET is a built-in\n"
         "                        move set, e.g. ai:moveset_basic_rapier\n"
         "  --seed N              ... the seed that decides the fight (default 1)\n"
-        "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
+        "  --time-scale S        ... the match time scale, 0.01 to 4 (0 or less: normal speed; default 0.5)\n"
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
         "  --help                this text\n"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -136,6 +139,29 @@ TEST_F(CustomLogTest, KeepsTheFourNewestOfItsOwnFilesBesidesTheNewOne) {
         EXPECT_EQ(Files(), expected);
         engine::DestroyImmediate(log->gameObject());
     }
+}
+
+// A full disk fails every line: the first failure is said with its reason, the rest are counted in one line
+// when writing works again.
+TEST_F(CustomLogTest, AFullDiskIsSaidOnceThenCounted) {
+    bw::CustomLog* log = StartLogger();
+    const uintmax_t written = fs::file_size(log->logPath);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit unlimited {};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    struct rlimit full = unlimited;
+    full.rlim_cur = written;  // not one byte more
+    ::testing::internal::CaptureStderr();
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    for (int i = 0; i < 152; ++i) engine::Log::Info("lost line");
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    engine::Log::Info("written again");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(err,
+              "[Error] Could not write the log file: File too large\n"
+              "[Error] 151 more log lines could not be written to the log file\n");
+    EXPECT_NE(Read(log->logPath).find("written again"), std::string::npos);
 }
 
 TEST_F(CustomLogTest, ASecondLoggerDestroysItself) {
