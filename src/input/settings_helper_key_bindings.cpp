@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine.h"
 #include "engine/input/input_action.h"
 #include "engine/input/input_action_asset.h"
 #include "engine/input/input_action_map.h"
@@ -141,6 +142,9 @@ std::optional<LoadedBindings>& Loaded() {
     static std::optional<LoadedBindings> loaded;
     return loaded;
 }
+
+// Read again after the engine starts over, as in a fresh process.
+const engine::ResetRegistration resetLoaded("KeyBindings", [] { Loaded().reset(); });
 
 }  // namespace
 
