@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
@@ -28,6 +29,7 @@ const char* const kDefaultMoveSets[2] = {"moveset_basic_rapier", "moveset_basic_
 namespace {
 
 constexpr size_t kMaxSeats = 4;
+constexpr double kMinTimeScale = 0.01;
 
 bool ParseNumber(const std::string& text, double& out) {
     char* end = nullptr;
@@ -90,6 +92,8 @@ std::optional<Options> Parse(std::string& error) {
     setup.map = "map_ArenaOfBlades";
     setup.seed = 1;
     const auto& args = engine::CommandLine::GetArgs();
+    // Options that take one value: a second one would silently win.
+    std::map<std::string, std::string> given;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](const char* option) -> std::optional<std::string> {
@@ -99,7 +103,16 @@ std::optional<Options> Parse(std::string& error) {
             if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
             return std::nullopt;
         };
-        if (auto v = value("--map")) {
+        const auto once = [&](const char* option) -> std::optional<std::string> {
+            std::optional<std::string> v = value(option);
+            if (v && !given.emplace(option, *v).second) {
+                error = std::string(option) + " given twice ('" + given[option] + "', then '" + *v +
+                        "'); give it once";
+                return std::nullopt;
+            }
+            return v;
+        };
+        if (auto v = once("--map")) {
             setup.map = *v;
         } else if (auto v = value("--seat")) {
             bool human = false;
@@ -127,22 +140,25 @@ std::optional<Options> Parse(std::string& error) {
             }
             setup.seats.push_back(human ? FightSeat::Human(std::move(moveSet))
                                         : FightSeat::Ai(std::move(moveSet)));
-        } else if (auto v = value("--seed")) {
+        } else if (auto v = once("--seed")) {
             double seed = 0;
             if (!ParseNumber(*v, seed) || seed < 0 || seed > 4294967295.0 || seed != std::floor(seed)) {
                 error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
                 return std::nullopt;
             }
             setup.seed = uint32_t(seed);
-        } else if (auto v = value("--time-scale")) {
+        } else if (auto v = once("--time-scale")) {
             double scale = 0;
-            // 0 or less means normal speed, as the match settings read it.
-            if (!ParseNumber(*v, scale) || scale > 4.0 || scale < -1.0) {
-                error = "--time-scale needs a number up to 4 (0 or less: normal speed), got '" + *v + "'";
+            // 0 or less means normal speed, as the match settings read it. The slowest scale a lobby offers
+            // is 0.25; below a hundredth of normal speed a headless fight's game time barely moves (1e-8
+            // would take years, and 1e-300 became 0 as a float).
+            if (!ParseNumber(*v, scale) || scale > 4.0 || scale < -1.0 ||
+                (scale > 0 && scale < kMinTimeScale)) {
+                error = "--time-scale needs 0.01 to 4, or 0 or less for normal speed; got '" + *v + "'";
                 return std::nullopt;
             }
             setup.timeScale = float(scale);
-        } else if (auto v = value("--max-seconds")) {
+        } else if (auto v = once("--max-seconds")) {
             double seconds = 0;
             if (!ParseNumber(*v, seconds) || seconds <= 0 || seconds > 36000) {
                 error =
@@ -151,6 +167,7 @@ std::optional<Options> Parse(std::string& error) {
             }
             options.maxSeconds = seconds;
         }
+        if (!error.empty()) return std::nullopt;
     }
     if (setup.map.rfind("map_", 0) != 0 || !engine::SceneManager::HasScene(setup.map)) {
         std::string maps;

@@ -65,7 +65,7 @@ void PrintHelp() {
         "  --seat human|ai:SET   ... a seat, in order, up to four (default two AI seats); SET is a built-in\n"
         "                        move set, e.g. ai:moveset_basic_rapier\n"
         "  --seed N              ... the seed that decides the fight (default 1)\n"
-        "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
+        "  --time-scale S        ... the match time scale, 0.01 to 4 (0 or less: normal speed; default 0.5)\n"
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
         "  --debug-lines         show the debug lines of the developer components\n"
@@ -206,6 +206,10 @@ int main(int argc, char** argv) {
     if (fight) {
         std::string error;
         fightOptions = bw::FightJob::Parse(error);
+        if (fightOptions && frames >= 0) {
+            error = "--frames does not apply to --fight: a fight runs to its result (see --max-seconds)";
+            fightOptions.reset();
+        }
         if (!fightOptions) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;

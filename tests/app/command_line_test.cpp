@@ -70,6 +70,12 @@ TEST_F(CommandLine, ValuesThatCannotBeUsedAreRefusedWithExitCode2) {
         {{"--fight", "--seed", "-1"}, "--seed needs a whole number"},
         {{"--fight", "--seed", "1.5"}, "--seed needs a whole number"},
         {{"--fight", "--time-scale", "nan"}, "--time-scale needs"},
+        {{"--fight", "--time-scale", "1e-8"}, "--time-scale needs 0.01 to 4"},
+        {{"--fight", "--time-scale", "1e-300"}, "--time-scale needs 0.01 to 4"},
+        {{"--fight", "--frames", "5"}, "--frames does not apply to --fight"},
+        {{"--fight", "--map", "map_HighRing", "--map", "map_Colonnade"},
+         "--map given twice ('map_HighRing', then 'map_Colonnade')"},
+        {{"--fight", "--seed", "1", "--seed=2"}, "--seed given twice"},
         {{"--fight", "--max-seconds", "0"}, "--max-seconds needs"},
         {{"--fight", "--max-seconds"}, "--max-seconds needs a value"},
         {{"--frames", "1", "--seed", "4"}, "--seed belongs to --fight"},
@@ -139,6 +145,12 @@ TEST_F(CommandLine, TheHeadlessFightEndsWithAResultThatTheSeedDecides) {
     EXPECT_NE(first.output.find("moveset_basic_rapier"), std::string::npos) << first.output;
     const Outcome again = Bladework(args, dataDir());
     EXPECT_EQ(WithoutWallTime(again.output), WithoutWallTime(first.output));
+    // Time scale 0 is normal speed, not a refusal.
+    const Outcome normalSpeed = Bladework({"--headless", "--fight", "--time-scale", "0", "--max-seconds", "1",
+                                           "--data-dir", (dataDir() / "data").string()},
+                                          dataDir());
+    EXPECT_TRUE(normalSpeed.exitCode == 0 || normalSpeed.exitCode == 3) << normalSpeed.output;
+    EXPECT_NE(normalSpeed.output.find("Result: "), std::string::npos) << normalSpeed.output;
     // Called off after a second of game time: a time-out, exit code 3.
     const Outcome short_ = Bladework(
         {"--headless", "--fight", "--max-seconds", "1", "--seat", "ai:moveset_basic_rapier", "--seat",
