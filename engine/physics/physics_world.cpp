@@ -144,6 +144,7 @@ bool PhysicsWorld::Renew() {
     if (world_->getNumCollisionObjects() != 0 || !bodies_.empty() || !standalone_.empty() || !joints_.empty())
         return false;
     CreateWorld(world_->getGravity());
+    querySynced_ = false;
     pairCount_ = 0;
     pairSlots_.clear();
     events_.clear();
@@ -183,7 +184,7 @@ bool PhysicsWorld::Allowed(const Collider* a, const Collider* b) const {
     if ((ba && !ba->detectCollisions_) || (bb && !bb->detectCollisions_)) return false;
     const int la = a->gameObject()->layer(), lb = b->gameObject()->layer();
     if (!(layerMatrix[size_t(la)] & (1u << lb))) return false;
-    if (a->ignoreCount_ > 0 && b->ignoreCount_ > 0 && ignored_.count(KeyOf(a, b))) return false;
+    if (!a->ignored_.empty() && !b->ignored_.empty() && IsIgnored(a, b)) return false;
     if (ba && bb) {
         for (const Joint* j : ba->joints_)
             if (!j->enableCollision_ && j->constraint_ &&
@@ -211,25 +212,24 @@ bool PhysicsWorld::ObjectsAllowed(const btCollisionObject* a, const btCollisionO
 
 void PhysicsWorld::SetIgnore(Collider* a, Collider* b, bool ignore) {
     if (!a || !b || a == b) return;
-    PairKey key = KeyOf(a, b);
-    bool has = ignored_.count(key) > 0;
-    if (ignore == has) return;
+    if (ignore == IsIgnored(a, b)) return;
     if (ignore) {
-        ignored_.insert(key);
-        ++a->ignoreCount_;
-        ++b->ignoreCount_;
+        a->ignored_.push_back(b);
+        b->ignored_.push_back(a);
     } else {
-        ignored_.erase(key);
-        --a->ignoreCount_;
-        --b->ignoreCount_;
+        std::erase(a->ignored_, b);
+        std::erase(b->ignored_, a);
     }
     RefreshFilter(a);
     RefreshFilter(b);
 }
 
 bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
-    if (!a || !b || a->ignoreCount_ == 0 || b->ignoreCount_ == 0) return false;
-    return ignored_.count(KeyOf(a, b)) > 0;
+    if (!a || !b) return false;
+    // The shorter list: a fighter's parts ignore each other, a map part ignores few.
+    const auto& list = a->ignored_.size() <= b->ignored_.size() ? a->ignored_ : b->ignored_;
+    const Collider* other = &list == &a->ignored_ ? b : a;
+    return std::find(list.begin(), list.end(), other) != list.end();
 }
 
 void PhysicsWorld::RefreshFilter(Collider* c) {
@@ -284,17 +284,8 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
 
 void PhysicsWorld::ForgetCollider(Collider* c) {
     UnqueueCollider(c);
-    if (c->ignoreCount_ > 0) {
-        const uint64_t id = c->GetInstanceID();
-        for (auto it = ignored_.begin(); it != ignored_.end();) {
-            if (it->a == id || it->b == id)
-                it = ignored_.erase(it);
-            else
-                ++it;
-        }
-        c->ignoreCount_ = 0;
-        // Partners keep a count that may now be too high; that only costs them a set lookup.
-    }
+    for (const Collider* partner : c->ignored_) std::erase(const_cast<Collider*>(partner)->ignored_, c);
+    c->ignored_.clear();
     const uint64_t id = c->GetInstanceID();
     for (size_t i = 0; i < pairCount_; ++i)
         if (ContactPair& p = pairs_[i]; p.idA == id || p.idB == id)
@@ -334,6 +325,16 @@ void PhysicsWorld::Flush() {
         pendingRefresh_.clear();
         for (btCollisionObject* o : objects) world_->refreshBroadphaseProxy(o);
     }
+}
+
+void PhysicsWorld::PrepareQuery() {
+    if (querySynced_ && queryStamp_ == Transform::lastChangeStamp() && pendingColliders_.empty() &&
+        pendingJoints_.empty() && pendingRefresh_.empty())
+        return;
+    Flush();
+    SyncTransforms();
+    querySynced_ = true;
+    queryStamp_ = Transform::lastChangeStamp();
 }
 
 void PhysicsWorld::SetGravity(const btVector3& g) {
@@ -506,6 +507,7 @@ void PhysicsWorld::Step(float step) {
         if (j->feedback_) *j->feedback_ = btJointFeedback{};
     ++stepCount_;
     world_->stepSimulation(step, 0, step);
+    querySynced_ = false;  // bodies moved; their followers go along at the next sync
     CheckJointBreaks();
     WriteBack();
     RecordStamps();

@@ -1,5 +1,6 @@
 #include "src/combat/particle_displayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -108,6 +109,13 @@ void ParticleDisplayer::AddParticle(const engine::Vector3& position, const engin
     const float size = engine::Random::Global().Range(minSize, maxSize);
     matrices[size_t(currentParticleIndex)] = engine::Matrix4x4::TRS(
         position, engine::Quaternion::Euler(rotation), engine::Vector3(size, size, size));
+    if (changedBegin_ == changedEnd_) {
+        changedBegin_ = currentParticleIndex;
+        changedEnd_ = currentParticleIndex + 1;
+    } else {
+        changedBegin_ = std::min(changedBegin_, currentParticleIndex);
+        changedEnd_ = std::max(changedEnd_, currentParticleIndex + 1);
+    }
     displayParticles = true;
     ++currentParticleIndex;
 }
@@ -115,12 +123,29 @@ void ParticleDisplayer::AddParticle(const engine::Vector3& position, const engin
 void ParticleDisplayer::ClearParticles() {
     if (!hasBuffers()) return;
     for (auto& m : matrices) m = ParkedSlot();
+    allChanged_ = true;
     displayParticles = true;
 }
 
 void ParticleDisplayer::DisplayParticles() {
     if (!hasBuffers()) return;
     position_buffer_1->SetData(matrices);
+    changedBegin_ = changedEnd_ = 0;
+    allChanged_ = false;
+    ++uploadCount_;
+    if (material) material->SetBuffer("position_buffer_1", position_buffer_1);
+}
+
+void ParticleDisplayer::UploadChangedSlots() {
+    const int end = std::min(changedEnd_, int(matrices.size()));
+    if (allChanged_ || changedBegin_ >= end) {
+        DisplayParticles();
+        return;
+    }
+    constexpr size_t kSlot = sizeof(engine::Matrix4x4);
+    position_buffer_1->SetData(&matrices[size_t(changedBegin_)], size_t(changedBegin_) * kSlot,
+                               size_t(end - changedBegin_) * kSlot);
+    changedBegin_ = changedEnd_ = 0;
     ++uploadCount_;
     if (material) material->SetBuffer("position_buffer_1", position_buffer_1);
 }
@@ -150,7 +175,7 @@ void ParticleDisplayer::OnEnable() {
 void ParticleDisplayer::Update() {
     if (!hasBuffers()) return;
     if (displayParticles) {
-        DisplayParticles();
+        UploadChangedSlots();
         displayParticles = false;
     }
     Draw();

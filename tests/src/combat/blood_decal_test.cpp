@@ -118,6 +118,15 @@ TEST_F(BloodDecalTest, ManyDecalsInOneFrameMakeOneUploadBoundOnTheMaterial) {
     std::vector<engine::Matrix4x4> uploaded;
     s->position_buffer_1->GetData(uploaded);
     EXPECT_EQ(uploaded[99], s->matrices[99]);
+    // Later frames send only the slots they wrote, across the ring's end too; the buffer matches the ring.
+    s->currentParticleIndex = s->maxParticles - 2;
+    for (int i = 0; i < 5; ++i) Add(*s, 500.0f + float(i));
+    RunFrames(1);
+    Add(*s, 600);
+    RunFrames(1);
+    EXPECT_EQ(s->uploadCount(), uploads + 3);
+    s->position_buffer_1->GetData(uploaded);
+    EXPECT_TRUE(uploaded == s->matrices);
 }
 
 TEST_F(BloodDecalTest, RewindHidesEveryDecalButKeepsTheNextSlot) {
