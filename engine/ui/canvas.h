@@ -8,6 +8,8 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
+class RectTransform;
 
 /// The root of a tree of UI elements, drawn over the screen (overlay) or over one camera's viewport
 /// (screen-space camera). Its RectTransform covers that area at 1 / scaleFactor canvas units per pixel.
@@ -26,6 +28,9 @@ public:
     /// Rounds drawn rectangles to whole pixels.
     bool pixelPerfect = false;
 
+    Canvas();
+    Canvas(const Canvas& other);
+    ~Canvas() override;
     void Awake() override;
 
     bool isRootCanvas() const;
@@ -43,7 +48,11 @@ public:
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
 
 private:
+    friend class CanvasScaler;
     float scaleFactor_ = 1.0f;
+    // Looked up once: the frame asks for them for every element it lays out or draws.
+    Ref<RectTransform> ownRect_;
+    Ref<CanvasScaler> scaler_;
 };
 
 /// Sets its canvas's scale factor from the screen: a constant factor (pixel-exact tools such as a timeline)
@@ -62,6 +71,8 @@ public:
     float ComputeScale(Vector2 screenSize) const;
     /// Writes the factor to the canvas on this object.
     void Apply();
+
+    void OnEnable() override;
 };
 
 /// Fades and switches off interaction for a whole subtree: alpha multiplies down the tree, interactable
