@@ -117,11 +117,11 @@ template <class F>
 void WalkGroups(const GameObject* go, F&& f) {
     for (const GameObject* g = go; g; g = g->ParentObject()) {
         bool stop = false;
-        for (auto* grp : g->GetComponents<CanvasGroup>()) {
-            if (!grp->enabled()) continue;
+        g->ForEachComponent<CanvasGroup>([&](const CanvasGroup* grp) {
+            if (!grp->enabled()) return;
             f(*grp);
             stop = stop || grp->ignoreParentGroups;
-        }
+        });
         if (stop) return;
     }
 }

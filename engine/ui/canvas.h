@@ -15,7 +15,7 @@ class RectTransform;
 /// (screen-space camera). Its RectTransform covers that area at 1 / scaleFactor canvas units per pixel.
 /// Canvases draw in sortingOrder (higher on top); overlay canvases draw above camera canvases. A Canvas
 /// below another one is a plain element of its parent.
-class Canvas : public Cloneable<Canvas> {
+class Canvas final : public Cloneable<Canvas> {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
@@ -58,7 +58,7 @@ private:
 /// Sets its canvas's scale factor from the screen: a constant factor (pixel-exact tools such as a timeline)
 /// or scaled with the screen against a reference resolution, matching width (0) to height (1) on a
 /// logarithmic scale so that 0.5 splits a change in aspect evenly.
-class CanvasScaler : public Cloneable<CanvasScaler> {
+class CanvasScaler final : public Cloneable<CanvasScaler> {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
@@ -77,7 +77,7 @@ public:
 
 /// Fades and switches off interaction for a whole subtree: alpha multiplies down the tree, interactable
 /// and blocksRaycasts must hold at every group up to the canvas (or up to a group that ignores its parents).
-class CanvasGroup : public Cloneable<CanvasGroup> {
+class CanvasGroup final : public Cloneable<CanvasGroup> {
 public:
     float alpha = 1.0f;
     bool interactable = true;
@@ -91,6 +91,6 @@ public:
 };
 
 /// Clips drawing and pointer hits of everything below it to its rectangle (scroll viewports).
-class RectMask2D : public Cloneable<RectMask2D> {};
+class RectMask2D final : public Cloneable<RectMask2D> {};
 
 }  // namespace engine

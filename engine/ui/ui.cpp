@@ -23,9 +23,9 @@ void DrawTree(GameObject* go, UiPainter painter) {
     if (!go->activeInHierarchy()) return;
     // One pass over the components, in order, without collecting them: this runs for every element.
     const auto& components = go->components();
-    for (const auto& c : components)
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->isDestroyRequested() && g->enabled())
-            painter.alpha *= g->alpha;
+    go->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
+        if (g->enabled()) painter.alpha *= g->alpha;
+    });
     if (painter.alpha <= 0) return;
     const RectMask2D* mask = nullptr;
     const RectTransform* rect = nullptr;
@@ -34,9 +34,9 @@ void DrawTree(GameObject* go, UiPainter painter) {
         if (c->isDestroyRequested()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c)) {
             if (g->enabled()) g->Draw(painter);
-        } else if (auto* m = dynamic_cast<RectMask2D*>(c)) {
+        } else if (auto* m = detail::ComponentAs<RectMask2D>(c)) {
             if (!mask) mask = m;
-        } else if (auto* r = dynamic_cast<RectTransform*>(c)) {
+        } else if (auto* r = detail::ComponentAs<RectTransform>(c)) {
             if (!rect) rect = r;
         }
     }
