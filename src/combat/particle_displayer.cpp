@@ -38,7 +38,7 @@ int ParticleDisplayer::BloodDecalBudget() {
 }
 
 engine::Matrix4x4 ParticleDisplayer::ParkedSlot() {
-    auto& random = engine::Random::Global();
+    auto& random = random_;
     const float x = random.Range(-1.f, 1.f), z = random.Range(-1.f, 1.f);
     return engine::Matrix4x4::TRS(engine::Vector3(x, -100, z), engine::Quaternion::identity,
                                   engine::Vector3(0.1f, 0.1f, 0.1f));
@@ -106,7 +106,7 @@ void ParticleDisplayer::AddParticle(const engine::Vector3& position, const engin
                                     float /*startSize*/) {
     if (!hasBuffers() || matrices.empty()) return;
     if (currentParticleIndex >= maxParticles) currentParticleIndex = 0;
-    const float size = engine::Random::Global().Range(minSize, maxSize);
+    const float size = random_.Range(minSize, maxSize);
     matrices[size_t(currentParticleIndex)] = engine::Matrix4x4::TRS(
         position, engine::Quaternion::Euler(rotation), engine::Vector3(size, size, size));
     if (changedBegin_ == changedEnd_) {
@@ -161,7 +161,7 @@ void ParticleDisplayer::CreateTestParticles() {
     elapsedFromLastPriorityUpdate += engine::Time::deltaTime();
     if (elapsedFromLastPriorityUpdate < priorityUpdateFrequency) return;
     elapsedFromLastPriorityUpdate -= priorityUpdateFrequency;
-    auto& random = engine::Random::Global();
+    auto& random = random_;
     for (int i = 0; i < testAmount; ++i)
         AddParticle(engine::Vector3(random.Range(-1.f, 1.f), 0.001f, random.Range(-1.f, 1.f)),
                     engine::Vector3(90, 0, 0), 0);

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/math/random.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -81,6 +82,9 @@ private:
     void Draw();
     /// Uploads the slots written since the last upload.
     void UploadChangedSlots();
+    /// Decal sizes and parked places: their own stream, so that how much blood lands leaves the fight's
+    /// random draws (the AI's choices) alone.
+    engine::Random random_;
     int uploadCount_ = 0;
     bool removed_ = false;
     int changedBegin_ = 0, changedEnd_ = 0;  // slots written by AddParticle since the last upload

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/math/quaternion.h"
+#include "engine/math/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -60,6 +61,17 @@ TEST_F(BloodDecalTest, QualitySetsTheRingAndOutOfRangeGives500) {
         EXPECT_NEAR(SlotPosition(*s, 0).y, -100, 1e-4f) << "parked below the level";
         engine::DestroyImmediate(s->gameObject());
     }
+}
+
+TEST_F(BloodDecalTest, DecalsLeaveTheGlobalRandomStreamAlone) {
+    // The AI draws its choices from the global stream: blood landing must not move a fight.
+    engine::Random::InitState(7);
+    const float expected = engine::Random::Global().value();
+    engine::Random::InitState(7);
+    ParticleDisplayer* s = Store(4);
+    for (int i = 0; i < 50; ++i) Add(*s, float(i));
+    s->ClearParticles();
+    EXPECT_EQ(engine::Random::Global().value(), expected);
 }
 
 TEST_F(BloodDecalTest, FullRingOverwritesTheOldest) {
