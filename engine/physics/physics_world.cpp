@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -213,23 +214,25 @@ bool PhysicsWorld::ObjectsAllowed(const btCollisionObject* a, const btCollisionO
 void PhysicsWorld::SetIgnore(Collider* a, Collider* b, bool ignore) {
     if (!a || !b || a == b) return;
     if (ignore == IsIgnored(a, b)) return;
-    if (ignore) {
-        a->ignored_.push_back(b);
-        b->ignored_.push_back(a);
-    } else {
-        std::erase(a->ignored_, b);
-        std::erase(b->ignored_, a);
-    }
+    // Each list stays sorted: a fighter's parts ignore each other, and the filter asks for every pair.
+    auto place = [](std::vector<const Collider*>& list, const Collider* other, bool add) {
+        auto it = std::lower_bound(list.begin(), list.end(), other, std::less<const Collider*>());
+        if (add)
+            list.insert(it, other);
+        else if (it != list.end() && *it == other)
+            list.erase(it);
+    };
+    place(a->ignored_, b, ignore);
+    place(b->ignored_, a, ignore);
     RefreshFilter(a);
     RefreshFilter(b);
 }
 
 bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
     if (!a || !b) return false;
-    // The shorter list: a fighter's parts ignore each other, a map part ignores few.
-    const auto& list = a->ignored_.size() <= b->ignored_.size() ? a->ignored_ : b->ignored_;
-    const Collider* other = &list == &a->ignored_ ? b : a;
-    return std::find(list.begin(), list.end(), other) != list.end();
+    const bool aShorter = a->ignored_.size() <= b->ignored_.size();
+    const auto& list = aShorter ? a->ignored_ : b->ignored_;
+    return std::binary_search(list.begin(), list.end(), aShorter ? b : a, std::less<const Collider*>());
 }
 
 void PhysicsWorld::RefreshFilter(Collider* c) {
