@@ -47,15 +47,17 @@ StandingFighters::StandingFighters(int iterations, float warmStarting) {
                                  *f);
         fighters.push_back(f);
     }
-    // The physics slot, timed and its allocations counted: the same bodies in the same states as the step.
-    physics = engine::Engine::Hooks().physicsStep;
-    engine::Engine::Hooks().physicsStep = [this] {
-        const long long a0 = HeapAllocations() + BulletAllocations();
-        const auto t0 = std::chrono::steady_clock::now();
-        physics();
-        physicsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        physicsAllocations += HeapAllocations() + BulletAllocations() - a0;
-    };
+    // The simulation phase, timed and its allocations counted: the clock starts as the step's fixed update
+    // ends and stops as its after-step begins.
+    engine::Engine::AddPhaseEntry(engine::FramePhase::FixedUpdate, kClock, [this] {
+        stepAllocations_ = HeapAllocations() + BulletAllocations();
+        stepStart_ = std::chrono::steady_clock::now();
+    });
+    engine::Engine::AddPhaseEntry(engine::FramePhase::AfterStep, kClock, [this] {
+        physicsSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart_).count();
+        physicsAllocations += HeapAllocations() + BulletAllocations() - stepAllocations_;
+    });
     for (int i = 0; i < 400; ++i) Frame();  // settled in the stance
     for (auto* f : fighters)
         for (auto* j : f->GetComponentsInChildren<engine::ConfigurableJoint>())
@@ -63,7 +65,8 @@ StandingFighters::StandingFighters(int iterations, float warmStarting) {
 }
 
 StandingFighters::~StandingFighters() {
-    engine::Engine::Hooks().physicsStep = physics;
+    engine::Engine::RemovePhaseEntry(engine::FramePhase::FixedUpdate, kClock);
+    engine::Engine::RemovePhaseEntry(engine::FramePhase::AfterStep, kClock);
     engine::Engine::Reset();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Four fighters standing with swords on a floor and swinging in turn, stepped at 0.005 s: one step a frame.
-#include <functional>
+#include <chrono>
 #include <vector>
 
 namespace engine {
@@ -27,7 +27,6 @@ struct StandingFighters {
     long long steps = 0;
     double physicsSeconds = 0;
     long long physicsAllocations = 0;
-    std::function<void()> physics;  // the engine's physics slot, timed by the one installed here
 
     /// A fresh engine with the scene, settled in the stance.
     StandingFighters(int iterations, float warmStarting);
@@ -38,6 +37,11 @@ struct StandingFighters {
     /// Mean over the driven joints of the angle between target and pose, degrees.
     double TrackingError() const;
     int ArmedFighters() const;
+
+private:
+    static constexpr const char* kClock = "bench physics clock";
+    long long stepAllocations_ = 0;
+    std::chrono::steady_clock::time_point stepStart_;
 };
 
 }  // namespace bench
