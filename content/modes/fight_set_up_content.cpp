@@ -8,6 +8,7 @@
 #include "content/combat/combat_sounds.h"
 #include "content/demo_stage.h"
 #include "content/fighter/fighter_template.h"
+#include "content/ui/input_canvas.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
@@ -62,6 +63,7 @@ GameObject* FightSetUpContent::BuildPlayersManager() {
     manager->playerPrefab = FighterTemplate::kTemplate;
     manager->inputManager = kInputManagerTemplate;
     manager->splitScreenCanvasPrefab = kSplitScreenTemplate;
+    manager->inputCanvasPrefab = kInputCanvasTemplate;
     // The set-up runs as the object wakes.
     root->SetActive(true);
     return root;
@@ -94,6 +96,7 @@ void FightSetUpContent::RegisterTemplates() {
     engine::Templates::Register(PlayersManager::kTemplate, [] { return BuildPlayersManager(); });
     engine::Templates::Register(kInputManagerTemplate, [] { return BuildInputManager(); });
     engine::Templates::Register(kSplitScreenTemplate, [] { return BuildSplitScreenCanvas(); });
+    engine::Templates::Register(kInputCanvasTemplate, [] { return InputCanvas::Create(); });
 }
 
 namespace {
