@@ -731,7 +731,15 @@ void PlayerInputAIManager::DoBlock() {
                 CanAttack(false))
                 choice.clear();
         }
-        if (!choice.empty() && choice != performedBlock) {
+        // A block just started holds, so a blade at the edge of blockDistance or straight ahead does not end
+        // and restart the stance every frame.
+        const bool holding = !performedBlock.empty() && Now() - blockStarted < kBlockHoldSeconds;
+        if (choice.empty() && holding) choice = performedBlock;
+        if (holding && choice != performedBlock) {
+            Action_performed(performedBlock, ActionType::End, 0.0f);
+            Action_performed(choice, ActionType::Start, 1.0f);
+            performedBlock = choice;
+        } else if (!choice.empty() && choice != performedBlock) {
             StopBlock();
             blockStarted = Now();
             shortestBlockDistance = distance;

@@ -54,6 +54,9 @@ public:
     float pathUpdateFrequency = 0.5f;
     float blockDistance = 1.5f;
     float blockMaxDuration = 3.0f;
+    /// Game seconds a block holds once started before it may end; a new direction inside it keeps the block
+    /// stance. About the time the stance needs to bring the weapon up, far below an attack's length.
+    static constexpr float kBlockHoldSeconds = 0.1f;
     float elapsedTimeFromLastEnemyUpdate = 0.0f;
     float enemyTargetUpdateFrequency = 4.0f;
     float forcedMovementUpdateFrequency = 0.3f;
