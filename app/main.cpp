@@ -65,6 +65,8 @@ void PrintHelp() {
         "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
+        "  --verbose             print every log line (default: warnings and errors; the log file keeps "
+        "all)\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");
@@ -74,7 +76,8 @@ void PrintHelp() {
 constexpr const char* kValueOptions[] = {
     "--frames", "--frame-time",    "--scene", "--data-dir", "--screenshot", "--after",      "--moveset",
     "--action", "--dump-controls", "--map",   "--seat",     "--seed",       "--time-scale", "--max-seconds"};
-constexpr const char* kFlagOptions[] = {"--headless", "--help", "--input-probe", "--bindings", "--fight"};
+constexpr const char* kFlagOptions[] = {"--headless", "--help",  "--input-probe",
+                                        "--bindings", "--fight", "--verbose"};
 
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
@@ -157,6 +160,8 @@ int main(int argc, char** argv) {
         }
         Paths::SetPersistentDataPath(*dir);
     }
+    // A move started, a text key missing: the run's log file keeps such lines, the terminal only on request.
+    Log::SetStderrMinimum(CommandLine::Has("--verbose") ? LogType::Log : LogType::Warning);
     if (auto code = bw::RunInputListings()) return *code;
 
     const bool headless = CommandLine::Has("--headless");
@@ -240,8 +245,6 @@ int main(int argc, char** argv) {
         return *code;
     }
     Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
-    // The fighters' and the start-up's chatter would drown the headless fight's result.
-    if (fightOptions && Application::isHeadless()) Log::SetStderrMinimum(LogType::Warning);
     // The first scene starts the game's settings load, which applies to the window, sound and devices.
     if (!SceneManager::LoadScene(sceneName)) return 2;
 
