@@ -234,8 +234,7 @@ int main(int argc, char** argv) {
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
     AudioDevice::Initialize(Application::isHeadless());
     bw::InitializeInput(Application::isHeadless());
-    // The UI takes its frame slots after the window and the devices (SDL's text input stays stopped until a
-    // field has focus).
+    // After the window and the devices: SDL's text input stays stopped until a field has focus.
     Ui::Install();
     Clipboard::Install();
     if (auto code = bw::RunInputProbe(Application::isHeadless())) {

@@ -127,7 +127,9 @@ struct Arena {
     long long steps = 0;
     double physicsSeconds = 0;
     long long physicsAllocations = 0;
-    std::function<void()> physics;  // the engine's physics slot, timed by the one installed here
+    static constexpr const char* kClock = "bench physics clock";
+    long long stepAllocations = 0;
+    std::chrono::steady_clock::time_point stepStart;
 
     explicit Arena(const SolverConfig& config) {
         engine::Engine::Reset();
@@ -151,23 +153,25 @@ struct Arena {
                                      *f);
             fighters.push_back(f);
         }
-        // The physics slot, timed and its allocations counted: the same bodies in the same states as the
-        // step.
-        physics = engine::Engine::Hooks().physicsStep;
-        engine::Engine::Hooks().physicsStep = [this] {
-            const long long a0 = g_allocations.load();
-            const auto t0 = std::chrono::steady_clock::now();
-            physics();
-            physicsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            physicsAllocations += g_allocations.load() - a0;
-        };
+        // The simulation phase, timed and its allocations counted: the clock starts as the step's fixed
+        // update ends and stops as its after-step begins.
+        engine::Engine::AddPhaseEntry(engine::FramePhase::FixedUpdate, kClock, [this] {
+            stepAllocations = g_allocations.load();
+            stepStart = std::chrono::steady_clock::now();
+        });
+        engine::Engine::AddPhaseEntry(engine::FramePhase::AfterStep, kClock, [this] {
+            physicsSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+            physicsAllocations += g_allocations.load() - stepAllocations;
+        });
         for (int i = 0; i < 400; ++i) Frame();  // settled in the stance
         for (auto* f : fighters)
             for (auto* j : f->GetComponentsInChildren<engine::ConfigurableJoint>())
                 if (j->angularXDrive().positionSpring > 0) driven.push_back(j);
     }
     ~Arena() {
-        engine::Engine::Hooks().physicsStep = physics;
+        engine::Engine::RemovePhaseEntry(engine::FramePhase::FixedUpdate, kClock);
+        engine::Engine::RemovePhaseEntry(engine::FramePhase::AfterStep, kClock);
         engine::Engine::Reset();
     }
 

@@ -88,7 +88,7 @@ void AudioDevice::OpenNull() {
 
 void AudioDevice::Initialize(bool headless) {
     if (headless || !OpenSdl()) OpenNull();
-    Engine::Hooks().audio = [] { Update(Time::unscaledDeltaTime()); };
+    Engine::AddPhaseEntry(FramePhase::Audio, "audio", [] { Update(Time::unscaledDeltaTime()); });
 }
 
 AudioBackend AudioDevice::backend() {

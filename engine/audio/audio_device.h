@@ -34,8 +34,8 @@ public:
     /// clock; deterministic for a given sequence of calls. Empty (and logged) on the SDL device.
     static std::vector<float> RenderOffline(int frames);
 
-    /// Frame step, from EngineHooks::audio: copies the listener's and sources' poses to the mixer; the null
-    /// device also advances playback by `deltaSeconds` of real time (fractions of a frame carry over).
+    /// Frame step, from the engine's audio phase: copies the listener's and sources' poses to the mixer; the
+    /// null device also advances playback by `deltaSeconds` of real time (fractions of a frame carry over).
     static void Update(double deltaSeconds);
 
     /// Closes the SDL output, forgets every voice and resets the clock: a fresh device for the next test.

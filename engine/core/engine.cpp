@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "engine/core/application.h"
@@ -279,6 +280,93 @@ EngineHooks& Engine::Hooks() {
     return hooks;
 }
 
+namespace {
+static_assert([] {
+    for (int i = 0; i < kFramePhaseCount; ++i)
+        if (int(kFramePhases[i].phase) != i) return false;
+    return true;
+}());
+
+struct PhaseEntry {
+    std::string name;
+    std::function<void()> fn;
+    bool removed = false;
+};
+
+struct PhaseList {
+    // Shared, so an entry replaced while it runs finishes.
+    std::vector<std::shared_ptr<PhaseEntry>> entries;
+    // While the phase runs, a removed entry is only marked, and dropped once the phase is done.
+    int running = 0;
+    bool anyRemoved = false;
+};
+
+std::array<PhaseList, kFramePhaseCount>& Phases() {
+    static std::array<PhaseList, kFramePhaseCount> phases;
+    return phases;
+}
+
+struct Resetter {
+    const char* name;
+    void (*reset)();
+};
+
+// Registrations are statics of other translation units; the list is built on first use.
+std::vector<Resetter>& Resetters() {
+    static std::vector<Resetter> resetters;
+    return resetters;
+}
+}  // namespace
+
+ResetRegistration::ResetRegistration(const char* name, void (*reset)()) {
+    Resetters().push_back({name, reset});
+}
+
+void Engine::AddPhaseEntry(FramePhase phase, std::string name, std::function<void()> fn) {
+    auto entry = std::make_shared<PhaseEntry>(PhaseEntry{std::move(name), std::move(fn)});
+    auto& list = Phases()[size_t(phase)].entries;
+    for (auto& e : list)
+        if (!e->removed && e->name == entry->name) {
+            e = std::move(entry);
+            return;
+        }
+    list.push_back(std::move(entry));
+}
+
+void Engine::RemovePhaseEntry(FramePhase phase, std::string_view name) {
+    auto& list = Phases()[size_t(phase)];
+    for (auto& e : list.entries)
+        if (e->name == name) {
+            e->removed = true;
+            list.anyRemoved = true;
+        }
+    if (list.running == 0) {
+        std::erase_if(list.entries, [](const auto& e) { return e->removed; });
+        list.anyRemoved = false;
+    }
+}
+
+std::vector<std::string> Engine::PhaseEntryNames(FramePhase phase) {
+    std::vector<std::string> names;
+    for (const auto& e : Phases()[size_t(phase)].entries)
+        if (!e->removed) names.push_back(e->name);
+    return names;
+}
+
+void Engine::RunPhase(FramePhase phase) {
+    auto& list = Phases()[size_t(phase)];
+    if (list.entries.empty()) return;
+    ++list.running;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        const std::shared_ptr<PhaseEntry> entry = list.entries[i];
+        if (!entry->removed) Guarded([&] { entry->fn(); });
+    }
+    if (--list.running == 0 && list.anyRemoved) {
+        std::erase_if(list.entries, [](const auto& e) { return e->removed; });
+        list.anyRemoved = false;
+    }
+}
+
 bool Engine::inFrame() {
     return R().inFrame;
 }
@@ -294,7 +382,10 @@ void Engine::RunFrame(double realDelta) {
     Time::realtime_ += realDelta;
     const double scaled = std::min(realDelta * double(Time::timeScale_), double(Time::maximumDeltaTime()));
 
-    if (hooks.input) Guarded([&] { hooks.input(); });
+    RunPhase(FramePhase::WindowEvents);
+    RunPhase(FramePhase::NetworkReceive);
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::UiInput);
 
     Time::frameDelta_ += scaled;  // the fixed-step accumulator
     while (Time::fixedDelta_ > 0 && Time::frameDelta_ + 1e-9 >= Time::fixedDelta_) {
@@ -305,7 +396,9 @@ void Engine::RunFrame(double realDelta) {
         Time::delta_ = float(step);
         FlushStarts();
         ForEachStarted([](Component* c) { c->FixedUpdate(); });
-        if (hooks.physicsStep) Guarded([&] { hooks.physicsStep(); });
+        RunPhase(FramePhase::FixedUpdate);
+        RunPhase(FramePhase::Simulation);
+        RunPhase(FramePhase::AfterStep);
         Time::frameDelta_ -= step;
         ++Time::fixedSteps_;
         Time::inFixed_ = false;
@@ -314,22 +407,28 @@ void Engine::RunFrame(double realDelta) {
     Time::frameTime_ += scaled;
     Time::time_ = Time::frameTime_;
     Time::delta_ = float(scaled);
-    if (hooks.afterFixedSteps) Guarded([&] { hooks.afterFixedSteps(); });
+    RunPhase(FramePhase::Interpolation);
 
     FlushStarts();
     ForEachStarted([](Component* c) { c->Update(); });
+    RunPhase(FramePhase::FrameUpdate);
     RunTimers();
     RunRoutines();
+    RunPhase(FramePhase::TimersAndRoutines);
     FlushStarts();
     ForEachStarted([](Component* c) { c->LateUpdate(); });
-    if (hooks.render) Guarded([&] { hooks.render(); });
-    if (hooks.gui) Guarded([&] { hooks.gui(); });
-    if (hooks.audio) Guarded([&] { hooks.audio(); });
-    if (hooks.endOfFrame) Guarded([&] { hooks.endOfFrame(); });
+    RunPhase(FramePhase::LateUpdate);
+    RunPhase(FramePhase::TweensAndUi);
+    RunPhase(FramePhase::Render);
+    RunPhase(FramePhase::Gui);
+    RunPhase(FramePhase::Audio);
+    RunPhase(FramePhase::NetworkSend);
+    RunPhase(FramePhase::EndOfFrame);
 
     ProcessDestroys(false);
     SceneManager::ProcessPending();
     Compact();
+    RunPhase(FramePhase::DestroysAndSceneLoads);
     ++Time::frameCount_;
     r.inFrame = false;
     if (hooks.quitRequested && hooks.quitRequested()) r.quit = true;
@@ -381,6 +480,7 @@ void Engine::Reset() {
     Time::frameCount_ = 0;
     Time::fixedSteps_ = 0;
     if (Hooks().physicsReset) Hooks().physicsReset();
+    for (const Resetter& resetter : Resetters()) resetter.reset();
     if (Hooks().reset) Hooks().reset();
 }
 

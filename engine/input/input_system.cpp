@@ -321,15 +321,7 @@ struct InputAccess {
 
 void InputSystem::Initialize(const InputSettings& settings) {
     auto& s = S();
-    if (!s.hookInstalled || !Engine::Hooks().input) {
-        s.hookInstalled = true;
-        auto& hooks = Engine::Hooks();
-        auto previous = hooks.input;
-        hooks.input = [previous] {
-            if (previous) previous();
-            InputSystem::Update();
-        };
-    }
+    Engine::AddPhaseEntry(FramePhase::Input, "input system", [] { InputSystem::Update(); });
     if (s.initialized) return;
     s.initialized = true;
     s.headless = settings.headless;
@@ -373,11 +365,9 @@ void InputSystem::Reset() {
     if (s.sdl) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (Mouse::current() && Mouse::cursorLocked()) Mouse::SetCursorLocked(false);
     const auto assets = s.assets;
-    const bool hook = s.hookInstalled;
     const uint64_t epoch = s.epoch;
     s = detail::InputState{};
     s.assets = assets;
-    s.hookInstalled = hook;
     s.epoch = epoch + 1;  // assets resolve again against the new devices
     for (auto* a : s.assets) {
         a->userId_ = 0;

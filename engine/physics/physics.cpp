@@ -115,13 +115,13 @@ Transform* RaycastHit::transform() const {
 }
 
 void Physics::Install() {
+    // Every collider, body and joint asks; the entries go in once.
     static bool installed = false;
-    auto& hooks = Engine::Hooks();
-    if (installed && hooks.physicsStep) return;
+    if (installed) return;
     installed = true;
-    hooks.physicsStep = [] { Simulate(Time::fixedDeltaTime()); };
-    hooks.afterFixedSteps = [] { ApplyInterpolation(); };
-    hooks.physicsReset = [] {
+    Engine::AddPhaseEntry(FramePhase::Simulation, "physics", [] { Simulate(Time::fixedDeltaTime()); });
+    Engine::AddPhaseEntry(FramePhase::Interpolation, "physics", [] { ApplyInterpolation(); });
+    Engine::Hooks().physicsReset = [] {
         // A world that still holds bodies keeps its state, and the next run no longer starts clean.
         if (!PhysicsWorld::Get().Renew())
             Log::Warning("Physics: the world still holds objects; it was not renewed");

@@ -19,10 +19,11 @@ struct Physics {
     static constexpr int AllLayers = ~0;
     static constexpr float kInfinity = 3.4028235e38f;
 
-    /// Puts the step into the engine loop (Engine::Hooks().physicsStep). Creating any physics component does
-    /// it.
+    /// Puts the step into the frame's simulation phase and the interpolation into its own. Creating any
+    /// physics component does it.
     static void Install();
-    /// One step of the given length and the contact calls after it (the hook does Simulate(fixedDeltaTime)).
+    /// One step of the given length and the contact calls after it (the simulation phase does
+    /// Simulate(fixedDeltaTime)).
     static void Simulate(float step);
     /// Moves the simulation's colliders and kinematic bodies to their transforms now.
     static void SyncTransforms();

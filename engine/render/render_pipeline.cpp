@@ -515,25 +515,12 @@ void SaveScreenshot() {
 
 bool RenderPipeline::Initialize(const Options& options) {
     auto& s = P();
-    // Installed once; again only if someone cleared the slots.
-    if (!s.initialized || !Engine::Hooks().render) {
+    Engine::AddPhaseEntry(FramePhase::WindowEvents, "window", [] { Window::PumpEvents(); });
+    Engine::AddPhaseEntry(FramePhase::Render, "render", [] { RenderPipeline::RenderFrame(); });
+    Engine::AddPhaseEntry(FramePhase::Gui, "gui", [] { RenderPipeline::RenderGui(); });
+    if (!s.initialized) {
         s.initialized = true;
         auto& hooks = Engine::Hooks();
-        auto input = hooks.input;
-        hooks.input = [input] {
-            Window::PumpEvents();
-            if (input) input();
-        };
-        auto render = hooks.render;
-        hooks.render = [render] {
-            if (render) render();
-            RenderPipeline::RenderFrame();
-        };
-        auto gui = hooks.gui;
-        hooks.gui = [gui] {
-            if (gui) gui();
-            RenderPipeline::RenderGui();
-        };
         auto quit = hooks.quitRequested;
         hooks.quitRequested = [quit] { return Window::closeRequested() || (quit && quit()); };
     }

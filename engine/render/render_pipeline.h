@@ -47,17 +47,17 @@ public:
         WindowSettings window;
     };
 
-    /// Opens the window unless headless (falling back to the null backend when that fails) and installs the
-    /// frame into the engine's hooks: window events in input, cameras in render, the GUI pass and presenting
-    /// in gui, and the window's close button in quitRequested. True when a GPU is in use.
+    /// Opens the window unless headless (falling back to the null backend when that fails) and adds its frame
+    /// phase entries: the window's events, the cameras in render, the overlay, OnGUI pass and presenting in
+    /// GUI; the window's close button answers EngineHooks::quitRequested. True when a GPU is in use.
     static bool Initialize(const Options& options);
     /// Frees GPU resources and closes the window.
     static void Shutdown();
     static bool isNull();
 
-    /// Draws every enabled camera (the render slot).
+    /// Draws every enabled camera (the render phase).
     static void RenderFrame();
-    /// The overlay and OnGUI pass, then the screenshot check and presenting (the gui slot).
+    /// The overlay and OnGUI pass, then the screenshot check and presenting (the GUI phase).
     static void RenderGui();
     /// Draws one camera now with its notifications.
     static void RenderCamera(Camera* camera);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
@@ -17,6 +18,8 @@ std::vector<std::shared_ptr<Tween>>& Tweens() {
     static std::vector<std::shared_ptr<Tween>> t;
     return t;
 }
+
+const ResetRegistration resetTweens("Tween", [] { Tween::KillAll(); });
 }  // namespace
 
 float Tween::Evaluate(Ease e, float t) {

@@ -94,24 +94,11 @@ void Ui::RegisterDefaultAssets() {
 
 void Ui::Install() {
     static bool subscribed = false;
-    static bool hooked = false;
     RegisterDefaultAssets();
     // SDL starts text input when its video starts; only a focused field should have it.
     UiTextInput::Stop();
-    auto& hooks = Engine::Hooks();
-    if (!hooked || !hooks.input) {
-        hooked = true;
-        auto input = hooks.input;
-        hooks.input = [input] {
-            if (input) input();
-            Ui::ProcessInput();
-        };
-        auto render = hooks.render;
-        hooks.render = [render] {
-            Tween::UpdateAll();
-            if (render) render();
-        };
-    }
+    Engine::AddPhaseEntry(FramePhase::UiInput, "ui", [] { Ui::ProcessInput(); });
+    Engine::AddPhaseEntry(FramePhase::TweensAndUi, "tweens", [] { Tween::UpdateAll(); });
     if (!subscribed) {
         subscribed = true;
         RenderPipeline::overlayRendering().Subscribe([] { Ui::DrawCanvases(); });

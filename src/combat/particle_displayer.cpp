@@ -12,29 +12,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
-#include "src/core/preference_store.h"
+#include "src/core/settings_helper.h"
 
 namespace bw {
-
-int ParticleDisplayer::BudgetForQuality(int bloodQuality) {
-    switch (bloodQuality) {
-        case 1:
-            return 3500;
-        case 2:
-            return 7000;
-        case 3:
-            return 10000;
-        case 4:
-            return 15000;
-        default:
-            return 500;
-    }
-}
-
-// The settings read lives here until the settings helper owns the blood budget.
-int ParticleDisplayer::BloodDecalBudget() {
-    return BudgetForQuality(PreferenceStore::GetInt("BloodQuality", 3));
-}
 
 engine::Matrix4x4 ParticleDisplayer::ParkedSlot() {
     auto& random = engine::Random::Global();
@@ -68,7 +48,7 @@ void ParticleDisplayer::MakeBuffers() {
 void ParticleDisplayer::LoadSettings(bool loadAtStart) {
     if (removed_) return;
     const int oldMax = maxParticles;
-    const int budget = BloodDecalBudget();
+    const int budget = SettingsHelper::GetBloodParticleDisplayerMaxCount();
     if (loadAtStart) {
         maxParticles = budget;
         matrices.resize(size_t(maxParticles));

@@ -43,11 +43,6 @@ public:
     float elapsedFromLastPriorityUpdate = 0;
     int testAmount = 100;
 
-    /// Blood quality 1, 2, 3, 4 give 3500, 7000, 10000, 15000 decals; anything else 500.
-    static int BudgetForQuality(int bloodQuality);
-    /// The budget of the stored blood-quality setting.
-    static int BloodDecalBudget();
-
     /// Builds the ring (at start) or resizes it when the budget changed (keeping slots from the front).
     void LoadSettings(bool loadAtStart);
     /// One decal at the hit point, its backward axis along the surface normal.

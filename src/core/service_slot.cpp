@@ -1,5 +1,6 @@
 #include "src/core/service_slot.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace bw {
@@ -11,6 +12,7 @@ std::vector<ServiceSlotBase*>& Slots() {
     static std::vector<ServiceSlotBase*> slots;
     return slots;
 }
+const engine::ResetRegistration resetSlots("ServiceSlots", [] { ServiceSlots::ResetAll(); });
 }  // namespace
 
 ServiceSlotBase::ServiceSlotBase(const char* name) : name_(name) {

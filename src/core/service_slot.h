@@ -11,7 +11,8 @@ namespace bw {
 
 /// Where a lower library reaches an implementation that a later one provides. Every layer that is reached
 /// from above declares its slots in its `<layer>_services.h`; the composition root installs the game's
-/// implementations, and ServiceSlots::ResetAll (run by engine::Engine::Reset) empties every slot at once.
+/// implementations, and ServiceSlots::ResetAll (registered with engine::Engine::Reset) empties every slot at
+/// once.
 ///
 /// A slot holds either a scene component (weakly: absent once the component is destroyed) or a process-wide
 /// object it shares. Optional slots answer as their null object when empty (test with `if (slot)`); the

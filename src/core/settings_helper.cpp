@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -78,6 +79,23 @@ std::set<fs::path>& HeldFiles() {
     static std::set<fs::path> held;
     return held;
 }
+
+// The hub starts over with the engine, as in a fresh process.
+const engine::ResetRegistration resetHub("SettingsHelper", [] {
+    localizationTableName.clear();
+    localizationTableNameAssets = "LocalizedImages";
+    initiated = false;
+    playerSettings = PlayerSettings{};
+    tutorialSettings = TutorialSettings{};
+    persistentSave = PersistentSave{};
+    banList = BanList{};
+    customPlayerTexture.reset();
+    customTextureBytes.clear();
+    networkDebugging = false;
+    freecam = false;
+    disableMovesetLocalization = false;
+    HeldFiles().clear();
+});
 
 // Keeps the player's file before the defaults can be saved over it (the copy logs the name it took); the end
 // of the load's log line.
@@ -393,18 +411,9 @@ int GetBloodQuality() {
 }
 
 int GetBloodParticleDisplayerMaxCount() {
-    switch (GetBloodQuality()) {
-        case 1:
-            return 3500;
-        case 2:
-            return 7000;
-        case 3:
-            return 10000;
-        case 4:
-            return 15000;
-        default:
-            return 500;
-    }
+    static constexpr int kByQuality[] = {3500, 7000, 10000, 15000};
+    const int quality = GetBloodQuality();
+    return quality >= 1 && quality <= 4 ? kByQuality[quality - 1] : 500;
 }
 
 engine::Resolution GetUserResolution() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -31,6 +32,9 @@
 namespace bw {
 
 namespace {
+const engine::ResetRegistration resetBadConnection("GeneralManager::badConnection",
+                                                   [] { GeneralManager::badConnection = false; });
+
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }

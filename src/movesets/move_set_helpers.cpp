@@ -4,6 +4,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -42,6 +43,13 @@ StoreState& state() {
     static StoreState s;
     return s;
 }
+
+// What was read from a save folder, and the built-in lists made in the hub's language, start over with the
+// engine.
+const engine::ResetRegistration resetCaches("MoveSetHelpers", [] {
+    ClearLoadedMoveSets();
+    ClearDefaultMoveSetCaches();
+});
 
 void ShowOneButtonDialog(std::string_view textKey, std::string_view titleKey) {
     if (IMoveSetStoreDialog* dialog = MoveSetServices::storeDialog.get())

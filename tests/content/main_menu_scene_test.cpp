@@ -36,13 +36,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::SetSize(1520, 720);
-        bw::SettingsHelper::initiated = false;
         bw::CompositionRoot::Install();
         bw::RegisterMainMenuScene();
     }
     void TearDown() override {
-        bw::SettingsHelper::initiated = false;
-        Tween::KillAll();
         EngineTest::TearDown();
         Screen::SetSize(1280, 720);
     }

@@ -119,7 +119,6 @@ protected:
         InputSystem::Reset();
         InputSystem::Initialize({});
         journal().clear();
-        bw::SettingsHelper::initiated = false;
         bw::CompositionRoot::Install();
         bw::RegisterMainMenuScene();
         bw::FightSetUpContent::RegisterTemplates();
@@ -149,8 +148,6 @@ protected:
     void TearDown() override {
         Log::messageReceived().Unsubscribe(logSubscription_);
         CommandLine::Set(std::vector<std::string>{"bladework"});
-        bw::SettingsHelper::initiated = false;
-        Tween::KillAll();
         EngineTest::TearDown();
         InputSystem::Reset();
         Time::SetTimeScale(1);

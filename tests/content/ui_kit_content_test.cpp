@@ -53,7 +53,6 @@ protected:
     }
     void TearDown() override {
         Time::SetTimeScale(1);
-        Tween::KillAll();
         EngineTest::TearDown();
         Screen::SetSize(1280, 720);
     }

@@ -42,7 +42,6 @@ struct InputState {
     bool initialized = false;
     bool headless = true;
     bool sdl = false;
-    bool hookInstalled = false;
     bool cursorLocked = false;
     int windowSubscription = 0;
 

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Engine::Hooks().audio = nullptr;
+        Engine::RemovePhaseEntry(FramePhase::Audio, "audio");
         AudioDevice::Reset();
     }
     AudioSource* Source(const char* name, std::shared_ptr<AudioClip> clip) {

@@ -25,7 +25,6 @@ protected:
         input = es->AddComponent<engine::ManualInputModule>();
     }
     void TearDown() override {
-        engine::Tween::KillAll();
         EngineTest::TearDown();
         engine::Screen::SetSize(1280, 720);
     }

@@ -14,16 +14,12 @@
 
 namespace bwtest {
 
-/// A fresh data folder, a hub with every record at its defaults, and the log lines of the test.
+/// A fresh data folder, a hub with every record at its defaults (Engine::Reset), and the log lines of the
+/// test.
 class SettingsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        namespace S = bw::SettingsHelper;
-        S::playerSettings = {};
-        S::tutorialSettings = {};
-        S::persistentSave = {};
-        S::banList = {};
         engine::Log::SetStderrEnabled(false);
         logId_ = engine::Log::messageReceived().Subscribe(
             [this](std::string_view m, std::string_view, engine::LogType t) {
@@ -33,8 +29,6 @@ protected:
     void TearDown() override {
         engine::Log::messageReceived().Unsubscribe(logId_);
         engine::Log::SetStderrEnabled(true);
-        bw::CoreServices::playerTextures.Reset();
-        bw::CoreServices::voiceChatDeafen.Reset();
         EngineTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/paths.h"
+#include "engine/render/texture_2d.h"
 #include "src/core/core_services.h"
 #include "src/core/preference_store.h"
 #include "src/core/settings_helper.h"
@@ -298,6 +299,39 @@ TEST_F(SettingsProgress, BanItemsAreRemovedByIdentityAndSavedOnlyWhenAsked) {
     ASSERT_EQ(S::banList.banItems.size(), 1u);
     EXPECT_EQ(S::banList.banItems[0]->address, "10.0.0.2");
     EXPECT_EQ(S::banList.banItems[0]->type, bw::TolvaneServerType::DirectIp);
+}
+
+// Every global of the hub starts over with the engine: the next fixture does not find what this one set.
+TEST_F(SettingsFiles, TheNextFixtureFindsTheFlagsTheRecordsAndTheCustomTextureAtTheirDefaults) {
+    const std::string defaults[] = {
+        bw::SettingsJson::Write(bw::PlayerSettings{}), bw::SettingsJson::Write(bw::TutorialSettings{}),
+        bw::SettingsJson::Write(bw::PersistentSave{}), bw::SettingsJson::Write(bw::BanList{})};
+    S::initiated = S::networkDebugging = S::freecam = S::disableMovesetLocalization = true;
+    S::localizationTableName = "Other";
+    S::localizationTableNameAssets = "OtherImages";
+    S::SetShowFPS(!S::GetShowFPS());
+    S::SetMouseSensitivity(S::GetMouseSensitivity() + 1);
+    S::tutorialSettings.firstLoad = false;
+    S::persistentSave.wins = 7;
+    S::AddItemToBanList(std::make_shared<bw::BanItem>(bw::BanItem{"10.0.0.2", "Grief"}));
+    S::customPlayerTexture = std::make_shared<engine::Texture2D>(4, 4);
+    S::customTextureBytes = {0xff, 0xd8, 0xff};
+    ASSERT_TRUE(S::GetCustomPlayerTexture());
+
+    TearDown();
+    SetUp();
+    EXPECT_FALSE(S::initiated);
+    EXPECT_FALSE(S::networkDebugging);
+    EXPECT_FALSE(S::freecam);
+    EXPECT_FALSE(S::disableMovesetLocalization);
+    EXPECT_EQ(S::localizationTableName, "");
+    EXPECT_EQ(S::localizationTableNameAssets, "LocalizedImages");
+    EXPECT_EQ(bw::SettingsJson::Write(S::playerSettings), defaults[0]);
+    EXPECT_EQ(bw::SettingsJson::Write(S::tutorialSettings), defaults[1]);
+    EXPECT_EQ(bw::SettingsJson::Write(S::persistentSave), defaults[2]);
+    EXPECT_EQ(bw::SettingsJson::Write(S::banList), defaults[3]);
+    EXPECT_EQ(S::GetCustomPlayerTexture(), nullptr);
+    EXPECT_TRUE(S::GetCustomPlayerTextureBytes().empty());
 }
 
 }  // namespace

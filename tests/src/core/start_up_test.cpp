@@ -69,7 +69,7 @@ class StartUpTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        ResetStartUpState();
+        ResetCommandLine();
         engine::Screen::SetVSyncCount(0);
         scene = std::make_shared<RecordingScene>(journal);
         bw::CoreServices::settingsLoadScene.Install(std::shared_ptr<bw::ISettingsLoadScene>(scene));
@@ -81,8 +81,7 @@ protected:
     }
     void TearDown() override {
         engine::Log::messageReceived().Unsubscribe(infoId_);
-        bw::CoreServices::settingsLoadScene.Reset();
-        ResetStartUpState();
+        ResetCommandLine();
         engine::Screen::SetVSyncCount(1);
         engine::Screen::SetTargetFrameRate(-1);
         engine::RenderPipeline::SetMsaaSampleCount(1);
@@ -90,14 +89,12 @@ protected:
         engine::Localization::Reset();
         SettingsTest::TearDown();
     }
-    static void ResetStartUpState() {
-        S::initiated = false;
+    static void ResetCommandLine() { engine::CommandLine::Set(std::vector<std::string>{"bladework"}); }
+    // Between cases of one test: what the command-line switches set.
+    static void ClearSwitchFlags() {
         S::networkDebugging = false;
         S::freecam = false;
         S::disableMovesetLocalization = false;
-        S::customPlayerTexture.reset();
-        S::customTextureBytes.clear();
-        engine::CommandLine::Set(std::vector<std::string>{"bladework"});
     }
 
     /// The scene's calls and the steps' "Load ..." log lines, in order.
@@ -289,7 +286,7 @@ TEST_F(StartUpTest, SwitchesMatchExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
-        ResetStartUpState();
+        ClearSwitchFlags();
         journal.clear();
         engine::CommandLine::Set(c.args);
         S::LoadCommandLineArguments();

@@ -59,7 +59,6 @@ protected:
         bw::FlowServices::gameMasterFactory.Install(factory);
     }
     void TearDown() override {
-        engine::Tween::KillAll();
         EngineTest::TearDown();
         engine::Time::SetTimeScale(1);
         engine::Screen::SetSize(1280, 720);

@@ -428,7 +428,6 @@ TEST_F(CoreManager, PingLabelShowsOnlyForAPoorConnectionOfAnActiveClient) {
             EXPECT_EQ(ping->text, "87");
         }
     }
-    GeneralManager::badConnection = false;
 }
 
 TEST_F(CoreManager, FrameRateLabelFollowsTheSettingAndNeverDividesByAZeroFrame) {

@@ -369,10 +369,6 @@ namespace {
 /// "-freecam" on a one-human fight: F1 and F2 of the only camera.
 class FreeCameraTest : public FightSetUpTest {
 protected:
-    void TearDown() override {
-        bw::SettingsHelper::freecam = false;
-        FightSetUpTest::TearDown();
-    }
     void Tap(const char* key) {
         engine::InputSystem::QueueKey(key, true);
         RunFrames(1);

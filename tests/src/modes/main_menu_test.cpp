@@ -65,7 +65,6 @@ class MainMenu : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        bw::SettingsHelper::initiated = false;
         bw::CompositionRoot::Install();
         SceneManager::RegisterScene("MainMenu", [](engine::Scene) {
             bw::PlaceGeneralManager();
@@ -80,10 +79,6 @@ protected:
             object->SetActive(true);
         });
         SceneManager::RegisterScene("Elsewhere", [](engine::Scene) {});
-    }
-    void TearDown() override {
-        bw::SettingsHelper::initiated = false;
-        UiTest::TearDown();
     }
     void Load(const char* scene) {
         ASSERT_TRUE(SceneManager::LoadScene(scene));

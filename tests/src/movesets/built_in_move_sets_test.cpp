@@ -202,12 +202,9 @@ protected:
         engine::Log::SetStderrMinimum(engine::LogType::Exception);
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
         CompositionRoot::Install();
-        MoveSetHelpers::ClearDefaultMoveSetCaches();
     }
     void TearDown() override {
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
-        SettingsHelper::disableMovesetLocalization = false;
-        MoveSetHelpers::ClearDefaultMoveSetCaches();
         engine::Resources::Clear();
         engine::Log::SetStderrMinimum(engine::LogType::Log);
         EngineTest::TearDown();

@@ -58,8 +58,6 @@ protected:
         CompositionRoot::Install();
         MoveSetServices::storeDialog.Install(dialog);
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
-        MoveSetHelpers::ClearLoadedMoveSets();
-        MoveSetHelpers::ClearDefaultMoveSetCaches();
         logSubscription_ = engine::Log::messageReceived().Subscribe(
             [this](std::string_view m, std::string_view, engine::LogType) { log.emplace_back(m); });
     }
@@ -67,8 +65,6 @@ protected:
         engine::Log::messageReceived().Unsubscribe(logSubscription_);
         engine::CommandLine::Set(std::vector<std::string>{"bladework"});
         engine::Resources::Clear();
-        MoveSetHelpers::ClearLoadedMoveSets();
-        MoveSetHelpers::ClearDefaultMoveSetCaches();
         engine::Log::SetStderrMinimum(engine::LogType::Log);
         EngineTest::TearDown();
     }
