@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "content/fight/local_fight.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
 #include "engine/core/command_line.h"
@@ -18,6 +17,7 @@
 #include "src/fighter/player_health.h"
 #include "src/flow/general_manager.h"
 #include "src/modes/game_master.h"
+#include "src/modes/local_fight.h"
 #include "src/movesets/move_set_helpers.h"
 
 namespace bw::FightJob {
@@ -46,8 +46,9 @@ std::string KnownMoveSets() {
 
 void PrintResult(const Options& options, const GameMaster& referee, const WinScreenInfo* info, bool timedOut,
                  double gameSeconds, double wallSeconds) {
-    std::printf("Fight on %s, seed %u, %zu seats, time scale %.2f\n", options.map.c_str(), options.seed,
-                options.seats.size(), double(referee.currentGameSpeed));
+    const FightSetup& setup = options.setup;
+    std::printf("Fight on %s, seed %u, %zu seats, time scale %.2f\n", setup.map.c_str(),
+                setup.seed.value_or(0), setup.seats.size(), double(referee.currentGameSpeed));
     if (info) {
         std::printf("Result: %s\n", EnumName(info->gameEndResultType).c_str());
         // The seat the referee named when it decided: in a window the fight goes on behind the result.
@@ -65,8 +66,10 @@ void PrintResult(const Options& options, const GameMaster& referee, const WinScr
         const PlayerGameStateInfo& r = referee.registeredPlayers[i];
         const PlayerHealth* p = r.player.get();
         const int seat = p ? p->playerNum : int(i) + 1;
-        const std::string set =
-            seat >= 1 && size_t(seat) <= options.seats.size() ? options.seats[size_t(seat) - 1].moveSet : "?";
+        const MoveSet* moveSet = seat >= 1 && size_t(seat) <= setup.seats.size()
+                                     ? setup.seats[size_t(seat) - 1].moveSet.get()
+                                     : nullptr;
+        const std::string set = moveSet ? moveSet->unlocalizedName() : "?";
         const std::string name = info && i < info->playerList.size()
                                      ? info->playerList[i].playerName.value_or("")
                                      : (p ? p->playerName : "");
@@ -83,6 +86,9 @@ void PrintResult(const Options& options, const GameMaster& referee, const WinScr
 
 std::optional<Options> Parse(std::string& error) {
     Options options;
+    FightSetup& setup = options.setup;
+    setup.map = "map_ArenaOfBlades";
+    setup.seed = 1;
     const auto& args = engine::CommandLine::GetArgs();
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -94,42 +100,40 @@ std::optional<Options> Parse(std::string& error) {
             return std::nullopt;
         };
         if (auto v = value("--map")) {
-            options.map = *v;
+            setup.map = *v;
         } else if (auto v = value("--seat")) {
-            Seat seat;
+            bool human = false;
+            std::string name;
             if (*v == "human") {
-                seat.human = true;
-                seat.moveSet = kDefaultMoveSets[options.seats.size() % 2];
+                human = true;
+                name = kDefaultMoveSets[setup.seats.size() % 2];
             } else if (v->rfind("ai:", 0) == 0 && v->size() > 3) {
-                seat.moveSet = v->substr(3);
-                if (!MoveSetHelpers::GetMovesetByName(seat.moveSet)) {
-                    error = "--seat: no built-in move set named '" + seat.moveSet + "'; the sets are " +
-                            KnownMoveSets();
-                    return std::nullopt;
-                }
+                name = v->substr(3);
             } else if (v->rfind("human:", 0) == 0 && v->size() > 6) {
-                seat.human = true;
-                seat.moveSet = v->substr(6);
-                if (!MoveSetHelpers::GetMovesetByName(seat.moveSet)) {
-                    error = "--seat: no built-in move set named '" + seat.moveSet + "'";
-                    return std::nullopt;
-                }
+                human = true;
+                name = v->substr(6);
             } else {
                 error = "--seat needs human, human:<move set> or ai:<move set>, got '" + *v + "'";
                 return std::nullopt;
             }
-            if (options.seats.size() == kMaxSeats) {
+            std::shared_ptr<const MoveSet> moveSet = MoveSetHelpers::GetMovesetByName(name);
+            if (!moveSet) {
+                error = "--seat: no built-in move set named '" + name + "'; the sets are " + KnownMoveSets();
+                return std::nullopt;
+            }
+            if (setup.seats.size() == kMaxSeats) {
                 error = "--seat: at most 4 seats";
                 return std::nullopt;
             }
-            options.seats.push_back(seat);
+            setup.seats.push_back(human ? FightSeat::Human(std::move(moveSet))
+                                        : FightSeat::Ai(std::move(moveSet)));
         } else if (auto v = value("--seed")) {
             double seed = 0;
             if (!ParseNumber(*v, seed) || seed < 0 || seed > 4294967295.0 || seed != std::floor(seed)) {
                 error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
                 return std::nullopt;
             }
-            options.seed = uint32_t(seed);
+            setup.seed = uint32_t(seed);
         } else if (auto v = value("--time-scale")) {
             double scale = 0;
             // 0 or less means normal speed, as the match settings read it.
@@ -137,7 +141,7 @@ std::optional<Options> Parse(std::string& error) {
                 error = "--time-scale needs a number up to 4 (0 or less: normal speed), got '" + *v + "'";
                 return std::nullopt;
             }
-            options.timeScale = float(scale);
+            setup.timeScale = float(scale);
         } else if (auto v = value("--max-seconds")) {
             double seconds = 0;
             if (!ParseNumber(*v, seconds) || seconds <= 0 || seconds > 36000) {
@@ -148,23 +152,22 @@ std::optional<Options> Parse(std::string& error) {
             options.maxSeconds = seconds;
         }
     }
-    if (options.map.rfind("map_", 0) != 0 || !engine::SceneManager::HasScene(options.map)) {
+    if (setup.map.rfind("map_", 0) != 0 || !engine::SceneManager::HasScene(setup.map)) {
         std::string maps;
         for (const std::string& m : FightMaps::Names()) maps += (maps.empty() ? "" : ", ") + m;
-        error = "--map: no fight map named '" + options.map + "'; the maps are " + maps;
+        error = "--map: no fight map named '" + setup.map + "'; the maps are " + maps;
         return std::nullopt;
     }
-    if (options.seats.empty())
-        for (const char* set : kDefaultMoveSets) options.seats.push_back({false, set});
+    if (setup.seats.empty())
+        for (const char* set : kDefaultMoveSets)
+            setup.seats.push_back(FightSeat::Ai(MoveSetHelpers::GetMovesetByName(set)));
     return options;
 }
 
 int Run(const Options& options, bool headless) {
     // The core manager the start-up scene would have placed (dialogs, time scale, fighter registry).
     PlaceGeneralManager();
-    std::vector<LocalFightSeat> seats;
-    for (const Seat& seat : options.seats) seats.push_back({seat.human, seat.moveSet});
-    if (!LocalFight::Start(options.map, seats, options.seed, options.timeScale)) return kFailed;
+    if (!LocalFight::Start(options.setup)) return kFailed;
     for (int frame = 0; !LocalFight::Ready(); ++frame) {
         if (frame == 600) {
             engine::Log::Error("The fight map did not load with its referee and fighters");

@@ -1,25 +1,15 @@
 #pragma once
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "src/modes/fight_setup.h"
 
 namespace bw::FightJob {
 
-/// One seat of the fight as the command line gives it.
-struct Seat {
-    bool human = false;
-    /// The built-in move set's name, e.g. "moveset_basic_katana".
-    std::string moveSet;
-};
-
 struct Options {
-    std::string map = "map_ArenaOfBlades";
-    /// Two AI seats when none are given; at most four.
-    std::vector<Seat> seats;
-    uint32_t seed = 1;
-    /// The match time scale the settings holder gets; none keeps the holder's own.
-    std::optional<float> timeScale;
+    /// The quick fight: the map (map_ArenaOfBlades unless given), the seats (two AI seats when none are
+    /// given; at most four), the seed (1 unless given) and the time scale (none keeps the holder's own).
+    FightSetup setup;
     /// Game seconds after which a fight without a result is reported as a time-out.
     double maxSeconds = 120.0;
 };

@@ -132,7 +132,6 @@ void RegisterBuiltinScenes() {
     bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();
-    bw::FightSetUpContent::RegisterTemplates();
     bw::FightSetUpContent::RegisterDemoScene();
 }
 

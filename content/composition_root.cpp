@@ -5,6 +5,7 @@
 #include "content/combat/fighter_combat_parts.h"
 #include "content/combat/fighter_wound_paint.h"
 #include "content/flow/general_manager_content.h"
+#include "content/modes/fight_set_up_content.h"
 #include "content/ui/hud_canvas_template.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
@@ -48,6 +49,8 @@ void Install() {
     RegisterUiKitContent();
     RegisterGeneralManagerContent();
     RegisterHudCanvasTemplate();
+    // Every local fight spawns through these, whoever starts it.
+    FightSetUpContent::RegisterTemplates();
     // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches
     // loads.
     CoreManagerLink::Install();

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "content/composition_root.h"
-#include "content/fight/local_fight.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
 #include "engine/audio/audio_device.h"
@@ -32,6 +31,8 @@
 #include "engine/core/time.h"
 #include "src/fighter/player_health.h"
 #include "src/modes/game_master.h"
+#include "src/modes/local_fight.h"
+#include "src/movesets/move_set_helpers.h"
 
 namespace {
 
@@ -160,12 +161,15 @@ void StartFight(uint32_t seed) {
     bw::CompositionRoot::Install();
     bw::FightMaps::Register();
     bw::PlaceGeneralManager();
-    const std::vector<bw::LocalFightSeat> seats = {{false, "moveset_basic_katana"},
-                                                   {false, "moveset_basic_halberd"},
-                                                   {false, "moveset_basic_rapier"},
-                                                   {false, "moveset_basic_kilij"}};
+    bw::FightSetup setup;
+    setup.map = bw::FightMaps::kArenaOfBlades;
+    for (const char* set :
+         {"moveset_basic_katana", "moveset_basic_halberd", "moveset_basic_rapier", "moveset_basic_kilij"})
+        setup.seats.push_back(bw::FightSeat::Ai(bw::MoveSetHelpers::GetMovesetByName(set)));
+    setup.seed = seed;
     // Normal speed: the step stays 0.005 s, and a frame carries the most game time.
-    if (!bw::LocalFight::Start(bw::FightMaps::kArenaOfBlades, seats, seed, -1.0f)) std::abort();
+    setup.timeScale = -1.0f;
+    if (!bw::LocalFight::Start(std::move(setup))) std::abort();
     for (int i = 0; i < 600 && !bw::LocalFight::Ready(); ++i) engine::Engine::RunFrame(kFrame);
     if (!bw::LocalFight::Ready()) std::abort();
 }

@@ -1,6 +1,5 @@
 #include "content/modes/fight_set_up_content.h"
 
-#include <any>
 #include <memory>
 #include <optional>
 
@@ -20,9 +19,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
-#include "src/flow/scene_manager_with_parameters.h"
 #include "src/input/player_input_manager.h"
-#include "src/modes/lobby_player.h"
 #include "src/modes/map_layers.h"
 #include "src/modes/players_manager.h"
 #include "src/modes/split_screen_canvas.h"
@@ -56,7 +53,7 @@ GameObject* Line(engine::Transform* parent, const char* name, Vector2 anchorMin,
 
 }  // namespace
 
-GameObject* FightSetUpContent::BuildPlayersManager() {
+GameObject* FightSetUpContent::BuildPlayersManager(std::optional<std::vector<FightSeat>> seats) {
     GameObject* root = GameObject::Create("PlayersManager");
     root->SetActive(false);
     auto* manager = root->AddComponent<PlayersManager>();
@@ -64,6 +61,7 @@ GameObject* FightSetUpContent::BuildPlayersManager() {
     manager->inputManager = kInputManagerTemplate;
     manager->splitScreenCanvasPrefab = kSplitScreenTemplate;
     manager->inputCanvasPrefab = kInputCanvasTemplate;
+    manager->seats = std::move(seats);
     // The set-up runs as the object wakes.
     root->SetActive(true);
     return root;
@@ -121,19 +119,11 @@ void BuildSplitScreenDemo(engine::Scene) {
     }
 
     // Three human seats on three move sets, as a same-device lobby would hand them over.
-    const char* sets[] = {"moveset_basic_longsword", "moveset_basic_spear", "moveset_basic_sword_and_shield"};
-    LobbyPlayerList list;
-    for (const char* name : sets) {
-        auto seat = std::make_shared<LobbyPlayer>();
-        seat->playerExists = true;
-        seat->SetMoveSet(MoveSetHelpers::GetMovesetByName(name));
-        list.push_back(seat);
-    }
-    // Loaded straight from the command line, the scene has no parameters of its own: lend it the seats.
-    std::optional<SceneParameters> before = SceneManagerWithParameters::parameters;
-    SceneManagerWithParameters::parameters = SceneParameters{{"lobbyPlayers", std::any(list)}};
-    engine::Templates::Instantiate(PlayersManager::kTemplate);
-    SceneManagerWithParameters::parameters = std::move(before);
+    std::vector<FightSeat> seats;
+    for (const char* name :
+         {"moveset_basic_longsword", "moveset_basic_spear", "moveset_basic_sword_and_shield"})
+        seats.push_back(FightSeat::Human(MoveSetHelpers::GetMovesetByName(name)));
+    FightSetUpContent::BuildPlayersManager(std::move(seats));
 }
 
 }  // namespace

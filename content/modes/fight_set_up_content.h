@@ -1,4 +1,8 @@
 #pragma once
+#include <optional>
+#include <vector>
+
+#include "src/modes/fight_setup.h"
 
 namespace engine {
 class GameObject;
@@ -28,12 +32,16 @@ struct FightSetUpContent {
     /// Divider thickness in canvas units (1520 x 720 reference).
     static constexpr float kDividerThickness = 4.0f;
 
-    /// Registers the templates above, the fighter's, and the map layer. Safe to call more than once.
+    /// Registers the templates above, the fighter's, and the map layer (the composition root does). Safe to
+    /// call more than once.
     static void RegisterTemplates();
     /// Registers "SplitScreenDemo" (RegisterTemplates first).
     static void RegisterDemoScene();
 
-    static engine::GameObject* BuildPlayersManager();
+    /// The manager spawns the scene's "lobbyPlayers", or seats when given (a scene that builds its own
+    /// fight).
+    static engine::GameObject* BuildPlayersManager(
+        std::optional<std::vector<FightSeat>> seats = std::nullopt);
     static engine::GameObject* BuildInputManager();
     static engine::GameObject* BuildSplitScreenCanvas();
 };

@@ -5,7 +5,6 @@
 #include <random>
 #include <string>
 
-#include "content/fight/local_fight.h"
 #include "content/flow/general_manager_content.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/application.h"
@@ -23,8 +22,10 @@
 #include "src/core/custom_log.h"
 #include "src/core/localization_helpers.h"
 #include "src/modes/load_scene_on_click.h"
+#include "src/modes/local_fight.h"
 #include "src/modes/main_menu_manager.h"
 #include "src/modes/open_link_button.h"
+#include "src/movesets/move_set_helpers.h"
 #include "src/ui/basic_button.h"
 #include "src/ui/basic_styling.h"
 
@@ -89,10 +90,12 @@ void StartLocalFight() {
         LoadSceneOnClick::LoadIfAvailable("LobbyLocal", false, false);
         return;
     }
-    const std::vector<LocalFightSeat> seats = {{true, "moveset_basic_rapier"},
-                                               {false, "moveset_basic_kilij"}};
-    if (!LocalFight::Start("map_ArenaOfBlades", seats, std::random_device{}(), std::nullopt))
-        LoadSceneOnClick::ShowNotAvailableYet("map_ArenaOfBlades");
+    FightSetup setup;
+    setup.map = "map_ArenaOfBlades";
+    setup.seats = {FightSeat::Human(MoveSetHelpers::GetMovesetByName("moveset_basic_rapier")),
+                   FightSeat::Ai(MoveSetHelpers::GetMovesetByName("moveset_basic_kilij"))};
+    setup.seed = std::random_device{}();
+    if (!LocalFight::Start(std::move(setup))) LoadSceneOnClick::ShowNotAvailableYet("map_ArenaOfBlades");
 }
 
 void BuildMainMenu(Scene) {

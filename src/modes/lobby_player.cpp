@@ -86,4 +86,41 @@ LobbyPlayerList LobbyPlayersOfScene() {
     return value ? LobbyPlayersFrom(*value) : LobbyPlayerList{};
 }
 
+FightSeat FightSeatOf(const LobbyPlayer& seat) {
+    FightSeat out;
+    out.kind = seat.ai()           ? FightSeat::Kind::Ai
+               : seat.playerExists ? FightSeat::Kind::Human
+                                   : FightSeat::Kind::Empty;
+    out.moveSet = seat.selectedMoveSet();
+    out.equipment = seat.selectedEquipment();
+    out.deviceId = seat.deviceId;
+    out.aiData = seat.customAiObject;
+    out.playerName = seat.playerName;
+    return out;
+}
+
+void WriteLobbyPlayers(SceneParameters& parameters, const std::vector<FightSeat>& seats) {
+    LobbyPlayerList list;
+    list.reserve(seats.size());
+    for (const FightSeat& seat : seats) {
+        auto player = std::make_shared<LobbyPlayer>();
+        player->SetAi(seat.ai());
+        player->playerExists = seat.human();
+        player->SetSelectedMoveSet(seat.moveSet);
+        player->SetSelectedEquipment(seat.equipment);
+        player->deviceId = seat.deviceId;
+        player->customAiObject = seat.aiData;
+        player->playerName = seat.playerName;
+        list.push_back(std::move(player));
+    }
+    parameters["lobbyPlayers"] = std::move(list);
+}
+
+std::vector<FightSeat> FightSeatsOfScene() {
+    std::vector<FightSeat> seats;
+    for (const auto& player : LobbyPlayersOfScene())
+        seats.push_back(player ? FightSeatOf(*player) : FightSeat{});
+    return seats;
+}
+
 }  // namespace bw

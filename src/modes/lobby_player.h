@@ -6,6 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/input/input_device.h"
+#include "src/modes/fight_setup.h"
 #include "src/movesets/equipped_equipment.h"
 
 namespace engine {
@@ -138,5 +139,14 @@ using LobbyPlayerList = std::vector<std::shared_ptr<LobbyPlayer>>;
 LobbyPlayerList LobbyPlayersFrom(const std::any& value);
 /// The seats of the current scene's parameter "lobbyPlayers"; none when the scene has no such parameter.
 LobbyPlayerList LobbyPlayersOfScene();
+
+/// What a fight reads of a lobby seat: human when occupied and not computer-controlled, computer-controlled
+/// when so marked, empty otherwise.
+FightSeat FightSeatOf(const LobbyPlayer& seat);
+/// Writes "lobbyPlayers" into parameters: a new list of LobbyPlayer records, one per seat in seat order.
+/// With FightSeatsOfScene the only code that touches that parameter.
+void WriteLobbyPlayers(SceneParameters& parameters, const std::vector<FightSeat>& seats);
+/// The current scene's "lobbyPlayers" as fight seats in seat order (a null entry reads as an empty seat).
+std::vector<FightSeat> FightSeatsOfScene();
 
 }  // namespace bw

@@ -1,7 +1,6 @@
 #include "src/modes/players_manager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
@@ -9,13 +8,11 @@
 #include "engine/core/templates.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_device.h"
+#include "engine/input/input_system.h"
 #include "engine/input/mouse.h"
 #include "engine/input/touchscreen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
-#include "src/core/localization_helpers.h"
-#include "src/core/settings_helper.h"
-#include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
 #include "src/input/ai_controllers.h"
 #include "src/input/ai_manager.h"
@@ -25,21 +22,13 @@
 #include "src/modes/camera_settings.h"
 #include "src/modes/camera_smooth_follow.h"
 #include "src/modes/game_master.h"
+#include "src/modes/lobby_player.h"
 #include "src/modes/low_res_camera.h"
 #include "src/modes/split_screen_canvas.h"
-#include "src/movesets/move_set.h"
 
 namespace bw {
 
 namespace {
-bool IsHuman(const LobbyPlayer& seat) {
-    return seat.playerExists && !seat.ai();
-}
-
-bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
 template <class T>
 T* FindIn(engine::GameObject& object) {
     for (const auto& c : object.components())
@@ -75,14 +64,13 @@ void PlayersManager::findSpawnPoints() {
 }
 
 void PlayersManager::Awake() {
-    const LobbyPlayerList seats = LobbyPlayersOfScene();
+    const std::vector<FightSeat> fightSeats = seats ? *seats : FightSeatsOfScene();
     int humanCount = 0;
     int aiCount = 0;
-    for (const auto& seat : seats) {
-        if (!seat) continue;
-        if (IsHuman(*seat))
+    for (const FightSeat& seat : fightSeats) {
+        if (seat.human())
             ++humanCount;
-        else if (seat->ai())
+        else if (seat.ai())
             ++aiCount;
     }
 
@@ -90,12 +78,11 @@ void PlayersManager::Awake() {
     findSpawnPoints();
 
     int humanNumber = 0;
-    for (const auto& seat : seats) {
-        if (!seat) continue;
-        if (IsHuman(*seat)) {
-            if (createHuman(*seat, humanCount, humanNumber + 1)) ++humanNumber;
-        } else if (seat->ai()) {
-            createAI(*seat);
+    for (const FightSeat& seat : fightSeats) {
+        if (seat.human()) {
+            if (createHuman(seat, humanCount, humanNumber + 1)) ++humanNumber;
+        } else if (seat.ai()) {
+            createAI(seat);
         }
     }
 
@@ -127,7 +114,7 @@ void PlayersManager::Awake() {
     }
 }
 
-bool PlayersManager::createHuman(const LobbyPlayer& seat, int humanCount, int humanNumber) {
+bool PlayersManager::createHuman(const FightSeat& seat, int humanCount, int humanNumber) {
     const size_t index = players.size();
     if (index >= spawnPoints.size() || !spawnPoints[index]) {
         engine::Log::Error("Human seat " + std::to_string(humanNumber) +
@@ -144,20 +131,17 @@ bool PlayersManager::createHuman(const LobbyPlayer& seat, int humanCount, int hu
         if (inputObject) engine::Destroy(inputObject);
         return false;
     }
-    engine::GameObject* fighter =
-        engine::Templates::Instantiate(playerPrefab, spawnPoints[index]->transform());
-    PlayerHealth* health = fighter ? fighter->GetComponent<PlayerHealth>() : nullptr;
+    PlayerHealth* health = SpawnFighter(seat, spawnPoints[index]->transform(), int(index) + 1, playerPrefab);
     if (!health) {
-        engine::Log::Error("The fighter template \"" + playerPrefab + "\" has no fighter root: human seat " +
-                           std::to_string(humanNumber) + " gets no fighter");
         engine::Destroy(inputObject);
-        if (fighter) engine::Destroy(fighter);
         return false;
     }
+    engine::GameObject* fighter = health->gameObject();
     fighter->SetName(fighter->name() + std::to_string(humanNumber));
 
     if (humanCount >= 2) {
-        if (engine::InputDevice* device = seat.device()) {
+        if (engine::InputDevice* device =
+                seat.deviceId ? engine::InputSystem::GetDeviceById(seat.deviceId) : nullptr) {
             engine::InputUser user = engine::InputUser::PerformPairingWithDevice(*device);
             if (device->name() == "Keyboard")
                 if (engine::Mouse* mouse = engine::Mouse::current())
@@ -171,60 +155,33 @@ bool PlayersManager::createHuman(const LobbyPlayer& seat, int humanCount, int hu
     record.player = fighter;
     record.playerHealth = health;
     record.playerInputManager = input;
-    LoadSeatMoveSet(*health, seat, true);
-    health->playerNum = int(index) + 1;
-    if (health->playerName.empty())
-        health->SetPlayerName(
-            LocalizationHelpers::LocalizedText("txt_local_playername", {std::to_string(health->playerNum)}));
-    health->OnlyPhysical();
     players.push_back(record);
     return true;
 }
 
-bool PlayersManager::createAI(const LobbyPlayer& seat) {
+bool PlayersManager::createAI(const FightSeat& seat) {
     const size_t index = players.size();
     if (index >= spawnPoints.size() || !spawnPoints[index]) {
         engine::Log::Warning("A computer-controlled seat finds no spawn point left: it is skipped");
         return false;
     }
-    engine::GameObject* fighter =
-        engine::Templates::Instantiate(playerPrefab, spawnPoints[index]->transform());
-    PlayerHealth* health = fighter ? fighter->GetComponent<PlayerHealth>() : nullptr;
-    if (!health) {
-        engine::Log::Error("The fighter template \"" + playerPrefab +
-                           "\" has no fighter root: the AI seat is skipped");
-        if (fighter) engine::Destroy(fighter);
-        return false;
-    }
-    auto* ai = dynamic_cast<PlayerInputAIManager*>(AiControllers::Add(*fighter, seat.customAiObject.get()));
-    fighter->SetName(fighter->name() + " ai");
+    PlayerInputAIManager* ai = nullptr;
+    PlayerHealth* health = SpawnFighter(
+        seat, spawnPoints[index]->transform(), int(index) + 1, playerPrefab, [&](PlayerHealth& spawned) {
+            engine::GameObject& object = *spawned.gameObject();
+            ai = dynamic_cast<PlayerInputAIManager*>(AiControllers::Add(object, seat.aiData.get()));
+            object.SetName(object.name() + " ai");
+        });
+    if (!health) return false;
+    engine::GameObject* fighter = health->gameObject();
+    health->ai = true;
+    if (ai) ai->ConnectToPlayerCharacter(*fighter);
 
     GamePlayer record;
     record.player = fighter;
     record.playerHealth = health;
-    LoadSeatMoveSet(*health, seat, false);
-    health->playerNum = int(index) + 1;
-    if (health->playerName.empty())
-        health->SetPlayerName(LocalizationHelpers::LocalizedText("txt_artificial_intelligence_short"));
-    if (!IsBlank(seat.playerName)) health->SetPlayerName(seat.playerName);
-    health->OnlyPhysical();
-    health->ai = true;
-    if (ai) ai->ConnectToPlayerCharacter(*fighter);
     players.push_back(record);
     return true;
-}
-
-void PlayersManager::LoadSeatMoveSet(PlayerHealth& fighter, const LobbyPlayer& seat, bool human) {
-    const std::shared_ptr<const MoveSet>& set = seat.selectedMoveSet();
-    PlayerAnimator* animator = fighter.playerAnimator.get();
-    if (!set || !animator) {
-        engine::Log::Warning("Seat without a move set: fighter \"" + fighter.gameObject()->name() +
-                             "\" plays the default one");
-    } else {
-        animator->SetMoveSetCopy(*set, false, false);
-        if (human) animator->SetBasicMoveSetBindings(SettingsHelper::GetDefaultMovesetSettings());
-    }
-    fighter.SetEquipment(seat.selectedEquipment(), false);
 }
 
 void PlayersManager::CreateCameras(int humanCount) {

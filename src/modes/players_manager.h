@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,7 +7,8 @@
 #include "engine/core/ref.h"
 #include "engine/input/input_user.h"
 #include "engine/math/rect.h"
-#include "src/modes/lobby_player.h"
+#include "src/modes/fight_setup.h"
+#include "src/modes/spawn_fighter.h"
 
 namespace engine {
 class Camera;
@@ -30,11 +32,12 @@ struct GamePlayer {
 };
 
 /// The local fight set-up, the component of the template "Managers/PlayersManager": the moment it is
-/// created it turns the seats of the scene parameter "lobbyPlayers" into fighters at the map's spawn points,
-/// in seat order. A human seat gets a local input manager (paired with the seat's device when two or more
-/// humans play), a follow camera with its split-screen viewport and a HUD; a computer-controlled seat gets
-/// the AI controller its AI data selects. Every fighter is numbered in spawn order from 1. A seat that finds
-/// no spawn point left gets no fighter (an error for a human seat).
+/// created it turns the seats of the scene parameter "lobbyPlayers" (or the seats given before it wakes) into
+/// fighters at the map's spawn points, in seat order, each through SpawnFighter with its driver attached
+/// after. A human seat gets a local input manager (paired with the seat's device when two or more humans
+/// play), a follow camera with its split-screen viewport and a HUD; a computer-controlled seat gets the AI
+/// controller its AI data selects. Every fighter is numbered in spawn order from 1. A seat that finds no
+/// spawn point left gets no fighter (an error for a human seat).
 ///
 /// A fight without human seats keeps the map's "Main Camera" on and makes it an overview camera over the
 /// referee's registered fighters, so a window still shows the fight. A fight with a human seat also gets the
@@ -45,7 +48,7 @@ public:
     static constexpr int kMaxSplitScreenPlayers = 4;
 
     /// Template names (set in the template).
-    std::string playerPrefab = "Fighter/Player";
+    std::string playerPrefab = kFighterTemplate;
     std::string inputManager = "Managers/PlayerInputManager";
     std::string splitScreenCanvasPrefab = "UI/SplitScreenCanvas";
     /// The touch controls, placed in every fight with a human seat under the name kInputCanvasName (the
@@ -58,6 +61,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> spawnPoints;
     /// The spawned fighters in spawn order.
     std::vector<GamePlayer> players;
+    /// The seats to spawn when set before the manager wakes (a scene that builds its own fight, such as the
+    /// split-screen demo); otherwise the scene's "lobbyPlayers".
+    std::optional<std::vector<FightSeat>> seats;
 
     void Awake() override;
     /// Gives back the input users this set-up paired.
@@ -65,7 +71,7 @@ public:
 
     void findSpawnPoints();
     /// Spawns a computer-controlled seat's fighter; false when no spawn point is left.
-    bool createAI(const LobbyPlayer& lobbyPlayer);
+    bool createAI(const FightSeat& seat);
     void CreateSplitScreenCanvas(int playerCount);
     void CreateInputCanvas();
 
@@ -74,10 +80,8 @@ public:
     static engine::Rect ViewportFor(int humans, int index);
 
 private:
-    bool createHuman(const LobbyPlayer& lobbyPlayer, int humanCount, int humanNumber);
+    bool createHuman(const FightSeat& seat, int humanCount, int humanNumber);
     void CreateCameras(int humanCount);
-    /// The seat's move set (the fighter's own copy) and equipment.
-    static void LoadSeatMoveSet(PlayerHealth& fighter, const LobbyPlayer& seat, bool human);
     std::vector<engine::InputUser> pairedUsers_;
 };
 

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "content/composition_root.h"
-#include "content/fight/local_fight.h"
 #include "content/maps/fight_maps.h"
 #include "content/modes/main_menu_scene.h"
 #include "engine/core/game_object.h"
@@ -21,6 +20,7 @@
 #include "src/input/player_input_manager.h"
 #include "src/modes/game_master.h"
 #include "src/modes/load_scene_on_click.h"
+#include "src/modes/local_fight.h"
 #include "src/modes/main_menu_manager.h"
 #include "src/ui/basic_dialogs.h"
 #include "src/ui/hud_canvas.h"

@@ -38,12 +38,12 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         SeatReader::seen.clear();
-        if (!engine::Templates::Has("Managers/PlayersManager"))
-            engine::Templates::Register("Managers/PlayersManager", [] {
-                auto* go = engine::GameObject::Create("PlayersManager");
-                go->AddComponent<SeatReader>();
-                return go;
-            });
+        // In place of the fight set-up the composition root registers: the loader's part ends at the seats.
+        engine::Templates::Register("Managers/PlayersManager", [] {
+            auto* go = engine::GameObject::Create("PlayersManager");
+            go->AddComponent<SeatReader>();
+            return go;
+        });
         if (!engine::Templates::Has("UI/GameMenu"))
             engine::Templates::Register("UI/GameMenu", [] { return engine::GameObject::Create("GameMenu"); });
         manager = bw::PlaceGeneralManager();

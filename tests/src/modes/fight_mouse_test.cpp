@@ -18,6 +18,7 @@
 #include "src/flow/flow_services.h"
 #include "src/flow/general_manager.h"
 #include "src/input/player_input_manager.h"
+#include "src/modes/local_fight.h"
 #include "src/ui/hud_canvas.h"
 #include "tests/src/modes/fight_set_up_fixture.h"
 
@@ -37,7 +38,7 @@ protected:
         FightSetUpTest::TearDown();
     }
 
-    /// A map with a keyboard-and-mouse human against an AI, loaded as the fight entry loads it.
+    /// A map with a keyboard-and-mouse human against an AI, started as every local fight starts.
     bw::PlayersManager* LoadFight() {
         engine::SceneManager::RegisterScene("map_MouseCheck", [this](engine::Scene) {
             SpawnPoints(2);
@@ -45,16 +46,13 @@ protected:
             ground->transform()->SetPosition({0.0f, -0.5f, 0.0f});
             ground->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
         });
-        bw::SceneParameters parameters{{"lobbyPlayers", std::any(bw::LobbyPlayerList{Human(), Ai()})},
-                                       {"DoLocalMapInit", std::any(true)}};
-        EXPECT_TRUE(bw::SceneManagerWithParameters::LoadScene("map_MouseCheck", parameters));
-        bw::PlayersManager* players = nullptr;
-        for (int i = 0; i < 60 && !players; ++i) {
-            RunFrames(1);
-            players = engine::FindObjectOfType<bw::PlayersManager>();
-        }
+        bw::FightSetup setup;
+        setup.map = "map_MouseCheck";
+        setup.seats = {Human(), Ai()};
+        EXPECT_TRUE(bw::LocalFight::Start(std::move(setup)));
+        for (int i = 0; i < 60 && !bw::LocalFight::Ready(); ++i) RunFrames(1);
         RunFrames(2);
-        return players;
+        return engine::FindObjectOfType<bw::PlayersManager>();
     }
     static void MoveMouse(Vector2 step, int frames, FightMouse& test) {
         for (int i = 0; i < frames; ++i) {

@@ -1,12 +1,10 @@
 #pragma once
-#include <any>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/composition_root.h"
-#include "content/modes/fight_set_up_content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
@@ -33,7 +31,6 @@ protected:
         engine::InputSystem::Reset();
         engine::InputSystem::Initialize({});
         bw::CompositionRoot::Install();
-        bw::FightSetUpContent::RegisterTemplates();
         engine::Time::SetFixedDeltaTime(0.005f);
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
         floor = engine::GameObject::Create("Floor");
@@ -60,26 +57,21 @@ protected:
     static std::shared_ptr<const bw::MoveSet> Set(std::string_view name = "moveset_basic_longsword") {
         return bw::MoveSetHelpers::GetMovesetByName(name);
     }
-    static std::shared_ptr<bw::LobbyPlayer> Human(engine::InputDevice* device = nullptr) {
-        auto seat = std::make_shared<bw::LobbyPlayer>();
-        seat->playerExists = true;
-        seat->SetDevice(device);
-        seat->SetMoveSet(Set());
+    static bw::FightSeat Human(engine::InputDevice* device = nullptr) {
+        return bw::FightSeat::Human(Set(), device ? device->id() : 0);
+    }
+    static bw::FightSeat Ai(std::string name = {}) {
+        bw::FightSeat seat = bw::FightSeat::Ai(Set("moveset_basic_spear"));
+        seat.playerName = std::move(name);
         return seat;
     }
-    static std::shared_ptr<bw::LobbyPlayer> Ai(std::string name = {}) {
-        auto seat = std::make_shared<bw::LobbyPlayer>();
-        seat->SetAi(true);
-        seat->playerName = std::move(name);
-        seat->SetMoveSet(Set("moveset_basic_spear"));
-        return seat;
-    }
-    static std::shared_ptr<bw::LobbyPlayer> Empty() { return std::make_shared<bw::LobbyPlayer>(); }
+    static bw::FightSeat Empty() { return {}; }
 
     /// Hands the seats over and instantiates "Managers/PlayersManager" (the set-up runs at once).
-    bw::PlayersManager* Start(bw::LobbyPlayerList seats) {
-        bw::SceneManagerWithParameters::parameters =
-            bw::SceneParameters{{"lobbyPlayers", std::any(std::move(seats))}};
+    bw::PlayersManager* Start(const std::vector<bw::FightSeat>& seats) {
+        bw::SceneParameters parameters;
+        bw::WriteLobbyPlayers(parameters, seats);
+        bw::SceneManagerWithParameters::parameters = std::move(parameters);
         engine::GameObject* object = engine::Templates::Instantiate(bw::PlayersManager::kTemplate);
         return object ? object->GetComponent<bw::PlayersManager>() : nullptr;
     }

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "src/flow/scene_manager_with_parameters.h"
+#include "src/input/ai_records.h"
 #include "src/modes/lobby_player.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_set.h"
@@ -112,6 +113,50 @@ TEST_F(LobbyPlayerTest, TheFightReadsSeatListsAndRefusesOtherValues) {
     EXPECT_TRUE(bw::LobbyPlayersOfScene().empty()) << "a scene without parameters has no seats";
     bw::SceneManagerWithParameters::parameters = bw::SceneParameters{{"lobbyPlayers", std::any(list)}};
     EXPECT_EQ(bw::LobbyPlayersOfScene().size(), 2u);
+    bw::SceneManagerWithParameters::parameters.reset();
+}
+
+TEST_F(LobbyPlayerTest, FightSeatsTravelAsLobbyPlayersAndComeBackWhole) {
+    bw::FightSeat human = bw::FightSeat::Human(Set("moveset_basic_katana"), 42);
+    human.equipment.resize(1);
+    bw::FightSeat ai = bw::FightSeat::Ai(Set("moveset_basic_spear"), std::make_shared<bw::CustomAiObject>());
+    ai.playerName = "Gladiator";
+    const std::vector<bw::FightSeat> seats = {human, {}, ai};
+    ASSERT_FALSE(ai.equipment.empty()) << "a seat starts with its move set's default equipment";
+
+    bw::SceneParameters parameters;
+    bw::WriteLobbyPlayers(parameters, seats);
+    const auto* list = std::any_cast<bw::LobbyPlayerList>(&parameters["lobbyPlayers"]);
+    ASSERT_NE(list, nullptr) << "the parameter holds lobby seats, as every reader of it expects";
+    ASSERT_EQ(list->size(), 3u);
+    EXPECT_TRUE((*list)[0]->playerExists);
+    EXPECT_FALSE((*list)[0]->ai());
+    EXPECT_FALSE((*list)[1]->playerExists || (*list)[1]->ai());
+    EXPECT_TRUE((*list)[2]->ai());
+
+    bw::SceneManagerWithParameters::parameters = std::move(parameters);
+    const std::vector<bw::FightSeat> back = bw::FightSeatsOfScene();
+    bw::SceneManagerWithParameters::parameters.reset();
+    ASSERT_EQ(back.size(), seats.size());
+    for (size_t i = 0; i < seats.size(); ++i) {
+        const std::string seat = "seat " + std::to_string(i + 1);
+        EXPECT_EQ(back[i].kind, seats[i].kind) << seat;
+        EXPECT_EQ(back[i].moveSet, seats[i].moveSet) << seat;
+        EXPECT_EQ(back[i].equipment.size(), seats[i].equipment.size()) << seat;
+        EXPECT_EQ(back[i].deviceId, seats[i].deviceId) << seat;
+        EXPECT_EQ(back[i].aiData, seats[i].aiData) << seat;
+        EXPECT_EQ(back[i].playerName, seats[i].playerName) << seat;
+    }
+
+    // A lobby seat marked computer-controlled is one, occupied or not.
+    LobbyPlayer occupiedAi;
+    occupiedAi.playerExists = true;
+    occupiedAi.SetAi(true);
+    EXPECT_EQ(bw::FightSeatOf(occupiedAi).kind, bw::FightSeat::Kind::Ai);
+    bw::SceneManagerWithParameters::parameters =
+        bw::SceneParameters{{"lobbyPlayers", std::any(bw::LobbyPlayerList{nullptr})}};
+    ASSERT_EQ(bw::FightSeatsOfScene().size(), 1u);
+    EXPECT_EQ(bw::FightSeatsOfScene()[0].kind, bw::FightSeat::Kind::Empty) << "a null entry is an empty seat";
     bw::SceneManagerWithParameters::parameters.reset();
 }
 

@@ -20,8 +20,11 @@
 #include "src/modes/camera_follow_players.h"
 #include "src/modes/camera_smooth_follow.h"
 #include "src/modes/game_master.h"
+#include "src/modes/game_settings_manager.h"
+#include "src/modes/local_fight.h"
 #include "src/modes/low_res_camera.h"
 #include "src/modes/split_screen_canvas.h"
+#include "src/movesets/movesets_services.h"
 #include "tests/src/modes/fight_set_up_fixture.h"
 
 namespace bwtest {
@@ -175,17 +178,17 @@ TEST_F(PlayersManagerTest, ABlankOpponentNameLeavesTheBuiltInName) {
 
 TEST_F(PlayersManagerTest, EachFighterPlaysItsOwnCopyOfTheSeatsMoveSet) {
     SpawnPoints(4);
-    auto first = Human(engine::Keyboard::current());
-    auto second = Ai();
-    second->SetMoveSet(first->selectedMoveSet());
+    const bw::FightSeat first = Human(engine::Keyboard::current());
+    bw::FightSeat second = Ai();
+    second.moveSet = first.moveSet;
     PlayersManager* manager = Start({first, second});
     ASSERT_EQ(manager->players.size(), 2u);
     const auto& a = manager->players[0].playerHealth->playerAnimator->moveSet;
     const auto& b = manager->players[1].playerHealth->playerAnimator->moveSet;
     ASSERT_TRUE(a && b);
-    EXPECT_NE(a.get(), first->selectedMoveSet().get());
+    EXPECT_NE(a.get(), first.moveSet.get());
     EXPECT_NE(a.get(), b.get());
-    EXPECT_EQ(a->name, first->selectedMoveSet()->name);
+    EXPECT_EQ(a->name, first.moveSet->name);
 }
 
 TEST_F(PlayersManagerTest, SeatsWithoutASpawnPointGetNoFighter) {
@@ -242,30 +245,79 @@ TEST_F(PlayersManagerTest, NoSeatsNoFighters) {
 namespace bwtest {
 namespace {
 
-/// The real road: the scene loader's "DoLocalMapInit" instantiates the template in the loaded map.
-TEST_F(PlayersManagerTest, AMapLoadedWithDoLocalMapInitSpawnsItsSeats) {
-    engine::SceneManager::RegisterScene("map_SetUpCheck", [this](engine::Scene) {
-        SpawnPoints(4);
-        engine::GameObject::Create("Managers");
-        engine::GameObject* floorHere = engine::GameObject::Create("Floor");
-        floorHere->transform()->SetPosition({0.0f, -0.5f, 0.0f});
-        floorHere->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
-    });
-    bw::SceneParameters parameters{{"lobbyPlayers", std::any(bw::LobbyPlayerList{Human(), Ai()})},
-                                   {"DoLocalMapInit", std::any(true)}};
-    ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene("map_SetUpCheck", parameters));
-    PlayersManager* manager = nullptr;
-    for (int i = 0; i < 60 && !manager; ++i) {
-        RunFrames(1);
-        manager = engine::FindObjectOfType<PlayersManager>();
+/// The real road: LocalFight hands the seats to the scene loader, whose "DoLocalMapInit" instantiates the
+/// template in the loaded map.
+class LocalFightTest : public PlayersManagerTest {
+protected:
+    void SetUp() override {
+        PlayersManagerTest::SetUp();
+        engine::SceneManager::RegisterScene("map_SetUpCheck", [this](engine::Scene) {
+            SpawnPoints(4);
+            engine::GameObject::Create("Managers");
+            engine::GameObject* floorHere = engine::GameObject::Create("Floor");
+            floorHere->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+            floorHere->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+        });
     }
+    PlayersManager* RunUntilReady() {
+        for (int i = 0; i < 60 && !bw::LocalFight::Ready(); ++i) RunFrames(1);
+        return engine::FindObjectOfType<PlayersManager>();
+    }
+    static bw::IGameSettingsManager* Holder() { return bw::MoveSetServices::gameSettings.get(); }
+};
+
+TEST_F(LocalFightTest, AQuickFightMakesItsHolderAndSpawnsItsSeatsInTheMapItNames) {
+    ASSERT_EQ(Holder(), nullptr);
+    bw::FightSetup setup;
+    setup.map = "map_SetUpCheck";
+    setup.seats = {Human(), Empty(), Ai("Gladiator")};
+    setup.timeScale = 0.75f;
+    auto marker = std::make_shared<int>(7);
+    setup.parameters["MoveSet"] = marker;
+    ASSERT_TRUE(bw::LocalFight::Start(std::move(setup)));
+    PlayersManager* manager = RunUntilReady();
+    ASSERT_TRUE(bw::LocalFight::Ready());
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->players.size(), 2u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "map_SetUpCheck");
+    ASSERT_NE(Holder(), nullptr) << "made, as no lobby held the match settings";
+    EXPECT_EQ(Holder()->SelectedMap(), "map_SetUpCheck");
+    EXPECT_FLOAT_EQ(Holder()->TimeScaleMin(), 0.75f);
+
+    ASSERT_EQ(manager->players.size(), 2u);
+    EXPECT_EQ(manager->players[1].playerHealth->playerName, "Gladiator");
     EXPECT_EQ(manager->transform()->parent()->gameObject()->name(), "Managers");
-    RunFrames(2);
-    auto* referee = bw::GameMaster::singleton.get();
-    ASSERT_NE(referee, nullptr);
-    EXPECT_EQ(referee->registeredPlayers.size(), 2u) << "both fighters registered with the map's referee";
+    EXPECT_EQ(bw::GameMaster::singleton->registeredPlayers.size(), 2u)
+        << "both fighters registered with the map's referee";
+    EXPECT_NE(bw::SceneManagerWithParameters::GetParameter("DoLocalMapInit"), nullptr);
+    EXPECT_EQ(bw::FightSeatsOfScene().size(), 3u) << "the empty seat keeps its place for a restart";
+    const auto* handed = bw::SceneManagerWithParameters::GetParameter<std::shared_ptr<int>>("MoveSet");
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(handed->get(), marker.get()) << "the caller's object itself, not a copy";
+}
+
+TEST_F(LocalFightTest, AFightFromALobbyUsesTheHolderInChargeAndLoadsTheSceneItNames) {
+    auto* lobby = engine::GameObject::Create("GameSettingsManager")->AddComponent<bw::GameSettingsManager>();
+    lobby->SetSelectedMap("map_ArenaOfBlades");
+    lobby->SetTimeScaleMin(0.25f);
+    bw::FightSetup setup;
+    setup.scene = "map_SetUpCheck";
+    setup.origin = bw::FightSetup::Origin::MoveEditor;
+    setup.seats = {Ai(), Ai()};
+    ASSERT_TRUE(bw::LocalFight::Start(std::move(setup)));
+    ASSERT_NE(RunUntilReady(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "map_SetUpCheck");
+    EXPECT_EQ(Holder(), static_cast<bw::IGameSettingsManager*>(lobby)) << "no second holder";
+    EXPECT_EQ(engine::FindObjectsOfType<bw::GameSettingsManager>().size(), 1u);
+    EXPECT_EQ(lobby->SelectedMap(), "map_ArenaOfBlades") << "a set-up without a map leaves the holder's";
+    EXPECT_FLOAT_EQ(lobby->TimeScaleMin(), 0.25f) << "and without a time scale the holder's";
+}
+
+TEST_F(LocalFightTest, AnUnknownSceneStartsNoFight) {
+    bw::FightSetup setup;
+    setup.map = "map_Nowhere";
+    setup.seats = {Ai(), Ai()};
+    EXPECT_FALSE(bw::LocalFight::Start(std::move(setup)));
+    EXPECT_EQ(LogLines("quick fight could not load \"map_Nowhere\""), 1);
 }
 
 }  // namespace
