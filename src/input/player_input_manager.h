@@ -166,7 +166,8 @@ private:
     void PollButtons();
     void SetBlockStance(bool held);
 
-    float lastMouseActionTime_ = 0.0f;
+    /// Long ago: no arrow is lit before the player first aims.
+    float lastMouseActionTime_ = -1.0e9f;
 };
 
 }  // namespace bw

@@ -91,6 +91,11 @@ TEST_F(FightMouse, TheMouseMovedThenALeftClickStartsThatDirectionsAttackAndLight
     ASSERT_NE(touch, nullptr);
     EXPECT_FALSE(touch->activeSelf());
 
+    // Before the player first aims no arrow is lit (the right one was, for the fight's first 5 s).
+    for (engine::Image* arrow : {hud->upAttackImage.get(), hud->downAttackImage.get(),
+                                 hud->leftAttackImage.get(), hud->rightAttackImage.get()})
+        EXPECT_EQ(arrow->color.a, hud->offColor.a);
+
     struct Case {
         const char* name;
         Vector2 motion;
