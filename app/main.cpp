@@ -59,12 +59,16 @@ void PrintHelp() {
         "  --fight               a local fight to its result, printed (exit 0; 3 after a time-out)\n"
         "  --map NAME            ... on this map (default map_ArenaOfBlades; also map_Colonnade, "
         "map_HighRing)\n"
-        "  --seat human|ai:SET   ... a seat, in order, up to four (default two AI seats); SET is a built-in\n"
-        "                        move set, e.g. ai:moveset_basic_rapier\n"
+        "  --seat human|human:SET|ai:SET\n"
+        "                        ... a seat, in order, two to four (default two AI seats); SET is a "
+        "built-in\n"
+        "                        move set, e.g. ai:moveset_basic_rapier (a plain human plays the rapier in\n"
+        "                        odd seats, the kilij in even ones)\n"
         "  --seed N              ... the seed that decides the fight (default 1)\n"
         "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
+        "  --demo-script         the cut demos play their timed mouse and keyboard script\n"
         "  --verbose             print every log line (default: warnings and errors; the log file keeps "
         "all)\n"
         "  --help                this text\n"
@@ -76,8 +80,8 @@ void PrintHelp() {
 constexpr const char* kValueOptions[] = {
     "--frames", "--frame-time",    "--scene", "--data-dir", "--screenshot", "--after",      "--moveset",
     "--action", "--dump-controls", "--map",   "--seat",     "--seed",       "--time-scale", "--max-seconds"};
-constexpr const char* kFlagOptions[] = {"--headless", "--help",  "--input-probe",
-                                        "--bindings", "--fight", "--verbose"};
+constexpr const char* kFlagOptions[] = {"--headless", "--help",    "--input-probe", "--bindings",
+                                        "--fight",    "--verbose", "--demo-script"};
 
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
