@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "app/fight_job.h"
-#include "content/composition_root.h"
 #include "content/maps/fight_maps.h"
 #include "engine/core/command_line.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/input/input_system.h"
 #include "src/modes/game_master.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/src/modes/fight_set_up_fixture.h"
 
 namespace {
 
@@ -28,20 +25,12 @@ public:
     }
 };
 
-class FightJob : public bwtest::EngineTest {
+class FightJob : public bwtest::FightSetUpTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Log::SetStderrMinimum(engine::LogType::Exception);
-        engine::InputSystem::Reset();
-        engine::InputSystem::Initialize({});
-        bw::CompositionRoot::Install();
+        FightSetUpTest::SetUp();
         bw::FightMaps::Register();
         engine::SceneManager::RegisterScene("MainMenu", [](engine::Scene) {});
-    }
-    void TearDown() override {
-        engine::InputSystem::Reset();
-        EngineTest::TearDown();
     }
 };
 
