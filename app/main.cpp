@@ -12,6 +12,7 @@
 #include "content/combat/cut_demos.h"
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
+#include "content/devtools/dev_test_scenes.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
@@ -32,6 +33,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/clipboard.h"
+#include "engine/render/gizmos.h"
 #include "engine/render/render_demo.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/ui.h"
@@ -68,7 +70,8 @@ void PrintHelp() {
         "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
-        "  --demo-script         the cut demos play their timed mouse and keyboard script\n"
+        "  --debug-lines         show the debug lines of the developer components\n"
+        "  --demo-script         the cutting demos and DevTests play a fixed script of input\n"
         "  --verbose             print every log line (default: warnings and errors; the log file keeps "
         "all)\n"
         "  --help                this text\n"
@@ -80,8 +83,8 @@ void PrintHelp() {
 constexpr const char* kValueOptions[] = {
     "--frames", "--frame-time",    "--scene", "--data-dir", "--screenshot", "--after",      "--moveset",
     "--action", "--dump-controls", "--map",   "--seat",     "--seed",       "--time-scale", "--max-seconds"};
-constexpr const char* kFlagOptions[] = {"--headless", "--help",    "--input-probe", "--bindings",
-                                        "--fight",    "--verbose", "--demo-script"};
+constexpr const char* kFlagOptions[] = {"--headless", "--help",        "--input-probe", "--bindings",
+                                        "--fight",    "--debug-lines", "--demo-script", "--verbose"};
 
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
@@ -137,6 +140,7 @@ void RegisterBuiltinScenes() {
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();
     bw::FightSetUpContent::RegisterDemoScene();
+    bw::DevTestScenes::RegisterScenes();
 }
 
 }  // namespace
@@ -235,6 +239,7 @@ int main(int argc, char** argv) {
         Application::SetHeadless(true);
     }
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
+    Gizmos::SetVisible(CommandLine::Has("--debug-lines"));
     AudioDevice::Initialize(Application::isHeadless());
     bw::InitializeInput(Application::isHeadless());
     // After the window and the devices: SDL's text input stays stopped until a field has focus.
