@@ -127,9 +127,11 @@ TEST_F(CommandLine, TheDeveloperScenesRunHeadlessWithTheirScriptAndDebugLines) {
         const char* line;  // one the scene's components log
     };
     for (const Case& c : {Case{"DevTests", "[Log] paint"}, Case{"DevProbes", "[Log] 135"}}) {
-        const Outcome run = Bladework({"--headless", "--scene", c.scene, "--debug-lines", "--demo-script",
-                                       "--frames", "120", "--data-dir", (dataDir() / "data").string()},
-                                      dataDir());
+        // Their lines are log lines: the terminal shows them with --verbose.
+        const Outcome run =
+            Bladework({"--headless", "--scene", c.scene, "--debug-lines", "--demo-script", "--verbose",
+                       "--frames", "120", "--data-dir", (dataDir() / "data").string()},
+                      dataDir());
         EXPECT_EQ(run.exitCode, 0) << c.scene << run.output;
         EXPECT_NE(run.output.find(c.line), std::string::npos) << c.scene << run.output;
         EXPECT_EQ(run.output.find("has no "), std::string::npos) << c.scene << ": a reference is missing\n"
