@@ -12,6 +12,7 @@
 #include "content/combat/cut_demos.h"
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
+#include "content/editor/loadout_gallery_scene.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
@@ -126,6 +127,7 @@ void RegisterBuiltinScenes() {
     bw::RegisterWoundDemoScenes();
     bw::RegisterUiGalleryScene();
     bw::RegisterUiKitGalleryScene();
+    bw::RegisterLoadoutGalleryScene();
     bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();

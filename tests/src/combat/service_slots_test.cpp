@@ -32,7 +32,8 @@ const Names kInstalledByTheRoot = {"CoreServices::aiControllers",     "CoreServi
                                    "FighterServices::bodyAuthoring",  "FighterServices::cameraFollow",
                                    "FighterServices::coreManager",    "FighterServices::equipmentPlacement",
                                    "FighterServices::settings",       "FighterServices::tutorialMoveSets",
-                                   "FlowServices::gameMasterFactory", "MoveSetServices::storeDialog"};
+                                   "FlowServices::gameMasterFactory", "FlowServices::undoHistory",
+                                   "MoveSetServices::storeDialog"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
 class HandRun : public FighterCombatTest {
