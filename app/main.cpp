@@ -17,6 +17,7 @@
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
 #include "content/modes/fight_set_up_content.h"
+#include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
 #include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
@@ -48,6 +49,8 @@ void PrintHelp() {
         "  --scene NAME          load this scene first (default MainMenu)\n"
         "  --data-dir DIR        persistent data folder (also BLADEWORK_DATA_DIR)\n"
         "  --screenshot FILE     save the screen as a PNG and exit (needs a display)\n"
+        "  --demo-script         the cut demos play their timed mouse and keyboard script; LobbyLocal joins\n"
+        "                        three virtual pads and readies two\n"
         "  --after SECONDS       when to take the screenshot (default 0: the first frame)\n"
         "  --moveset NAME        the fighter demo with this built-in move set and its weapons\n"
         "  --action NAME         ... pressing this action from the first second (e.g. Action3, "
@@ -75,7 +78,8 @@ void PrintHelp() {
 constexpr const char* kValueOptions[] = {
     "--frames", "--frame-time",    "--scene", "--data-dir", "--screenshot", "--after",      "--moveset",
     "--action", "--dump-controls", "--map",   "--seat",     "--seed",       "--time-scale", "--max-seconds"};
-constexpr const char* kFlagOptions[] = {"--headless", "--help", "--input-probe", "--bindings", "--fight"};
+constexpr const char* kFlagOptions[] = {"--headless", "--help",  "--input-probe",
+                                        "--bindings", "--fight", "--demo-script"};
 
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
@@ -131,6 +135,7 @@ void RegisterBuiltinScenes() {
     bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();
+    bw::LobbyScenes::Register();
     bw::FightSetUpContent::RegisterDemoScene();
 }
 
