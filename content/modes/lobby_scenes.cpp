@@ -1,5 +1,6 @@
 #include "content/modes/lobby_scenes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -158,10 +159,6 @@ GameObject* BuildSeatCanvas() {
     auto* inputs = UiFactory::CreateElement("InputsPanel", c, {0, 0});
     inputs->Stretch();
     Transform* in = inputs->transform();
-    auto* back = UiFactory::CreateElement("Backdrop", in, {0, 0});
-    back->Stretch();
-    back->sizeDelta = {-8, -8};
-    back->gameObject()->AddComponent<BasicPanel>();
     Text* title = TopLeft(Label(in, "PlayerTitleText", "", 22, {120, 30}, TextAnchor::MiddleLeft), 14, 8);
     title->gameObject()->SetActive(false);
     Text* points =
@@ -171,9 +168,8 @@ GameObject* BuildSeatCanvas() {
     scroll->SetName("MoveSetPanel");
     scroll->gameObject()->AddComponent<BasicScrollView>();
     TopLeft(scroll, 10, 70);
-    auto* holder = UiFactory::CreateElement("PanelsHolder", in, {380, 290});
-    TopLeft(holder, 232, 8);
-    holder->transform()->SetLocalScale({0.62f, 0.62f, 1});
+    auto* holder = UiFactory::CreateElement("PanelsHolder", in, {450, 304});
+    TopLeft(holder, 180, 6);
 
     const float by = 318, bh = 30;
     Button* moveSets = TopLeft(KitButton(in, "MoveSetButton", "btn_lobby_movesets", {100, bh}), 10, by);
@@ -235,6 +231,16 @@ GameObject* BuildSeatCanvas() {
     controller->confirmDialogTemplate = "UI/BasicConfirmDialog";
     controller->infoDialogTemplate = "UI/BasicInfoDialog";
     root->SetActive(true);
+    // The loadout panel (made as the canvas wakes) fills the holder from its top left, shrunk to fit.
+    for (Transform* panel : holder->transform()->children()) {
+        auto* rt = panel->gameObject()->GetComponent<RectTransform>();
+        if (!rt || rt->sizeDelta.x <= 0 || rt->sizeDelta.y <= 0) continue;
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+        rt->anchoredPosition = {0, 0};
+        const float scale =
+            std::min(holder->sizeDelta.x / rt->sizeDelta.x, holder->sizeDelta.y / rt->sizeDelta.y);
+        panel->SetLocalScale({scale, scale, 1});
+    }
     return root;
 }
 
@@ -443,7 +449,8 @@ void BuildLobbyLocalSettings(Scene) {
     canvas->gameObject()->AddComponent<BasicCanvas>();
     auto* background = UiFactory::CreateElement("BackgroundRawImage", canvas->transform(), {0, 0});
     background->Stretch();
-    background->gameObject()->AddComponent<RawImage>();
+    // Until a map's picture is shown, a plain dark ground behind the panel.
+    background->gameObject()->AddComponent<RawImage>()->color = Color(0.13f, 0.14f, 0.16f, 1);
     GameObject* panelObject = Templates::Instantiate(LobbyScenes::kSettingsPanel, canvas->transform());
     panelObject->GetComponent<RectTransform>()->anchoredPosition = {0, 30};
     auto* panel = panelObject->GetComponent<GameSettingsPanel>();

@@ -21,6 +21,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/input/player_input.h"
+#include "engine/platform/clipboard.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -35,6 +36,8 @@
 #include "src/modes/player_canvas_controller.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_set.h"
+#include "src/movesets/move_set_helpers.h"
+#include "src/movesets/move_set_json.h"
 #include "src/movesets/movesets_services.h"
 #include "tests/support/engine_fixture.h"
 
@@ -318,6 +321,64 @@ TEST_F(LobbyLocal, AnUnregisteredMapIsReplacedByTheArena) {
     lobby->lobbyLocalPlayers[0]->playerCanvasController->ReadyClicked();
     for (int i = 0; i < 600 && !bw::LocalFight::Ready(); ++i) RunFrames(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
+}
+
+TEST_F(LobbyLocal, EveryLobbyTextKeyHasItsTextAndNoScreenShowsAKey) {
+    int count = 0;
+    const bw::LobbyScenes::StringEntry* table = bw::LobbyScenes::StringTable(count);
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_FALSE(bw::LocalizationHelpers::FindText(table[i].key))
+            << table[i].key << " is in the fixed table";
+        EXPECT_EQ(bw::LocalizationHelpers::LocalizedText(table[i].key), table[i].text);
+    }
+    LobbyLocalManager* lobby = OpenLobby(1);
+    ASSERT_TRUE(lobby);
+    Gamepad& pad = InputSystem::AddVirtualGamepad("keys");
+    RunFrames(1);
+    Press(pad, "buttonSouth");
+    lobby->lobbyLocalPlayers[0]->playerCanvasController->SetVisiblePanel(
+        bw::PlayerCanvasController::Panel::Equipment);
+    RunFrames(2);
+    int texts = 0;
+    for (Text* t : FindObjectsOfType<Text>()) {
+        ++texts;
+        for (const char* prefix : {"btn_", "txt_", "gamesetting_", "[[", "confirm_"})
+            EXPECT_EQ(t->text.find(prefix), std::string::npos) << t->gameObject()->name() << ": " << t->text;
+    }
+    EXPECT_GT(texts, 40);
+}
+
+TEST_F(LobbyLocal, PickerPasteRefusesBadTextAndSuffixesATakenName) {
+    Load("LobbyMoveEditor");
+    auto* picker = FindObjectOfType<bw::PlayerCanvasController>();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->moveSetEditorSelect);
+    const size_t before = bw::MoveSetHelpers::MoveSets().size();
+    const std::string refused =
+        bw::LocalizationHelpers::LocalizedText("txt_could_not_create_moveset_from_clipboard");
+    for (const std::string& text : {std::string(600000, '{'), std::string("not a move set")}) {
+        Clipboard::SetText(text);
+        picker->lastMessage.clear();
+        picker->PasteFromClipboardMoveSetButtonClicked();
+        EXPECT_EQ(picker->lastMessage, refused) << text.substr(0, 20);
+        EXPECT_EQ(bw::MoveSetHelpers::MoveSets().size(), before) << "nothing saved";
+    }
+    auto builtIn = bw::MoveSetHelpers::GetMovesetByName("moveset_basic_longsword");
+    ASSERT_TRUE(builtIn);
+    bw::MoveSet pasted = builtIn->DeepCopy();
+    std::string lower = builtIn->name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    pasted.name = lower;
+    Clipboard::SetText(bw::MoveSetJson::Write(pasted, bw::MoveSetJsonForm::Clipboard));
+    picker->PasteFromClipboardMoveSetButtonClicked();
+    EXPECT_EQ(picker->lastMessage, bw::LocalizationHelpers::LocalizedText("txt_new_move_added"));
+    const bw::MoveSetList after = bw::MoveSetHelpers::MoveSets();
+    ASSERT_EQ(after.size(), before + 1);
+    const std::string suffix = bw::LocalizationHelpers::LocalizedText("txt_append_to_copied_name");
+    EXPECT_EQ(after.front()->name, lower + suffix) << "the user's sets come first";
+    EXPECT_NE(after.front()->guid, builtIn->guid);
+    EXPECT_FALSE(picker->seat()->selectedMoveSet()) << "a paste clears the picked set";
 }
 
 class SettingsPanel : public LobbyLocal {
