@@ -12,6 +12,7 @@
 #include "content/combat/cut_demos.h"
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
+#include "content/devtools/dev_test_scenes.h"
 #include "content/editor/loadout_gallery_scene.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
@@ -34,6 +35,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/clipboard.h"
+#include "engine/render/gizmos.h"
 #include "engine/render/render_demo.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/ui.h"
@@ -49,8 +51,6 @@ void PrintHelp() {
         "  --scene NAME          load this scene first (default MainMenu)\n"
         "  --data-dir DIR        persistent data folder (also BLADEWORK_DATA_DIR)\n"
         "  --screenshot FILE     save the screen as a PNG and exit (needs a display)\n"
-        "  --demo-script         the cut demos play their timed mouse and keyboard script; LobbyLocal joins\n"
-        "                        three virtual pads and readies two\n"
         "  --after SECONDS       when to take the screenshot (default 0: the first frame)\n"
         "  --moveset NAME        the fighter demo with this built-in move set and its weapons\n"
         "  --action NAME         ... pressing this action from the first second (e.g. Action3, "
@@ -69,6 +69,10 @@ void PrintHelp() {
         "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
+        "  --debug-lines         show the debug lines of the developer components\n"
+        "  --demo-script         the cutting demos and DevTests play a fixed script of input; LobbyLocal "
+        "joins\n"
+        "                        three virtual pads and readies two\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");
@@ -78,8 +82,8 @@ void PrintHelp() {
 constexpr const char* kValueOptions[] = {
     "--frames", "--frame-time",    "--scene", "--data-dir", "--screenshot", "--after",      "--moveset",
     "--action", "--dump-controls", "--map",   "--seat",     "--seed",       "--time-scale", "--max-seconds"};
-constexpr const char* kFlagOptions[] = {"--headless", "--help",  "--input-probe",
-                                        "--bindings", "--fight", "--demo-script"};
+constexpr const char* kFlagOptions[] = {"--headless", "--help",        "--input-probe", "--bindings",
+                                        "--fight",    "--debug-lines", "--demo-script"};
 
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
@@ -137,6 +141,7 @@ void RegisterBuiltinScenes() {
     bw::FightMaps::Register();
     bw::LobbyScenes::Register();
     bw::FightSetUpContent::RegisterDemoScene();
+    bw::DevTestScenes::RegisterScenes();
 }
 
 }  // namespace
@@ -233,6 +238,7 @@ int main(int argc, char** argv) {
         Application::SetHeadless(true);
     }
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
+    Gizmos::SetVisible(CommandLine::Has("--debug-lines"));
     AudioDevice::Initialize(Application::isHeadless());
     bw::InitializeInput(Application::isHeadless());
     // After the window and the devices: SDL's text input stays stopped until a field has focus.

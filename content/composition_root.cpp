@@ -33,10 +33,7 @@ public:
 }  // namespace
 
 void Install() {
-    engine::Engine::Hooks().reset = [] {
-        CoreManagerLink::Reset();
-        CommandInvoker::ClearAll();
-    };
+    engine::Engine::Hooks().reset = [] { CoreManagerLink::Reset(); };
     FighterServices::bodyAuthoring.Install(std::make_shared<FighterCombatParts>());
     FighterServices::equipmentPlacement.Install(std::make_shared<EquipmentPlacement>());
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());

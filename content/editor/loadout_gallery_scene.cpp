@@ -20,10 +20,11 @@
 #include "engine/ui/ui_input_module.h"
 #include "src/editor/equipment_editor_manager.h"
 #include "src/editor/equipment_panel.h"
-#include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
+#include "src/modes/fight_setup.h"
 #include "src/modes/game_settings_manager.h"
 #include "src/modes/lobby_player.h"
+#include "src/modes/spawn_fighter.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/ui/basic_styling.h"
@@ -59,14 +60,12 @@ public:
     }
 };
 
-// SEAM: the shared fighter spawner takes this over once it exists.
+/// The fighter the set-up spawns for a seat of the shown move set, standing as in a fight; the panel
+/// dresses it.
 PlayerHealth* SpawnPreviewFighter() {
-    GameObject* f = Templates::Instantiate(FighterTemplate::kTemplate);
-    auto* fighter = f->GetComponent<PlayerHealth>();
-    fighter->OnlyAnimation();
-    if (std::shared_ptr<const MoveSet> set = MoveSetHelpers::GetMovesetByName(kShownMoveSet))
-        fighter->playerAnimator->SetMoveSetCopy(*set, false, true);
-    return fighter;
+    FightSeat seat;
+    seat.moveSet = MoveSetHelpers::GetMovesetByName(kShownMoveSet);
+    return SpawnFighter(seat, nullptr, 1);
 }
 
 void Build(Scene) {

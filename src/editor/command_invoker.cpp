@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "src/flow/flow_services.h"
 
 namespace bw {
@@ -20,6 +21,8 @@ Histories& H() {
     static Histories histories;
     return histories;
 }
+
+const engine::ResetRegistration resetHistories("CommandInvoker", [] { CommandInvoker::ClearAll(); });
 
 class InvokerHistory final : public IUndoHistory {
 public:
