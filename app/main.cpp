@@ -18,6 +18,7 @@
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
 #include "content/modes/fight_set_up_content.h"
+#include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
 #include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
@@ -72,7 +73,9 @@ void PrintHelp() {
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
         "  --debug-lines         show the debug lines of the developer components\n"
-        "  --demo-script         the cutting demos and DevTests play a fixed script of input\n"
+        "  --demo-script         the cutting demos and DevTests play a fixed script of input; LobbyLocal "
+        "joins\n"
+        "                        three virtual pads and readies two\n"
         "  --verbose             print every log line (default: warnings and errors; the log file keeps "
         "all)\n"
         "  --help                this text\n"
@@ -141,6 +144,7 @@ void RegisterBuiltinScenes() {
     bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();
+    bw::LobbyScenes::Register();
     bw::FightSetUpContent::RegisterDemoScene();
     bw::DevTestScenes::RegisterScenes();
 }

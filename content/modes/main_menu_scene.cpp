@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 
 #include "content/flow/general_manager_content.h"
@@ -22,10 +21,8 @@
 #include "src/core/custom_log.h"
 #include "src/core/localization_helpers.h"
 #include "src/modes/load_scene_on_click.h"
-#include "src/modes/local_fight.h"
 #include "src/modes/main_menu_manager.h"
 #include "src/modes/open_link_button.h"
-#include "src/movesets/move_set_helpers.h"
 #include "src/ui/basic_button.h"
 #include "src/ui/basic_styling.h"
 
@@ -84,18 +81,9 @@ Button* SceneButton(Transform* parent, const std::string& name, const char* key,
     return b;
 }
 
-/// Until the same-device lobby exists, a quick fight: the player against one computer fighter on the arena.
+/// A local match starts with its settings, then the same-device lobby.
 void StartLocalFight() {
-    if (SceneManager::HasScene("LobbyLocal")) {
-        LoadSceneOnClick::LoadIfAvailable("LobbyLocal", false, false);
-        return;
-    }
-    FightSetup setup;
-    setup.map = "map_ArenaOfBlades";
-    setup.seats = {FightSeat::Human(MoveSetHelpers::GetMovesetByName("moveset_basic_rapier")),
-                   FightSeat::Ai(MoveSetHelpers::GetMovesetByName("moveset_basic_kilij"))};
-    setup.seed = std::random_device{}();
-    if (!LocalFight::Start(std::move(setup))) LoadSceneOnClick::ShowNotAvailableYet("map_ArenaOfBlades");
+    LoadSceneOnClick::LoadIfAvailable("LobbyLocalSettings", false, false);
 }
 
 void BuildMainMenu(Scene) {

@@ -6,6 +6,7 @@
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
 #include "src/flow/scene_manager_with_parameters.h"
+#include "src/modes/player_canvas_controller.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_class_helpers.h"
 #include "src/movesets/move_set.h"
@@ -48,9 +49,12 @@ void LobbyPlayer::SetReady() {
     }
     const IGameSettingsManager* settings = MoveSetServices::gameSettings.get();
     const int budget = settings ? settings->EquipmentPoints() : 0;
-    // The seat canvas shows it once it exists; until then the log does.
-    engine::Log::Info(EquipmentOverBudgetMessage(
-        budget, GameSettingsHelper::CountEquippedEquipmentPoints(selectedEquipment_)));
+    const std::string message = EquipmentOverBudgetMessage(
+        budget, GameSettingsHelper::CountEquippedEquipmentPoints(selectedEquipment_));
+    if (PlayerCanvasController* canvas = canvas_.get())
+        canvas->DisplayInfoMessage(message);
+    else
+        engine::Log::Info(message);
 }
 
 void LobbyPlayer::SetMoveSet(std::shared_ptr<const MoveSet> newMoveSet) {

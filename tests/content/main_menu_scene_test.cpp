@@ -2,6 +2,7 @@
 
 #include "content/composition_root.h"
 #include "content/maps/fight_maps.h"
+#include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -86,8 +87,7 @@ TEST_F(MainMenuScene, StartsTheGameAndShowsItsButtonsWithNoRawTextKey) {
 TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
     ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
     RunFrames(2);
-    for (const char* name :
-         {"SingleplayerButton", "TutorialButton", "MultiplayerButton", "MoveEditorButton", "ReplayButton"}) {
+    for (const char* name : {"SingleplayerButton", "TutorialButton", "MultiplayerButton", "ReplayButton"}) {
         Button* b = ButtonNamed(name);
         ASSERT_TRUE(b) << name;
         b->onClick.Invoke();
@@ -103,33 +103,22 @@ TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
     }
 }
 
-TEST_F(MainMenuScene, LocalFightStartsAQuickFightOnTheArenaUntilTheLobbyExists) {
+TEST_F(MainMenuScene, LocalFightOpensTheMatchSettingsAndTheEditorButtonItsPicker) {
     InputSystem::Reset();
     InputSystem::Initialize({});
     bw::FightMaps::Register();
-    ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
-    RunFrames(2);
-    Button* b = ButtonNamed("LocalFightButton");
-    ASSERT_TRUE(b);
-    b->onClick.Invoke();
-    for (int i = 0; i < 600 && !bw::LocalFight::Ready(); ++i) RunFrames(1);
-    ASSERT_TRUE(bw::LocalFight::Ready());
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
-    EXPECT_EQ(bw::GameMaster::singleton->registeredPlayers.size(), 2u);
-    EXPECT_FALSE(FindObjectOfType<bw::BasicInfoDialog>());
-
-    // No in-fight menu yet: its key leaves the fight, but the pad's B (an attack in a fight) does not.
-    auto press = [this](auto&& down) {
-        down(true);
-        RunFrames(1);
-        down(false);
-        for (int i = 0; i < 5; ++i) RunFrames(1);
-    };
-    Gamepad& pad = InputSystem::AddVirtualGamepad("leave-fight-pad");
-    press([&](bool down) { InputSystem::QueueButton(pad, "buttonEast", down); });
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
-    press([](bool down) { InputSystem::QueueKey("escape", down); });
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
+    bw::LobbyScenes::Register();
+    for (auto [button, scene] : {std::pair{"LocalFightButton", "LobbyLocalSettings"},
+                                 std::pair{"MoveEditorButton", "LobbyMoveEditor"}}) {
+        ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
+        RunFrames(2);
+        Button* b = ButtonNamed(button);
+        ASSERT_TRUE(b) << button;
+        b->onClick.Invoke();
+        for (int i = 0; i < 60 && SceneManager::GetActiveScene().name() != scene; ++i) RunFrames(1);
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), scene) << button;
+        EXPECT_FALSE(FindObjectOfType<bw::BasicInfoDialog>()) << button;
+    }
     InputSystem::Reset();
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace bw {
+
+/// The same-device lobby's authored content:
+/// - scenes "LobbyLocalSettings" (the match settings panel over the map's picture, Continue to the lobby),
+///   "LobbyLocal" (four seats: "Camera1".."Camera4", "CanvasHolder", a floor and light per seat, the
+///   lobby manager) and "LobbyMoveEditor" (one canvas as the editor's picker);
+/// - templates "UI/PlayerMoveSetCanvas" (Canvas + PlayerCanvasController / "InputsPanel" with
+///   "PlayerTitleText", the list, the buttons and "PanelsHolder", and "PressAnyButtonPanel"),
+///   "UI/MoveSetButton", "UI/CommunityMoveSetButton", "UI/LobbyEventSystem", "UI/LobbyPlayerInput",
+///   "UI/GameSettingsPanel", "UI/EquipmentSelectDialog", "UI/EquipmentSelectButton";
+/// - the lobby's texts in the game's string table.
+struct LobbyScenes {
+    static constexpr const char* kSeatCanvas = "UI/PlayerMoveSetCanvas";
+    static constexpr const char* kSettingsPanel = "UI/GameSettingsPanel";
+    static void Register();
+
+    struct StringEntry {
+        const char* key;
+        const char* text;
+    };
+    static const StringEntry* StringTable(int& count);
+};
+
+}  // namespace bw

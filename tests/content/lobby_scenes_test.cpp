@@ -1,0 +1,491 @@
+// The same-device lobby on its authored scenes: seats and quadrants, joining from virtual devices, leaving
+// and re-packing, readiness and the start of the match; the match settings panel and the allowed-equipment
+// dialog's navigation; the seat canvas's list geometry and point line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/composition_root.h"
+#include "content/maps/fight_maps.h"
+#include "content/modes/lobby_scenes.h"
+#include "content/modes/main_menu_scene.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/gamepad.h"
+#include "engine/input/input_system.h"
+#include "engine/input/input_user.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/mouse.h"
+#include "engine/input/player_input.h"
+#include "engine/platform/clipboard.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "src/core/localization_helpers.h"
+#include "src/flow/scene_manager_with_parameters.h"
+#include "src/modes/game_settings_manager.h"
+#include "src/modes/game_settings_panel.h"
+#include "src/modes/lobby_local_manager.h"
+#include "src/modes/local_fight.h"
+#include "src/modes/player_canvas_controller.h"
+#include "src/movesets/game_settings_helper.h"
+#include "src/movesets/move_set.h"
+#include "src/movesets/move_set_helpers.h"
+#include "src/movesets/move_set_json.h"
+#include "src/movesets/movesets_services.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bwtest {
+namespace {
+
+using namespace engine;
+using bw::LobbyLocalManager;
+using bw::LobbyLocalPlayer;
+
+class LobbyLocal : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Log::SetStderrMinimum(LogType::Exception);
+        InputSystem::Reset();
+        InputSystem::Initialize({});
+        bw::CompositionRoot::Install();
+        bw::RegisterMainMenuScene();
+        bw::FightMaps::Register();
+        bw::LobbyScenes::Register();
+        // The game starts in the main menu, whose core manager sees every later load through.
+        Load("MainMenu");
+    }
+    void TearDown() override {
+        bw::SceneManagerWithParameters::parameters.reset();
+        InputSystem::Reset();
+        EngineTest::TearDown();
+    }
+    /// "LobbyLocalSettings" first (its holder lives on), the holder's AiAmount set, then the lobby.
+    LobbyLocalManager* OpenLobby(int aiAmount, int points = 30) {
+        Load("LobbyLocalSettings");
+        bw::IGameSettingsManager* holder = bw::MoveSetServices::gameSettings.get();
+        EXPECT_TRUE(holder);
+        if (!holder) return nullptr;
+        holder->SetAiAmount(aiAmount);
+        holder->SetEquipmentPoints(points);
+        Load("LobbyLocal");
+        return FindObjectOfType<LobbyLocalManager>();
+    }
+    void Load(const std::string& scene) {
+        ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene(scene)) << scene;
+        for (int i = 0; i < 120 && SceneManager::GetActiveScene().name() != scene; ++i) RunFrames(1);
+        RunFrames(2);
+        ASSERT_EQ(SceneManager::GetActiveScene().name(), scene);
+    }
+    void Press(InputDevice& device, const char* control) {
+        InputSystem::QueueButton(device, control, true);
+        RunFrames(1);
+        InputSystem::QueueButton(device, control, false);
+        RunFrames(1);
+    }
+    static std::string JoinTitle(const LobbyLocalPlayer& seat) {
+        return seat.playerCanvasController->pressToJoinPlayerTitle->text;
+    }
+};
+
+TEST_F(LobbyLocal, SeatsTheirTitlesAndQuadrantsForEachAiAmount) {
+    struct Case {
+        int ai;
+        std::vector<bool> aiSeats;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {0, {false, false, false, false}, {"P1", "P2", "P3", "P4"}},
+        {1, {false, true, false, false}, {"P1", "P2", "P2", "P3"}},
+        {3, {false, true, true, true}, {"P1", "P2", "P2", "P2"}},
+    };
+    for (const Case& c : cases) {
+        LobbyLocalManager* lobby = OpenLobby(c.ai);
+        ASSERT_TRUE(lobby);
+        ASSERT_EQ(lobby->lobbyLocalPlayers.size(), 4u);
+        for (int n = 1; n <= 4; ++n) {
+            const LobbyLocalPlayer& seat = *lobby->lobbyLocalPlayers[size_t(n - 1)];
+            SCOPED_TRACE("AiAmount " + std::to_string(c.ai) + " seat " + std::to_string(n));
+            EXPECT_EQ(seat.ai(), c.aiSeats[size_t(n - 1)]);
+            auto* panel = seat.playerCanvasController->gameObject()->transform()->Find("InputsPanel");
+            // A computer seat's panel lives in seat 1's canvas, in the seat's own quadrant.
+            RectTransform* inputs = nullptr;
+            if (seat.ai()) {
+                EXPECT_FALSE(seat.canvasObject->activeSelf());
+                int found = 0;
+                for (Transform* child : lobby->firstCanvasObject->transform()->children())
+                    if (child->gameObject()->name() == "InputsPanel") ++found;
+                EXPECT_EQ(found, c.ai + 1);
+                EXPECT_FALSE(panel) << "moved out of its own canvas";
+                for (Transform* child : lobby->firstCanvasObject->transform()->children()) {
+                    auto* rt = child->gameObject()->GetComponent<RectTransform>();
+                    if (child->gameObject()->name() == "InputsPanel" &&
+                        rt->anchorMin == LobbyLocalManager::QuadrantOf(n).min)
+                        inputs = rt;
+                }
+                ASSERT_TRUE(inputs);
+                Text* title =
+                    inputs->transform()->Find("PlayerTitleText")->gameObject()->GetComponent<Text>();
+                EXPECT_TRUE(title->gameObject()->activeSelf());
+                EXPECT_EQ(title->text,
+                          bw::LocalizationHelpers::LocalizedText("txt_artificial_intelligence_short"));
+                EXPECT_NE(title->text, "txt_artificial_intelligence_short");
+            } else {
+                EXPECT_TRUE(seat.canvasObject->activeSelf());
+                ASSERT_TRUE(panel);
+                inputs = panel->gameObject()->GetComponent<RectTransform>();
+                EXPECT_EQ(inputs->anchorMin, LobbyLocalManager::QuadrantOf(n).min);
+                EXPECT_EQ(inputs->anchorMax, LobbyLocalManager::QuadrantOf(n).max);
+                EXPECT_EQ(JoinTitle(seat), c.titles[size_t(n - 1)]);
+                EXPECT_EQ(seat.playerNumber, std::stoi(c.titles[size_t(n - 1)].substr(1)));
+            }
+            EXPECT_FLOAT_EQ(seat.cameraObject->transform()->position().x, 100.0f * float(n));
+        }
+    }
+}
+
+TEST_F(LobbyLocal, QuadrantsAsTheScreenIsCut) {
+    struct Case {
+        int seat;
+        Vector2 min, max;
+    } cases[] = {{1, {0, 0.5f}, {0.5f, 1}}, {2, {0.5f, 0.5f}, {1, 1}}, {3, {0, 0}, {0.5f, 0.5f}},
+                 {4, {0.5f, 0}, {1, 0.5f}}, {0, {0, 0.5f}, {0.5f, 1}}, {7, {0, 0.5f}, {0.5f, 1}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LobbyLocalManager::QuadrantOf(c.seat).min, c.min) << c.seat;
+        EXPECT_EQ(LobbyLocalManager::QuadrantOf(c.seat).max, c.max) << c.seat;
+    }
+}
+
+TEST_F(LobbyLocal, ButtonsJoinFromUnownedDevicesAndNothingElseTakesASeat) {
+    const int listeningBefore = InputUser::listenForUnpairedDeviceActivity();
+    LobbyLocalManager* lobby = OpenLobby(0);
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(InputUser::listenForUnpairedDeviceActivity(), listeningBefore + 1);
+    auto occupied = [lobby] {
+        int n = 0;
+        for (const auto& s : lobby->lobbyLocalPlayers) n += s->playerExists;
+        return n;
+    };
+    Gamepad& pad1 = InputSystem::AddVirtualGamepad("lobby-pad-1");
+    Gamepad& pad2 = InputSystem::AddVirtualGamepad("lobby-pad-2");
+    RunFrames(1);
+    InputSystem::QueueValue(pad1, "leftStick", Vector2{0, 1});
+    RunFrames(2);
+    InputSystem::QueueValue(pad1, "leftStick", Vector2{0, 0});
+    RunFrames(1);
+    EXPECT_EQ(occupied(), 0) << "a stick movement takes no seat";
+    InputSystem::QueueMouseMove({300, 300}, {20, 5});
+    RunFrames(1);
+    EXPECT_EQ(occupied(), 0) << "a pointer movement takes no seat";
+
+    Press(pad1, "buttonSouth");
+    ASSERT_EQ(occupied(), 1);
+    const auto& seat1 = lobby->lobbyLocalPlayers[0];
+    EXPECT_EQ(seat1->deviceId, pad1.id());
+    EXPECT_FALSE(seat1->playerCanvasController->pressAnyButtonTextPanel->activeSelf());
+    EXPECT_TRUE(seat1->playerCanvasController->removePlayerButton->gameObject()->activeSelf());
+    EXPECT_FALSE(seat1->playerReadyState()) << "the joining press presses nothing on the new canvas";
+    Press(pad1, "buttonSouth");
+    EXPECT_EQ(occupied(), 1) << "a seated device takes no second seat";
+
+    InputSystem::QueueKey("space", true);
+    RunFrames(1);
+    InputSystem::QueueKey("space", false);
+    RunFrames(1);
+    ASSERT_EQ(occupied(), 2);
+    const auto& seat2 = lobby->lobbyLocalPlayers[1];
+    EXPECT_EQ(seat2->deviceId, Keyboard::current()->id());
+    std::vector<InputDevice*> devices = seat2->playerInput->devices();
+    EXPECT_EQ(devices.size(), 2u) << "a keyboard seat clicks with the mouse beside it";
+    ASSERT_TRUE(Mouse::current());
+    InputSystem::QueueButton(*Mouse::current(), "leftButton", true);
+    RunFrames(1);
+    InputSystem::QueueButton(*Mouse::current(), "leftButton", false);
+    RunFrames(1);
+    EXPECT_EQ(occupied(), 2) << "the keyboard's mouse is seated with it";
+
+    Press(pad2, "buttonEast");
+    EXPECT_EQ(occupied(), 3);
+    EXPECT_EQ(lobby->lobbyLocalPlayers[2]->deviceId, pad2.id());
+    SceneManager::LoadScene("MainMenu");
+    RunFrames(3);
+    EXPECT_EQ(InputUser::listenForUnpairedDeviceActivity(), listeningBefore);
+}
+
+TEST_F(LobbyLocal, ALeavingPlayerIsReplacedByTheNextAndReadinessClears) {
+    LobbyLocalManager* lobby = OpenLobby(0, 0);
+    ASSERT_TRUE(lobby);
+    Gamepad* pads[3] = {&InputSystem::AddVirtualGamepad("a"), &InputSystem::AddVirtualGamepad("b"),
+                        &InputSystem::AddVirtualGamepad("c")};
+    RunFrames(1);
+    for (Gamepad* pad : pads) Press(*pad, "buttonSouth");
+    auto& seats = lobby->lobbyLocalPlayers;
+    ASSERT_TRUE(seats[2]->playerExists);
+    auto spear = bw::MoveSetHelpers::GetMovesetByName("moveset_basic_spear");
+    ASSERT_TRUE(spear);
+    seats[2]->SetMoveSet(spear);
+    std::vector<bw::EquippedEquipment> chosen = seats[2]->GetSelectedEquipment();
+    ASSERT_FALSE(chosen.empty());
+    chosen.pop_back();
+    seats[2]->SetEquipment(chosen);
+    seats[0]->SetReady();
+    ASSERT_TRUE(seats[0]->playerReadyState());
+
+    seats[1]->UnregisterPlayer(true);
+    EXPECT_TRUE(seats[1]->playerExists);
+    EXPECT_EQ(seats[1]->deviceId, pads[2]->id());
+    EXPECT_EQ(seats[1]->GetMoveSet(), spear);
+    EXPECT_EQ(seats[1]->GetSelectedEquipment().size(), chosen.size()) << "the chosen list, not the default";
+    EXPECT_FALSE(seats[2]->playerExists);
+    EXPECT_FALSE(seats[2]->playerInput);
+    EXPECT_TRUE(seats[2]->playerCanvasController->pressAnyButtonTextPanel->activeSelf());
+    for (const auto& s : seats) EXPECT_FALSE(s->playerReadyState());
+    EXPECT_EQ(seats[1]->playerInput->devices().front(), pads[2]);
+}
+
+TEST_F(LobbyLocal, OverBudgetReadyShowsTheMessageOnThatSeatsCanvas) {
+    LobbyLocalManager* lobby = OpenLobby(0, 1);
+    ASSERT_TRUE(lobby);
+    Gamepad& pad = InputSystem::AddVirtualGamepad("budget");
+    RunFrames(1);
+    Press(pad, "buttonSouth");
+    auto& seat = lobby->lobbyLocalPlayers[0];
+    ASSERT_TRUE(seat->selectedMoveSet());
+    seat->SetMoveSet(bw::MoveSetHelpers::GetMovesetByName("moveset_basic_sword_and_shield"));
+    const int sum = bw::GameSettingsHelper::CountEquippedEquipmentPoints(seat->GetSelectedEquipment());
+    ASSERT_GT(sum, 1);
+    seat->playerCanvasController->ReadyClicked();
+    EXPECT_FALSE(seat->playerReadyState());
+    EXPECT_EQ(seat->playerCanvasController->lastMessage, bw::LobbyPlayer::EquipmentOverBudgetMessage(1, sum));
+    EXPECT_TRUE(lobby->lobbyLocalPlayers[1]->playerCanvasController->lastMessage.empty());
+    EXPECT_EQ(bw::SceneManagerWithParameters::currentScene, "LobbyLocal");
+}
+
+TEST_F(LobbyLocal, TheMatchStartsOnceEveryOccupiedSeatIsReadyWithEmptySeatsKept) {
+    const int listeningBefore = InputUser::listenForUnpairedDeviceActivity();
+    LobbyLocalManager* lobby = OpenLobby(1, 0);
+    ASSERT_TRUE(lobby);
+    bw::MoveSetServices::gameSettings.get()->SetSelectedMap("map_Colonnade");
+    lobby->CheckReady();
+    RunFrames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "LobbyLocal") << "nobody seated: nothing starts";
+    Gamepad& pad1 = InputSystem::AddVirtualGamepad("p1");
+    Gamepad& pad2 = InputSystem::AddVirtualGamepad("p2");
+    RunFrames(1);
+    Press(pad1, "buttonSouth");
+    Press(pad2, "buttonSouth");
+    auto seats = lobby->lobbyLocalPlayers;
+    ASSERT_TRUE(seats[0]->playerExists);
+    ASSERT_TRUE(seats[2]->playerExists) << "seat 2 is the computer's";
+    seats[0]->playerCanvasController->ReadyClicked();
+    RunFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "LobbyLocal") << "P2 is not ready";
+    seats[2]->playerCanvasController->ReadyClicked();
+    for (int i = 0; i < 600 && !bw::LocalFight::Ready(); ++i) RunFrames(1);
+    ASSERT_TRUE(bw::LocalFight::Ready());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_Colonnade");
+    const std::vector<bw::FightSeat> fight = bw::FightSeatsOfScene();
+    ASSERT_EQ(fight.size(), 4u);
+    EXPECT_TRUE(fight[0].human());
+    EXPECT_TRUE(fight[1].ai());
+    EXPECT_TRUE(fight[2].human());
+    EXPECT_EQ(fight[3].kind, bw::FightSeat::Kind::Empty) << "neither occupied nor computer-controlled";
+    EXPECT_EQ(fight[0].deviceId, pad1.id());
+    EXPECT_EQ(fight[2].deviceId, pad2.id());
+    for (const auto& seat : seats) {
+        EXPECT_FALSE(seat->cameraObject);
+        EXPECT_FALSE(seat->canvasObject);
+        EXPECT_FALSE(seat->canvas);
+        EXPECT_FALSE(seat->multiplayerEventSystem);
+        EXPECT_FALSE(seat->playerInput);
+        EXPECT_FALSE(seat->playerCanvasContoller());
+    }
+    EXPECT_EQ(InputUser::listenForUnpairedDeviceActivity(), listeningBefore);
+}
+
+TEST_F(LobbyLocal, AnUnregisteredMapIsReplacedByTheArena) {
+    LobbyLocalManager* lobby = OpenLobby(3, 0);
+    ASSERT_TRUE(lobby);
+    bw::MoveSetServices::gameSettings.get()->SetSelectedMap("map_Nowhere");
+    Gamepad& pad = InputSystem::AddVirtualGamepad("solo");
+    RunFrames(1);
+    Press(pad, "buttonNorth");
+    ASSERT_TRUE(lobby->lobbyLocalPlayers[0]->playerExists)
+        << "with three computer seats any press claims seat 1";
+    lobby->lobbyLocalPlayers[0]->playerCanvasController->ReadyClicked();
+    for (int i = 0; i < 600 && !bw::LocalFight::Ready(); ++i) RunFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
+}
+
+TEST_F(LobbyLocal, EveryLobbyTextKeyHasItsTextAndNoScreenShowsAKey) {
+    int count = 0;
+    const bw::LobbyScenes::StringEntry* table = bw::LobbyScenes::StringTable(count);
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_FALSE(bw::LocalizationHelpers::FindText(table[i].key))
+            << table[i].key << " is in the fixed table";
+        EXPECT_EQ(bw::LocalizationHelpers::LocalizedText(table[i].key), table[i].text);
+    }
+    LobbyLocalManager* lobby = OpenLobby(1);
+    ASSERT_TRUE(lobby);
+    Gamepad& pad = InputSystem::AddVirtualGamepad("keys");
+    RunFrames(1);
+    Press(pad, "buttonSouth");
+    lobby->lobbyLocalPlayers[0]->playerCanvasController->SetVisiblePanel(
+        bw::PlayerCanvasController::Panel::Equipment);
+    RunFrames(2);
+    int texts = 0;
+    for (Text* t : FindObjectsOfType<Text>()) {
+        ++texts;
+        for (const char* prefix : {"btn_", "txt_", "gamesetting_", "[[", "confirm_"})
+            EXPECT_EQ(t->text.find(prefix), std::string::npos) << t->gameObject()->name() << ": " << t->text;
+    }
+    EXPECT_GT(texts, 40);
+}
+
+TEST_F(LobbyLocal, PickerPasteRefusesBadTextAndSuffixesATakenName) {
+    Load("LobbyMoveEditor");
+    auto* picker = FindObjectOfType<bw::PlayerCanvasController>();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->moveSetEditorSelect);
+    const size_t before = bw::MoveSetHelpers::MoveSets().size();
+    const std::string refused =
+        bw::LocalizationHelpers::LocalizedText("txt_could_not_create_moveset_from_clipboard");
+    for (const std::string& text : {std::string(600000, '{'), std::string("not a move set")}) {
+        Clipboard::SetText(text);
+        picker->lastMessage.clear();
+        picker->PasteFromClipboardMoveSetButtonClicked();
+        EXPECT_EQ(picker->lastMessage, refused) << text.substr(0, 20);
+        EXPECT_EQ(bw::MoveSetHelpers::MoveSets().size(), before) << "nothing saved";
+    }
+    auto builtIn = bw::MoveSetHelpers::GetMovesetByName("moveset_basic_longsword");
+    ASSERT_TRUE(builtIn);
+    bw::MoveSet pasted = builtIn->DeepCopy();
+    std::string lower = builtIn->name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    pasted.name = lower;
+    Clipboard::SetText(bw::MoveSetJson::Write(pasted, bw::MoveSetJsonForm::Clipboard));
+    picker->PasteFromClipboardMoveSetButtonClicked();
+    EXPECT_EQ(picker->lastMessage, bw::LocalizationHelpers::LocalizedText("txt_new_move_added"));
+    const bw::MoveSetList after = bw::MoveSetHelpers::MoveSets();
+    ASSERT_EQ(after.size(), before + 1);
+    const std::string suffix = bw::LocalizationHelpers::LocalizedText("txt_append_to_copied_name");
+    EXPECT_EQ(after.front()->name, lower + suffix) << "the user's sets come first";
+    EXPECT_NE(after.front()->guid, builtIn->guid);
+    EXPECT_FALSE(picker->seat()->selectedMoveSet()) << "a paste clears the picked set";
+}
+
+class SettingsPanel : public LobbyLocal {
+protected:
+    bw::GameSettingsPanel* OpenSettings() {
+        Load("LobbyLocalSettings");
+        return bw::GameSettingsPanel::singleton.get();
+    }
+};
+
+TEST_F(SettingsPanel, FirstLoadWritesNothingBackAndRowsStoreTheirValues) {
+    bw::GameSettingsPanel* panel = OpenSettings();
+    ASSERT_TRUE(panel);
+    bw::IGameSettingsManager* holder = bw::MoveSetServices::gameSettings.get();
+    ASSERT_TRUE(holder);
+    const bw::GameSettingsManager defaults;
+    EXPECT_EQ(holder->SelectedMap(), bw::GameSettingsManager::kDefaultMap);
+    EXPECT_EQ(holder->EquipmentPoints(), defaults.equipmentPoints);
+    EXPECT_EQ(holder->AiAmount(), defaults.aiAmount);
+    EXPECT_FLOAT_EQ(holder->TimeScaleMin(), defaults.timeScaleMin);
+    EXPECT_EQ(holder->GetRollingFeet(), defaults.rollingFeet);
+    EXPECT_TRUE(panel->allowEquipmentEdit->isOn());
+    EXPECT_FALSE(panel->allowEquipmentEdit->interactable()) << "All forces editing on";
+
+    struct Speed {
+        int steps;
+        float stored;
+    } speeds[] = {{-1, 0.25f}, {-1, -1.0f}, {-1, 0.75f}};
+    for (const Speed& s : speeds) {
+        panel->timeScaleMinSelect->ChangeValue(s.steps);
+        EXPECT_FLOAT_EQ(holder->TimeScaleMin(), s.stored);
+    }
+    panel->mapSelect->SetCurrentValue(0);
+    panel->mapSelect->ChangeValue(1);
+    panel->mapSelect->ChangeValue(-1);
+    EXPECT_EQ(holder->SelectedMap(), "map_ArenaOfBlades");
+    panel->aiAmountSelect->ChangeValue(1);
+    EXPECT_EQ(holder->AiAmount(), 2);
+
+    panel->allowedMovesetTypesSelect->SetCurrentIntValue(int(bw::AllowedMovesetTypes::Community));
+    panel->allowedMovesetTypesSelect->ChangeValue(1);
+    EXPECT_EQ(holder->GetAllowedMovesetTypes(), bw::AllowedMovesetTypes::Basic);
+    EXPECT_TRUE(panel->allowEquipmentEdit->interactable());
+    panel->allowEquipmentEdit->SetIsOn(false);
+    EXPECT_FALSE(holder->AllowEquipmentEdit());
+    panel->allowedMovesetTypesSelect->ChangeValue(1);
+    EXPECT_EQ(holder->GetAllowedMovesetTypes(), bw::AllowedMovesetTypes::All);
+    EXPECT_TRUE(holder->AllowEquipmentEdit()) << "back to All forces editing on and stores it";
+    EXPECT_FALSE(panel->allowEquipmentEdit->interactable());
+
+    holder->SetTimeScaleMin(0);
+    panel->timeScaleMinSelect->SetCurrentValue(0);
+    panel->UpdateSettingValues();
+    EXPECT_EQ(panel->timeScaleMinSelect->value, 0) << "a time scale of 0 leaves the first option";
+    for (Text* t : FindObjectsOfType<Text>()) {
+        EXPECT_EQ(t->text.find("gamesetting_"), std::string::npos) << t->text;
+        EXPECT_EQ(t->text.find("btn_"), std::string::npos) << t->text;
+        EXPECT_EQ(t->text.find("[["), std::string::npos) << t->text;
+    }
+    Load("MainMenu");
+    EXPECT_FALSE(bw::GameSettingsPanel::singleton);
+}
+
+TEST_F(SettingsPanel, EveryMapOptionIsARegisteredSceneAndNoneHidesAnother) {
+    bw::GameSettingsPanel* panel = OpenSettings();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->mapList.size(), bw::FightMaps::Names().size());
+    for (size_t i = 0; i < panel->mapList.size(); ++i) {
+        const std::string scene = bw::GameSettingsPanel::MapSceneFor(panel->mapList[i].mapName);
+        EXPECT_TRUE(SceneManager::HasScene(scene)) << scene;
+        EXPECT_EQ(bw::GameSettingsPanel::MapIndexFor(panel->mapList, scene), int(i))
+            << "the match takes the first map whose spaceless name the scene contains";
+    }
+    EXPECT_EQ(bw::GameSettingsPanel::MapIndexFor(panel->mapList, "  "), -1);
+    EXPECT_EQ(bw::GameSettingsPanel::MapIndexFor(panel->mapList, "map_Nowhere"), -1);
+}
+
+TEST(EquipmentSelectDialogNavigation, ThreeToARowWithTheCloseButtonAboveAndBelow) {
+    using D = bw::EquipmentSelectDialog;
+    struct Case {
+        int index, count;
+        D::Targets t;
+    } cases[] = {
+        {0, 30, {1, D::kNone, D::kClose, 3}},
+        {1, 30, {2, 0, D::kClose, 4}},
+        {2, 30, {D::kNone, 1, D::kClose, 5}},
+        {27, 30, {28, D::kNone, 24, D::kClose}},
+        {28, 30, {29, 27, 25, D::kClose}},
+        {29, 30, {D::kNone, 28, 26, D::kClose}},
+        {25, 30, {26, 24, 22, 28}},
+        {26, 30, {D::kNone, 25, 23, 29}},
+        // A hand position's list: "None" and 8 items.
+        {6, 9, {7, D::kNone, 3, D::kClose}},
+        {4, 9, {5, 3, 1, 7}},
+        {5, 9, {D::kNone, 4, 2, 8}},
+        {3, 9, {4, D::kNone, 0, 6}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(D::NavigationOf(c.index, c.count), c.t) << c.index << " of " << c.count;
+    EXPECT_EQ(D::CloseNavigation(30).up, 29);
+    EXPECT_EQ(D::CloseNavigation(30).down, 2);
+}
+
+TEST(PlayerCanvasLayout, ListButtonsStackDownwardsWithATwoUnitGap) {
+    EXPECT_EQ(bw::PlayerCanvasController::ListButtonPosition({200, 40}, 0), (Vector2{100, -20}));
+    EXPECT_EQ(bw::PlayerCanvasController::ListButtonPosition({200, 40}, 2), (Vector2{100, -104}));
+}
+
+}  // namespace
+}  // namespace bwtest
