@@ -17,6 +17,7 @@
 #include "content/maps/fight_maps.h"
 #include "content/modes/fight_set_up_content.h"
 #include "content/modes/main_menu_scene.h"
+#include "content/modes/tutorial_scene.h"
 #include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
 #include "content/ui/ui_kit_gallery_scene.h"
@@ -130,6 +131,7 @@ void RegisterBuiltinScenes() {
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();
     bw::FightSetUpContent::RegisterDemoScene();
+    bw::RegisterTutorialScene();
 }
 
 }  // namespace
