@@ -14,6 +14,8 @@
 #include "content/ui/input_canvas.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/core/application.h"
+#include "engine/core/command_line.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -184,6 +186,11 @@ void Build(Scene) {
     manager->tutorialPanel = panel->rectTransform();
     manager->tutorialUIListHolder = list->gameObject();
     manager->mouseTipText = tip;
+    if (CommandLine::Has("--demo-script")) {
+        auto* script = object->AddComponent<TutorialDemoScript>();
+        script->print = true;
+        script->quitAtDialog = true;
+    }
     object->SetActive(true);
 }
 
@@ -286,6 +293,7 @@ void TutorialDemoScript::Update() {
             dialogReached = DialogName(open);
             std::snprintf(line, sizeof line, "dialog %s at %.2f s", dialogReached.c_str(), now);
             Note(line);
+            if (quitAtDialog) engine::Application::Quit();
             if (acceptDialogs && open == TutorialManager::Dialog::Completion)
                 if (BasicConfirmDialog* dialog = m->dialog(); dialog && dialog->okButton)
                     dialog->okButton->onClick.Invoke();

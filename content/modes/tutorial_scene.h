@@ -32,12 +32,15 @@ struct TutorialTask;
 /// Plays the tutorial through the virtual keyboard and mouse as a player would: the keys of each open task
 /// (found in the input manager's bindings), a walk up to the dummy and attacks until it falls. Each finished
 /// task and the dialog reached become a line of `report` (printed as they happen when `print` is set); with
-/// `acceptDialogs` it presses OK on the completion dialog.
+/// `acceptDialogs` it presses OK on the completion dialog. "--demo-script" puts one on the tutorial's
+/// manager.
 class TutorialDemoScript : public engine::Cloneable<TutorialDemoScript> {
 public:
     std::vector<std::string> report;
     bool print = false;
     bool acceptDialogs = false;
+    /// The game ends once a dialog shows (the command line's "--demo-script" run).
+    bool quitAtDialog = false;
     /// The dialog reached: "completion", "failure", "skip", or empty while the tasks run.
     std::string dialogReached;
 
