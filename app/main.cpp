@@ -12,6 +12,8 @@
 #include "content/combat/cut_demos.h"
 #include "content/combat/wound_demo_scenes.h"
 #include "content/composition_root.h"
+#include "content/devtools/dev_test_scenes.h"
+#include "content/editor/loadout_gallery_scene.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
@@ -33,6 +35,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/clipboard.h"
+#include "engine/render/gizmos.h"
 #include "engine/render/render_demo.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/ui.h"
@@ -66,6 +69,8 @@ void PrintHelp() {
         "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
+        "  --debug-lines         show the debug lines of the developer components\n"
+        "  --demo-script         the cutting demos and DevTests play a fixed script of input\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");
@@ -75,7 +80,8 @@ void PrintHelp() {
 constexpr const char* kValueOptions[] = {
     "--frames", "--frame-time",    "--scene", "--data-dir", "--screenshot", "--after",      "--moveset",
     "--action", "--dump-controls", "--map",   "--seat",     "--seed",       "--time-scale", "--max-seconds"};
-constexpr const char* kFlagOptions[] = {"--headless", "--help", "--input-probe", "--bindings", "--fight"};
+constexpr const char* kFlagOptions[] = {"--headless", "--help",        "--input-probe", "--bindings",
+                                        "--fight",    "--debug-lines", "--demo-script"};
 
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
@@ -127,10 +133,12 @@ void RegisterBuiltinScenes() {
     bw::RegisterWoundDemoScenes();
     bw::RegisterUiGalleryScene();
     bw::RegisterUiKitGalleryScene();
+    bw::RegisterLoadoutGalleryScene();
     bw::RegisterHudPreviewScene();
     bw::CutDemos::RegisterScenes();
     bw::FightMaps::Register();
     bw::FightSetUpContent::RegisterDemoScene();
+    bw::DevTestScenes::RegisterScenes();
     bw::RegisterTutorialScene();
 }
 
@@ -228,6 +236,7 @@ int main(int argc, char** argv) {
         Application::SetHeadless(true);
     }
     if (screenshot) RenderPipeline::RequestScreenshot(*screenshot, after);
+    Gizmos::SetVisible(CommandLine::Has("--debug-lines"));
     AudioDevice::Initialize(Application::isHeadless());
     bw::InitializeInput(Application::isHeadless());
     // After the window and the devices: SDL's text input stays stopped until a field has focus.

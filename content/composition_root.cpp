@@ -12,6 +12,7 @@
 #include "src/combat/equipment_placer.h"
 #include "src/core/engine_localization_source.h"
 #include "src/core/service_slot.h"
+#include "src/editor/command_invoker.h"
 #include "src/fighter/fighter_services.h"
 #include "src/fighter/fighter_settings_adapter.h"
 #include "src/flow/core_manager_link.h"
@@ -38,6 +39,8 @@ void Install() {
     FighterServices::tutorialMoveSets.Install(std::make_shared<BuiltInTutorialMoveSet>());
     CoreServices::aiControllers.Install(std::make_shared<AiControllers>());
     FlowServices::gameMasterFactory.Install(std::make_shared<GameMasterFactory>());
+    // The core manager empties the editor's history whenever the editor is left.
+    FlowServices::undoHistory.Install(CommandInvoker::AsUndoHistory());
     InstallEngineLocalizationSource();
     // Blood drops land on the level and leave marks.
     FighterWoundPaint::InstallParticleWorldRaycast();

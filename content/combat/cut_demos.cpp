@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/demo_script.h"
 #include "content/demo_stage.h"
 #include "engine/core/application.h"
 #include "engine/core/command_line.h"
@@ -234,44 +235,6 @@ public:
             cutter->DoTheCut();
         }
     }
-};
-
-/// --demo-script: plays timed input through the virtual mouse and keyboard.
-class DemoScript : public engine::Cloneable<DemoScript> {
-public:
-    struct Step {
-        double at;
-        std::function<void()> act;
-    };
-    std::vector<Step> steps;
-
-    void Update() override {
-        while (next_ < steps.size() && engine::Time::time() >= steps[next_].at) steps[next_++].act();
-    }
-
-    /// A left-button drag from a to b (screen pixels, origin bottom left) starting at t.
-    void Drag(double t, Vector2 a, Vector2 b) {
-        steps.push_back({t, [a] { engine::InputSystem::QueueMouseMove(a, {0, 0}); }});
-        steps.push_back({t + 0.05, [] {
-                             if (auto* m = engine::Mouse::current())
-                                 engine::InputSystem::QueueButton(*m, "leftButton", true);
-                         }});
-        for (int i = 1; i <= 4; ++i) {
-            const Vector2 p = a + (b - a) * (float(i) / 4);
-            steps.push_back({t + 0.05 + 0.05 * i, [p] { engine::InputSystem::QueueMouseMove(p, {0, 0}); }});
-        }
-        steps.push_back({t + 0.35, [] {
-                             if (auto* m = engine::Mouse::current())
-                                 engine::InputSystem::QueueButton(*m, "leftButton", false);
-                         }});
-    }
-    void Key(double t, const char* key, bool down) {
-        std::string k = key;
-        steps.push_back({t, [k, down] { engine::InputSystem::QueueKey(k, down); }});
-    }
-
-private:
-    size_t next_ = 0;
 };
 
 void FloorAndLight() {

@@ -407,6 +407,7 @@ void Engine::RunFrame(double realDelta) {
     Time::frameTime_ += scaled;
     Time::time_ = Time::frameTime_;
     Time::delta_ = float(scaled);
+    Time::smoothDelta_ = Time::Smooth(Time::smoothDelta_, Time::delta_);
     RunPhase(FramePhase::Interpolation);
 
     FlushStarts();
@@ -473,7 +474,7 @@ void Engine::Reset() {
     r.quit = false;
     r.inFrame = false;
     Time::time_ = Time::fixedTime_ = Time::unscaledTime_ = Time::realtime_ = 0;
-    Time::delta_ = Time::unscaledDelta_ = 0;
+    Time::delta_ = Time::smoothDelta_ = Time::unscaledDelta_ = 0;
     Time::frameDelta_ = Time::frameTime_ = 0;
     Time::fixedDelta_ = 0.02f;
     Time::timeScale_ = 1.f;

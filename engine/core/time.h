@@ -10,6 +10,9 @@ public:
     /// Scaled frame delta in seconds (the fixed step inside FixedUpdate), at most maximumDeltaTime.
     static float deltaTime();
     static float unscaledDeltaTime();
+    /// deltaTime of the frames smoothed over about the last five (the same inside FixedUpdate); 0 before
+    /// the first frame.
+    static float smoothDeltaTime();
     /// Game time in seconds.
     static double time();
     static double fixedTime();
@@ -30,8 +33,13 @@ public:
 
 private:
     friend class Engine;
+    /// The next smoothed frame time after a frame of `delta`.
+    static float Smooth(float smoothed, float delta) {
+        return smoothed <= 0 ? delta : smoothed + (delta - smoothed) * 0.2f;
+    }
     static inline double time_ = 0, fixedTime_ = 0, unscaledTime_ = 0, realtime_ = 0;
-    static inline float delta_ = 0, unscaledDelta_ = 0, fixedDelta_ = 0.02f, timeScale_ = 1.f;
+    static inline float delta_ = 0, smoothDelta_ = 0, unscaledDelta_ = 0, fixedDelta_ = 0.02f,
+                        timeScale_ = 1.f;
     static inline double frameDelta_ = 0, frameTime_ = 0;
     static inline int frameCount_ = 0;
     static inline long long fixedSteps_ = 0;
@@ -40,6 +48,9 @@ private:
 
 inline float Time::deltaTime() {
     return delta_;
+}
+inline float Time::smoothDeltaTime() {
+    return smoothDelta_;
 }
 inline float Time::unscaledDeltaTime() {
     return unscaledDelta_;

@@ -53,8 +53,12 @@ void JointSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
     for (int i = 0; i < numConstraints; ++i) {
         const btTypedConstraint::btConstraintInfo1& info1 = m_tmpConstraintSizesPool[i];
         const int count = info1.m_numConstraintRows;
-        if (count == 0) continue;
         btTypedConstraint* c = constraints[i];
+        if (count == 0) {
+            // A joint with no row this step (every axis free, its drive off) carries nothing into the next.
+            if (IsJointConstraint(c)) static_cast<JointConstraint*>(c)->warmImpulse_.fill(0);
+            continue;
+        }
         btSolverConstraint* rows = &m_tmpSolverNonContactConstraintPool[row];
         const int a = getOrInitSolverBody(c->getRigidBodyA(), info.m_timeStep);
         const int b = getOrInitSolverBody(c->getRigidBodyB(), info.m_timeStep);

@@ -36,6 +36,16 @@ struct Graphics {
     /// "_MainTex").
     static void Blit(Texture* source, RenderTexture* destination, Material* material = nullptr);
     static void ExecuteCommandBuffer(CommandBuffer& buffer);
+
+    /// Copies a region of one mip level of one element (a layer of a Texture2DArray; 0 for a Texture2D)
+    /// into another texture's level and element at (dstX, dstY), in pixels from the bottom left. Both must
+    /// be a Texture2D or Texture2DArray of the same format; a missing element or level, or a region that
+    /// leaves either level, is refused with a log line and copies nothing.
+    static bool CopyTexture(Texture& src, int srcElement, int srcMip, int srcX, int srcY, int srcWidth,
+                            int srcHeight, Texture& dst, int dstElement, int dstMip, int dstX, int dstY);
+    /// The whole level; both levels must be the same size.
+    static bool CopyTexture(Texture& src, int srcElement, int srcMip, Texture& dst, int dstElement,
+                            int dstMip);
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/render/detail/mip_levels.h"
 #include "engine/render/gl.h"
 
 namespace engine {
@@ -135,7 +136,10 @@ Texture2D::Texture2D(const Texture2D& other)
       format_(other.format_),
       mipChain_(other.mipChain_),
       bpp_(other.bpp_),
-      data_(other.data_) {}
+      data_(other.data_),
+      mips_(other.mips_),
+      mipsStale_(other.mipsStale_),
+      customMips_(other.customMips_) {}
 
 Texture2D::~Texture2D() {
     if (gpu_.valid()) glDeleteTextures(1, &gpu_.id);
@@ -150,6 +154,9 @@ void Texture2D::Allocate(int width, int height, TextureFormat format, bool mipCh
     data_.assign(size_t(width_) * height_ * bpp_, 0);
     if (format == TextureFormat::RGB24)
         for (size_t i = 3; i < data_.size(); i += 4) data_[i] = 255;
+    mips_.clear();
+    mipsStale_ = true;
+    customMips_ = false;
     gpuDirty_ = true;
     samplerDirty_ = true;
 }
@@ -255,9 +262,42 @@ void Texture2D::Fill(Color color) {
         for (int x = 0; x < width_; ++x) SetPixel32(x, y, c);
 }
 
-void Texture2D::Apply(bool) {
-    // The mip chain, when there is one, is rebuilt with every upload.
+void Texture2D::Apply(bool updateMipmaps) {
     gpuDirty_ = true;
+    if (updateMipmaps || !customMips_) {
+        mipsStale_ = true;
+        customMips_ = false;
+    }
+}
+
+int Texture2D::mipmapCount() const {
+    return mipChain_ ? detail::MipCount(width_, height_) : 1;
+}
+
+void Texture2D::EnsureMips() const {
+    if (!mipsStale_) return;
+    mipsStale_ = false;
+    mips_.resize(size_t(mipmapCount() - 1));
+    const std::vector<uint8_t>* above = &data_;
+    for (int m = 1; m < mipmapCount(); ++m) {
+        mips_[size_t(m - 1)] = detail::DownsampleBox(*above, detail::MipSize(width_, m - 1),
+                                                     detail::MipSize(height_, m - 1), bpp_);
+        above = &mips_[size_t(m - 1)];
+    }
+}
+
+const std::vector<uint8_t>& Texture2D::GetMipData(int level) const {
+    if (level == 0) return data_;
+    EnsureMips();
+    return mips_[size_t(level - 1)];
+}
+
+std::vector<uint8_t>& Texture2D::mipData(int level) {
+    gpuDirty_ = true;
+    if (level == 0) return data_;
+    EnsureMips();
+    customMips_ = true;
+    return mips_[size_t(level - 1)];
 }
 
 bool Texture2D::Resize(int width, int height) {
@@ -433,7 +473,15 @@ unsigned Texture2D::GetNativeTexture() {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          data_.data());
         }
-        if (mipChain_) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mipChain_ && customMips_) {
+            EnsureMips();
+            for (int m = 1; m < mipmapCount(); ++m)
+                glTexImage2D(GL_TEXTURE_2D, m, bpp_ == 1 ? GL_R8 : GL_RGBA8, detail::MipSize(width_, m),
+                             detail::MipSize(height_, m), 0, bpp_ == 1 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                             mips_[size_t(m - 1)].data());
+        } else if (mipChain_) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
     }
     ApplySamplerState(mipChain_);
     return gpu_.id;

@@ -52,8 +52,19 @@ public:
     std::vector<uint8_t>& rawTextureData() { return data_; }
     int bytesPerPixel() const { return bpp_; }
 
-    /// Marks the pixels for upload at next use (and rebuilds the mip chain when it has one).
+    /// Marks the pixels for upload at next use and rebuilds the mip chain from level 0, when there is one;
+    /// with updateMipmaps false, levels written through mipData since the last rebuild are kept.
     void Apply(bool updateMipmaps = true);
+
+    /// Levels of the mip chain: 1 + floor(log2(max(width, height))) with one, else 1. Level m is
+    /// max(1, width >> m) x max(1, height >> m).
+    int mipmapCount() const;
+    /// One level's bytes, rows from the bottom (level 0 is GetRawTextureData). Levels above 0 are
+    /// box-filtered from level 0 on first read after an Apply that rebuilds them. Out-of-range levels are the
+    /// caller's fault (Graphics::CopyTexture checks them).
+    const std::vector<uint8_t>& GetMipData(int level) const;
+    /// Writable level; the texture uploads it as it stands at next use.
+    std::vector<uint8_t>& mipData(int level);
 
     /// New size and format with every pixel cleared to (0, 0, 0, 0).
     void Reinitialize(int width, int height, TextureFormat format, bool mipChain);
@@ -98,11 +109,16 @@ public:
 
 private:
     void Allocate(int width, int height, TextureFormat format, bool mipChain);
+    void EnsureMips() const;
 
     TextureFormat format_;
     bool mipChain_;
     int bpp_ = 4;
     std::vector<uint8_t> data_;
+    // Levels 1.. of the chain, built on demand; customMips_ while some were written directly.
+    mutable std::vector<std::vector<uint8_t>> mips_;
+    mutable bool mipsStale_ = true;
+    bool customMips_ = false;
     detail::GpuHandle gpu_;
     bool gpuDirty_ = true;
 };

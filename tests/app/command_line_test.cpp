@@ -104,6 +104,22 @@ TEST_F(CommandLine, AGoodRunExitsWith0AndAFailedSaveWith1) {
     EXPECT_NE(failed.output.find("could not be saved"), std::string::npos) << failed.output;
 }
 
+TEST_F(CommandLine, TheDeveloperScenesRunHeadlessWithTheirScriptAndDebugLines) {
+    struct Case {
+        const char* scene;
+        const char* line;  // one the scene's components log
+    };
+    for (const Case& c : {Case{"DevTests", "[Log] paint"}, Case{"DevProbes", "[Log] 135"}}) {
+        const Outcome run = Bladework({"--headless", "--scene", c.scene, "--debug-lines", "--demo-script",
+                                       "--frames", "120", "--data-dir", (dataDir() / "data").string()},
+                                      dataDir());
+        EXPECT_EQ(run.exitCode, 0) << c.scene << run.output;
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << c.scene << run.output;
+        EXPECT_EQ(run.output.find("has no "), std::string::npos) << c.scene << ": a reference is missing\n"
+                                                                 << run.output;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -28,4 +28,12 @@ grep -q 'src/combat/blade.h' "$copy/src/core/validation_helpers.h" || fail "coul
 if "$copy/scripts/check-layers" "$copy" >"$scratch/header.txt"; then fail "a planted include in a header passed"; fi
 grep -q '^src/core/validation_helpers.h:[0-9]*: includes src/combat/blade.h of bw_combat, which bw_core does not link' \
   "$scratch/header.txt" || { cat "$scratch/header.txt"; fail "the header's include is not named"; }
+
+# The editor sits above the match flow: a modes source including an editor header is at fault.
+cp "$root/src/core/validation_helpers.h" "$copy/src/core/validation_helpers.h"
+sed -i '0,/^#include "src\/modes\/lobby_player.h"/s//&\n#include "src\/editor\/command_invoker.h"/' "$copy/src/modes/lobby_player.cpp"
+grep -q 'src/editor/command_invoker.h' "$copy/src/modes/lobby_player.cpp" || fail "could not plant the editor include"
+if "$copy/scripts/check-layers" "$copy" >"$scratch/editor.txt"; then fail "a planted editor include passed"; fi
+grep -q '^src/modes/lobby_player.cpp:[0-9]*: includes src/editor/command_invoker.h of bw_editor, which bw_modes does not link' \
+  "$scratch/editor.txt" || { cat "$scratch/editor.txt"; fail "the editor include is not named"; }
 echo "check-layers: passes clean, fails on planted includes"

@@ -69,3 +69,24 @@ TEST_F(FixedStep, RealTimeGoesOnWhileGameTimeIsStopped) {
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.f / 60);
     EXPECT_EQ(Time::frameCount(), 300);
 }
+
+namespace {
+
+TEST_F(FixedStep, SmoothedFrameTimeFollowsAChangeOfFrameRateGradually) {
+    EXPECT_FLOAT_EQ(Time::smoothDeltaTime(), 0);
+    Engine::RunFrame(0.02);
+    EXPECT_FLOAT_EQ(Time::smoothDeltaTime(), 0.02f) << "the first frame is taken as it is";
+    Engine::RunFrame(0.04);
+    const float afterOne = Time::smoothDeltaTime();
+    EXPECT_GT(afterOne, 0.02f);
+    EXPECT_LT(afterOne, 0.03f);
+    for (int i = 0; i < 60; ++i) Engine::RunFrame(0.04);
+    EXPECT_NEAR(Time::smoothDeltaTime(), 0.04f, 1e-4f);
+    Time::SetTimeScale(0.5f);
+    for (int i = 0; i < 60; ++i) Engine::RunFrame(0.04);
+    EXPECT_NEAR(Time::smoothDeltaTime(), 0.02f, 1e-4f) << "scaled, as deltaTime";
+    Engine::Reset();
+    EXPECT_FLOAT_EQ(Time::smoothDeltaTime(), 0);
+}
+
+}  // namespace

@@ -55,6 +55,35 @@ const char* kDefinition = R"json({
                       "devices": [{"devicePath": "<Gamepad>", "isOptional": false, "isOR": false}]}]
 })json";
 
+// A shortcut with a modifier, a Tap binding and a stick, each on its own action.
+const char* kShortcuts = R"json({
+  "name": "Shortcuts",
+  "maps": [{
+    "name": "Edit", "id": "m2",
+    "actions": [
+      {"name": "Undo", "type": "Button", "id": "s1", "expectedControlType": "Button", "processors": "",
+       "interactions": "", "initialStateCheck": false},
+      {"name": "Quick", "type": "Button", "id": "s2", "expectedControlType": "Button", "processors": "",
+       "interactions": "Tap", "initialStateCheck": false},
+      {"name": "Aim", "type": "Value", "id": "s3", "expectedControlType": "Vector2", "processors": "",
+       "interactions": "", "initialStateCheck": false}
+    ],
+    "bindings": [
+      {"name": "", "id": "c1", "path": "OneModifier", "interactions": "", "processors": "", "groups": "",
+       "action": "Undo", "isComposite": true, "isPartOfComposite": false},
+      {"name": "modifier", "id": "c2", "path": "<Keyboard>/ctrl", "interactions": "", "processors": "", "groups": "",
+       "action": "Undo", "isComposite": false, "isPartOfComposite": true},
+      {"name": "binding", "id": "c3", "path": "<Keyboard>/z", "interactions": "", "processors": "", "groups": "",
+       "action": "Undo", "isComposite": false, "isPartOfComposite": true},
+      {"name": "", "id": "c4", "path": "<Keyboard>/t", "interactions": "", "processors": "", "groups": "",
+       "action": "Quick", "isComposite": false, "isPartOfComposite": false},
+      {"name": "", "id": "c5", "path": "<Gamepad>/leftStick", "interactions": "", "processors": "", "groups": "",
+       "action": "Aim", "isComposite": false, "isPartOfComposite": false}
+    ]
+  }],
+  "controlSchemes": []
+})json";
+
 class InputActions : public bwtest::InputTest {
 protected:
     void SetUp() override {
@@ -161,6 +190,54 @@ TEST_F(InputActions, ButtonValueAndPassThroughPhases) {
     EXPECT_EQ(A("Point").ReadVector2().x, 30.0f);
 }
 
+// Ctrl then Z is the shortcut, Z then Ctrl is not; a Tap released within 0.2 s performs, one held longer
+// cancels when its time runs out, not at the release; a stick's value performs on a change of either axis.
+TEST_F(InputActions, ModifiersFirstTapTimeoutAndValueChanges) {
+    std::string error;
+    auto shortcuts = InputActionAsset::FromJson(kShortcuts, &error);
+    ASSERT_TRUE(shortcuts) << error;
+    PhaseLog heard;
+    heard.ListenAll(*shortcuts);
+    shortcuts->Enable();
+    Gamepad& pad = InputSystem::AddVirtualGamepad();
+    Frame();
+
+    Key("leftCtrl", true);
+    Tap("z");
+    Key("leftCtrl", false);
+    Frame();
+    EXPECT_EQ(heard.Take(), "Undo:Started Undo:Performed Undo:Canceled");
+    Key("z", true);
+    Frame();
+    Key("leftCtrl", true);
+    Frame();
+    EXPECT_EQ(heard.Take(), "") << "a modifier after the key";
+    Key("z", false);
+    Key("leftCtrl", false);
+    Frame();
+
+    Key("t", true);
+    Frame(0.05);
+    Key("t", false);
+    Frame(0.05);
+    EXPECT_EQ(heard.Take(), "Quick:Started Quick:Performed");
+    Key("t", true);
+    Frame(0.1);
+    Frame(0.15);
+    Frame(0.1);
+    EXPECT_EQ(heard.Take(), "Quick:Started Quick:Canceled");
+    Key("t", false);
+    Frame();
+    EXPECT_EQ(heard.Take(), "");
+
+    // Sideways, then straight up (x unchanged), then held still, then let go.
+    for (Vector2 v : {Vector2(0.6f, 0.0f), Vector2(0.6f, 0.6f), Vector2(0.6f, 0.6f), Vector2()}) {
+        InputSystem::QueueValue(pad, "leftStick", v);
+        Frame();
+    }
+    EXPECT_EQ(heard.Take(), "Aim:Started Aim:Performed Aim:Performed Aim:Canceled");
+}
+
 TEST_F(InputActions, ProcessorsScaleDeltasAndUnknownOnesAreSkipped) {
     asset->Enable();
     Frame();
@@ -187,16 +264,34 @@ TEST_F(InputActions, InitialStateCheckAndDisableCancel) {
     EXPECT_EQ(A("Move").phase(), InputActionPhase::Disabled);
 }
 
+// Alt-tab lets go of whatever was held, on every device: a key, a pad's trigger or button, a mouse button.
 TEST_F(InputActions, FocusLossReleasesHeldControls) {
     asset->Enable();
+    Gamepad& pad = InputSystem::AddVirtualGamepad();
     Frame();
-    Key("space", true);
-    Frame();
-    EXPECT_TRUE(A("Jump").IsPressed());
-    InputSystem::QueueFocus(false);
-    Frame();
-    EXPECT_EQ(log.Take(), "Jump:Started Jump:Performed Jump:Canceled");
-    EXPECT_FALSE(Keyboard::current()->TryGetControl("space")->isPressed());
+    struct Case {
+        InputDevice* device;
+        const char* control;
+        const char* log;
+    };
+    const Case cases[] = {
+        {Keyboard::current(), "space", "Jump:Started Jump:Performed Jump:Canceled"},
+        {&pad, "rightTrigger", "Jump:Started Jump:Performed Jump:Canceled"},
+        {&pad, "buttonSouth", ""},
+        {Mouse::current(), "leftButton", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        InputSystem::QueueButton(*c.device, c.control, true);
+        Frame();
+        EXPECT_TRUE(c.device->TryGetControl(c.control)->isPressed());
+        InputSystem::QueueFocus(false);
+        Frame();
+        EXPECT_EQ(log.Take(), c.log);
+        EXPECT_FALSE(c.device->TryGetControl(c.control)->isPressed());
+        InputSystem::QueueFocus(true);
+        Frame();
+    }
 }
 
 TEST_F(InputActions, BindingsEditOverrideAndDisplay) {

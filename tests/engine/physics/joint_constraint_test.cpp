@@ -325,6 +325,49 @@ TEST(JointWarmStart, HeavyBodyReachesItsTargetWithinADegreeInTenStepsOnlyWhenWar
     EXPECT_GT(cold.ErrorDegrees(), 1);
 }
 
+// A drive on for 10 steps, off for one, on again starts like a fresh joint: nothing of the impulse it had
+// before the gap comes back with it. The anchor is held by one of Bullet's own point joints here, so that
+// the drive's rows are the only ones this solver warm-starts.
+TEST(JointWarmStart, ADriveSwitchedBackOnStartsWithoutItsOldImpulse) {
+    auto stepBackOn = [](btScalar warmOnReturn) {
+        HeavyBall rig(0.85f, kSideways, kFurther);
+        rig.joint->settings().linearMotion.fill(ConfigurableJointMotion::Free);
+        btPoint2PointConstraint pin(rig.base, *rig.body, btVector3(0, 0, 0),
+                                    btVector3(0, HeavyBall::kLever, 0));
+        rig.world.addConstraint(&pin, true);
+        const JointConstraint::Drive drive = rig.joint->settings().angularDrive;
+        rig.Step(10);
+        rig.joint->settings().angularDrive = {};
+        rig.Step(1);
+        rig.joint->settings().angularDrive = drive;
+        rig.solver.warmStartFactor = warmOnReturn;
+        const btScalar before = rig.body->getAngularVelocity().z();
+        rig.Step(1);
+        rig.world.removeConstraint(&pin);
+        return rig.body->getAngularVelocity().z() - before;
+    };
+    const btScalar warm = stepBackOn(0.85f), fresh = stepBackOn(0);
+    EXPECT_NEAR(warm, fresh, 1e-5f * std::fabs(fresh));
+}
+
+// A muscle hit lowers a joint's strength mid-fight: a drive warmed while it held at force F and lowered to
+// F/10 pushes with at most F/10 in the next step, and the body falls nearly freely.
+TEST(JointWarmStart, AWarmImpulseStaysWithinTheLoweredMaximumForce) {
+    // Holding the ball sideways takes m g r = 294 N m; at 300 the drive holds it with nearly all of it.
+    const btScalar force = 300;
+    HeavyBall rig(0.85f, kSideways, kSideways);
+    rig.joint->settings().angularDrive.maxForce = force;
+    rig.Step(100);
+    const btScalar before = rig.body->getAngularVelocity().z();
+    rig.joint->settings().angularDrive.maxForce = force / 10;
+    rig.Step(1);
+    const btScalar drop = rig.body->getAngularVelocity().z() - before;
+    // About the anchor: (gravity's torque - at most F/10) over the inertia about it, for one step.
+    const btScalar inertia = 60 * 0.04f / 6 + 60 * 0.25f, h = 0.005f;
+    const btScalar gravity = 60 * 9.81f * 0.5f;
+    EXPECT_LE(drop, -(gravity - force / 10) / inertia * h * 0.99f);
+}
+
 TEST(JointWarmStart, SwitchingTheDriveOffDropsItsImpulseAtOnce) {
     // Held sideways, then let go: the next step is free fall about the anchor, warm-started or not. A kept
     // holding impulse would stop the fall for a step.

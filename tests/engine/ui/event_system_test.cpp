@@ -180,6 +180,22 @@ TEST_F(UiNavigation, ExplicitTargetsAndAutomaticWrap) {
     EXPECT_EQ(a->FindSelectableOnDown(), c);
 }
 
+// Automatic navigation passes over a control that is not interactable; an explicit target may be one.
+TEST_F(UiNavigation, NonInteractableControlsAreSkippedByAutomaticButNotExplicitNavigation) {
+    Selectable* a = Item("A", {0, 100});
+    Selectable* locked = Item("Locked", {0, 0});
+    Selectable* c = Item("C", {0, -100});
+    locked->SetInteractable(false);
+    a->Select();
+    Move(Vector2::down);
+    EXPECT_EQ(Selected(), c->gameObject()) << "automatic";
+    Release();
+    c->navigation.mode = Navigation::Mode::Explicit;
+    c->navigation.selectOnUp = locked;
+    Move(Vector2::up);
+    EXPECT_EQ(Selected(), locked->gameObject()) << "explicit";
+}
+
 TEST_F(UiNavigation, HeldDirectionRepeatsAfterHalfASecondThenEveryTenth) {
     std::vector<Selectable*> row;
     for (int i = 0; i < 12; ++i) row.push_back(Item("Cell", {-600.0f + i * 100.0f, 0}));

@@ -32,7 +32,8 @@ const Names kInstalledByTheRoot = {"CoreServices::aiControllers",     "CoreServi
                                    "FighterServices::bodyAuthoring",  "FighterServices::cameraFollow",
                                    "FighterServices::coreManager",    "FighterServices::equipmentPlacement",
                                    "FighterServices::settings",       "FighterServices::tutorialMoveSets",
-                                   "FlowServices::gameMasterFactory", "MoveSetServices::storeDialog"};
+                                   "FlowServices::gameMasterFactory", "FlowServices::undoHistory",
+                                   "MoveSetServices::storeDialog"};
 
 /// One of the suite's fixtures run by hand, so a single test can run two of them in a row.
 class HandRun : public FighterCombatTest {
@@ -57,6 +58,9 @@ struct NoTutorial : bw::ITutorialMoveSetSource {
     std::shared_ptr<bw::MoveSet> TutorialMoveSet() override { return nullptr; }
 };
 
+/// A slot of the test's own, which no fixture and no composition root knows of.
+bw::ServiceSlot<bw::INameFilter> testLocalSlot{"ServiceSlotsTest::testLocalSlot"};
+
 TEST(ServiceSlots, TheNextFixtureFindsOnlyWhatTheCompositionRootInstalls) {
     {
         HandRun first;
@@ -71,11 +75,14 @@ TEST(ServiceSlots, TheNextFixtureFindsOnlyWhatTheCompositionRootInstalls) {
         bw::CoreServices::nameFilter.Install(std::make_shared<NoFilter>());
         bw::CoreServices::aiControllers.Install(std::make_shared<NoAi>());
         bw::FighterServices::tutorialMoveSets.Install(std::make_shared<NoTutorial>());
+        testLocalSlot.Install(std::make_shared<NoFilter>());
         EXPECT_GE(bw::ServiceSlots::InstalledNames().size(), 12u);
         first.End();
     }
-    // Engine::Reset at the end of the first fixture emptied every slot, scene component or not.
+    // Engine::Reset at the end of the first fixture emptied every slot, scene component or not, the test's
+    // own too.
     EXPECT_EQ(bw::ServiceSlots::InstalledNames(), Names{});
+    EXPECT_FALSE(testLocalSlot);
 
     HandRun second;
     second.Begin();

@@ -154,20 +154,28 @@ TEST_F(SplitableTest, FlatSheetWithCapsOffGivesHalfTheMassEach) {
     }
 }
 
+// A thin slice off the +X end: its centre of mass lies in it, also when the object is stretched (the centroid
+// in the object's scaled space, as the demo's scaled bar is).
 TEST_F(SplitableTest, SliceCentreOfMassLiesInsideIt) {
-    GameObject* cube = Object("cube", Cube(), 1, {3, 0, 0});
-    Cut(cube, {3.4f, 0, 0}, {1, 0, 0});
-    const auto halves = Named("cube");
-    ASSERT_EQ(halves.size(), 2u);
-    for (GameObject* g : halves) {
-        Rigidbody* body = g->GetComponent<Rigidbody>();
-        const float world = body->worldCenterOfMass().x;
-        const bool slice = body->mass() < 0.5f;
-        if (slice) {
-            EXPECT_NEAR(body->mass(), 0.1f, 1e-4f);
-            EXPECT_NEAR(world, 3.45f, 1e-3f);
-        } else {
-            EXPECT_NEAR(world, 2.95f, 1e-3f);
+    for (const float sx : {1.0f, 2.0f}) {
+        SCOPED_TRACE(sx);
+        const std::string name = "cube" + std::to_string(int(sx));
+        const float z = sx * 3.0f;  // apart from the other case's pieces
+        GameObject* cube = Object(name, Cube(), 1, {3, 0, z});
+        cube->transform()->SetLocalScale({sx, 1, 1});
+        Cut(cube, {3 + 0.4f * sx, 0, z}, {1, 0, 0});
+        const auto halves = Named(name);
+        ASSERT_EQ(halves.size(), 2u);
+        for (GameObject* g : halves) {
+            Rigidbody* body = g->GetComponent<Rigidbody>();
+            const float world = body->worldCenterOfMass().x;
+            const bool slice = body->mass() < 0.5f;
+            if (slice) {
+                EXPECT_NEAR(body->mass(), 0.1f, 1e-4f);
+                EXPECT_NEAR(world, 3 + 0.45f * sx, 1e-3f);
+            } else {
+                EXPECT_NEAR(world, 3 - 0.05f * sx, 1e-3f);
+            }
         }
     }
 }

@@ -100,6 +100,21 @@ TEST_F(SettingsFiles, ReadMembersInAnyOrderAndKeepDefaultsForMissingOnes) {
     EXPECT_EQ(s.playerGenericSettings.controllerFreeLookSensitivity, 150.f);
     EXPECT_EQ(s.playerMultiplayerSettings.chat, bw::ChatOption::AlwaysVisible);
     EXPECT_TRUE(problems.empty());
+
+    // A null string member reads as "", and the rest of a hand-edited file stands.
+    Write(S::GetSettingsSavePath(), R"({"playerAudioSettings": {"masterVolume": 0.3},
+              "playerGenericSettings": {"locale": null, "showAttackDirection": false}})");
+    S::LoadPlayerSettings();
+    EXPECT_EQ(s.playerGenericSettings.locale, "");
+    EXPECT_FLOAT_EQ(s.playerAudioSettings.masterVolume, 0.3f);
+    EXPECT_FALSE(s.playerGenericSettings.showAttackDirection);
+    Write(S::GetSettingsBanListPath(), R"({"banItems": [{"address": "1.2.3.4", "name": null, "type": 1}]})");
+    S::LoadBanList();
+    ASSERT_EQ(S::banList.banItems.size(), 1u);
+    EXPECT_EQ(S::banList.banItems[0]->address, "1.2.3.4");
+    EXPECT_EQ(S::banList.banItems[0]->name, "");
+    EXPECT_TRUE(problems.empty());
+    EXPECT_FALSE(fs::exists(S::GetSettingsSavePath().string() + ".bad"));
 }
 
 TEST_F(SettingsFiles, ASettingsLoadRefreshesEveryFighterTextureWhateverTheFileHolds) {

@@ -289,15 +289,20 @@ TEST_F(PlayerHealthTest, APoolOfExactlyZeroIsStillAlive) {
     EXPECT_FALSE(f->alive);
 }
 
+// A fighter removed while it bleeds (a fight left mid-way) bleeds no more: nobody is told of a bleed-out
+// death of a fighter that is gone, though its blood would have run out within the next second.
 TEST_F(PlayerHealthTest, TheBleedLoopEndsWithTheFighter) {
     PlayerHealth* f = Spawn();
     Step();
     f->bleedAmount = 0.0666;
     f->StartBleeding();
     Seconds(1.0);
+    ASSERT_TRUE(f->alive);
+    f->bloodAmount = 0.03;
     engine::Destroy(f->gameObject());
-    Seconds(2.0);  // no step of a destroyed fighter runs (the sanitizer build checks it)
-    SUCCEED();
+    Seconds(2.0);  // no step of a destroyed fighter runs (the sanitizer build checks its memory too)
+    EXPECT_TRUE(referee->deaths.empty());
+    EXPECT_EQ(Count("replay death Bleedout"), 0);
 }
 
 TEST_F(PlayerHealthTest, TheVignetteFollowsTheBloodLossAndFadesAfterDeath) {

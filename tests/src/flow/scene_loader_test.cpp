@@ -88,6 +88,7 @@ TEST_F(SceneLoader, PreviousSceneReadsMainMenuFirstThenTheSceneBeforeTheLastRequ
     EXPECT_EQ(Loader::PreviousScene(), "Tutorial");
 }
 
+// An additive load in between (a preview) changes nothing of it.
 TEST_F(SceneLoader, LocalFightSetUpRunsOnceAfterTheLoadAndAgainOnReloadWithTheSameSeats) {
     engine::SceneManager::RegisterScene("map_WithManagers",
                                         [](engine::Scene) { engine::GameObject::Create("Managers"); });
@@ -104,6 +105,14 @@ TEST_F(SceneLoader, LocalFightSetUpRunsOnceAfterTheLoadAndAgainOnReloadWithTheSa
     EXPECT_NE(gameMaster->ParentObject()->transform()->Find("PlayersManager(Clone)"), nullptr);
     EXPECT_NE(engine::GameObject::Find("GameMenu(Clone)"), nullptr);
     EXPECT_FALSE(Loader::setUpHooked());
+
+    // An additive engine load (the single-player preview scene) moves no names and keeps the seats.
+    engine::SceneManager::LoadScene("Preview", engine::LoadSceneMode::Additive);
+    RunFrames(2);
+    EXPECT_EQ(Loader::currentScene, "map_WithManagers");
+    EXPECT_EQ(Loader::PreviousScene(), "MainMenu");
+    ASSERT_NE(Loader::GetParameter<Seats>("lobbyPlayers"), nullptr);
+    EXPECT_EQ(Loader::GetParameter<Seats>("lobbyPlayers")->names, (std::vector<std::string>{"P1", "AI"}));
 
     ASSERT_TRUE(Loader::ReloadScene());
     FinishLoad();

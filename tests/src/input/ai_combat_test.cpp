@@ -47,9 +47,10 @@ protected:
     void AllowAttacks(bool allowed) {
         ai->nextAttackAllowedTime = float(engine::Time::time()) + (allowed ? -10.0f : 10.0f);
     }
-    /// An enemy blade: one section from a to b, relative to the AI's protected point.
-    EnemyBlade BladeAt(const Vector3& a, const Vector3& b, float reach) {
-        const Vector3 p = ai->selfProtectionTransform1->position();
+    /// An enemy blade: one section from a to b, relative to the protected point of the AI (the fixture's
+    /// unless another is named).
+    EnemyBlade BladeAt(const Vector3& a, const Vector3& b, float reach, PlayerInputAIManager* of = nullptr) {
+        const Vector3 p = (of ? of : ai)->selfProtectionTransform1->position();
         engine::GameObject* g0 = engine::GameObject::Create("P0");
         engine::GameObject* g1 = engine::GameObject::Create("P1");
         g0->transform()->SetPosition(p + a);
@@ -258,6 +259,89 @@ TEST_F(AiCombat, CounterAttackAndAttackFirst) {
     Pretend(1.8f);
     ai->DoBlock();
     EXPECT_FALSE(ai->isBlocking) << "attack first";
+}
+
+// The block distance is the blade's reach + 0.4 (at least 1.5), and 0.5 more against a blade at least as
+// long as the AI's own: a blade that long is met earlier than one just shorter.
+TEST_F(AiCombat, ABladeAsLongAsTheOwnIsBlockedHalfAMetreEarlier) {
+    ai->MeasureReach();  // the fighter's own weapon, not the fixture's figures
+    const float own = ai->weaponMaxDistance;
+    ASSERT_GT(own, 0.0f);
+    AllowAttacks(false);
+    struct Case {
+        float bladeReach, pastBase;  // pastBase: the blade's distance beyond max(1.5, its reach + 0.4)
+        bool blocks;
+    };
+    const std::vector<Case> cases = {
+        {own, 0.25f, true},          {own + 0.5f, 0.25f, true},  {own, 0.55f, false},
+        {own - 0.05f, 0.25f, false}, {own - 0.05f, -0.1f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reach " << c.bladeReach << " at +" << c.pastBase);
+        const float at = std::max(1.5f, c.bladeReach + ai->weaponMaxDistanceMargin) + c.pastBase;
+        ai->StopBlock();
+        ai->enemyBlades = {BladeAt({at, 0.0f, -0.2f}, {at, 0.0f, 0.2f}, c.bladeReach)};
+        ai->DoBlock();
+        EXPECT_NEAR(ai->enemyBlades[0].currentBladeDistanceItem.distanceBetweenPoints, at, 0.02f);
+        EXPECT_EQ(ai->isBlocking, c.blocks);
+        if (c.blocks) {
+            EXPECT_EQ(ai->performedBlock, ai->BlockRight);
+        }
+    }
+}
+
+// Of two enemy blades (daggers, or sword and shield) the block follows the nearer, whichever hand holds it.
+TEST_F(AiCombat, BlocksTheNearerOfTwoBlades) {
+    ai->MeasureReach();
+    AllowAttacks(false);
+    const float reach = ai->weaponMaxDistance;
+    for (const bool leftNearer : {true, false}) {
+        SCOPED_TRACE(leftNearer ? "left nearer" : "right nearer");
+        const float left = leftNearer ? 0.9f : 1.2f, right = leftNearer ? 1.2f : 0.9f;
+        ai->StopBlock();
+        ai->enemyBlades = {BladeAt({-left, 0.0f, -0.2f}, {-left, 0.0f, 0.2f}, reach),
+                           BladeAt({right, 0.0f, -0.2f}, {right, 0.0f, 0.2f}, reach)};
+        ai->DoBlock();
+        EXPECT_EQ(ai->performedBlock, leftNearer ? ai->BlockLeft : ai->BlockRight);
+    }
+}
+
+// Ending a block lets go of the block move first and of the block stance after it.
+TEST_F(AiCombat, EndingABlockEndsTheMoveBeforeTheStance) {
+    PlayerHealth* f = Spawn(*set, {4.0f, 0.0f, 0.0f});
+    f->ai = true;
+    auto* rec = f->gameObject()->AddComponent<bwtest::RecordingAi>();
+    RunFrames(1);
+    rec->SetEnabled(false);
+    rec->log.clear();
+    AllowAttacks(false);
+    rec->nextAttackAllowedTime = float(engine::Time::time()) + 10.0f;
+    rec->enemyBlades = {BladeAt({0.8f, 0.0f, -0.2f}, {0.8f, 0.0f, 0.2f}, rec->weaponMaxDistance, rec)};
+    rec->DoBlock();
+    ASSERT_TRUE(rec->isBlocking);
+    rec->StopBlock();
+    const std::string stance = rec->BlockStance, move = rec->BlockRight;
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"+" + stance + " 1", "+" + move + " 1", "-" + move + " 0",
+                                                  "-" + stance + " 0"}));
+}
+
+// The continuous-attack variant holds its attack from one second after it first sees a target: not at
+// 0.9 s, and at 1.1 s.
+TEST_F(AiCombat, TheContinuousAttackerWaitsASecondBeforeItsFirstAttack) {
+    ContinuousAttackAiObject data;
+    PlayerInputAIManager* c = SpawnAi(*set, {6.0f, 0.0f, 0.0f}, 0.0f, &data);
+    Spawn(*set, {6.0f, 0.0f, 1.5f}, 180.0f);
+    auto* continuous = dynamic_cast<PlayerInputAiManagerContinuousAttack*>(c);
+    ASSERT_NE(continuous, nullptr);
+    RunFrames(1, 1.0 / 60.0);
+    ASSERT_TRUE(continuous->targetEnemy);
+    ASSERT_TRUE(continuous->firstAttackAttemptTime.has_value());
+    const float seen = *continuous->firstAttackAttemptTime;
+    while (float(engine::Time::time()) < seen + 0.9f) RunFrames(1, 1.0 / 60.0);
+    EXPECT_FALSE(continuous->attacking) << "attacked " << float(engine::Time::time()) - seen << " s after";
+    while (float(engine::Time::time()) < seen + 1.1f) RunFrames(1, 1.0 / 60.0);
+    EXPECT_TRUE(continuous->attacking);
+    EXPECT_EQ(continuous->performedAttack.value_or(""), data.ActionName);
 }
 
 }  // namespace

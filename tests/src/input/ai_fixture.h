@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/combat/equipment_templates.h"
 #include "content/composition_root.h"
@@ -26,6 +27,15 @@
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
+
+/// An AI that records the actions it sends instead of handing them to the animator.
+class RecordingAi : public engine::Cloneable<RecordingAi, bw::PlayerInputAIManager> {
+public:
+    std::vector<std::string> log;
+    void Action_performed(const std::string& name, bw::ActionType type, float value) override {
+        log.push_back((type == bw::ActionType::Start ? "+" : "-") + name + " " + std::to_string(int(value)));
+    }
+};
 
 /// A 40 m floor with its navigation mesh, the fighter template with the combat parts, at a fight's physics
 /// step; fighters with built-in sets, AI or standing still.

@@ -66,7 +66,8 @@ TEST_F(AiMovement, WalksRoundAWallToItsTargetAndStopsAtReach) {
 }
 
 // Spacing from friends, in list order: beside (90) then behind (170) cancels it; the other order steps right;
-// exactly 45 counts as ahead. The survey stops at a friend straight ahead within reach.
+// exactly 45 counts as ahead. The survey stops at a friend straight ahead within reach; only living AI
+// fighters are friends.
 TEST_F(AiMovement, SpacingAndSurvey) {
     auto set = BuiltIn("moveset_basic_longsword");
     PlayerInputAIManager* ai = SpawnAi(*set, {0.0f, 0.0f, 0.0f});
@@ -110,6 +111,14 @@ TEST_F(AiMovement, SpacingAndSurvey) {
     ai->elapsedFromLastFriendlyPositionsUpdate = ai->friendlyPositionsUpdateFrequency;
     ai->UpdateFriendlyPositions();
     EXPECT_FALSE(ai->friendInFront);
+    // A fallen AI ally lying ahead is no friend: it would hold back every attack.
+    ahead->playerHealth->Die(DeathReason::Heart);
+    ai->targetEnemy = left->playerHealth;
+    ai->otherPlayers = {ahead->playerHealth};
+    ai->elapsedFromLastFriendlyPositionsUpdate = ai->friendlyPositionsUpdateFrequency;
+    ai->UpdateFriendlyPositions();
+    EXPECT_FALSE(ai->friendInFront);
+    EXPECT_TRUE(ai->friendlyPositions.empty());
 }
 
 // The turn value is exactly -1, 0 or +1, and +1 turns the body towards a target on the right.
@@ -135,32 +144,67 @@ TEST_F(AiMovement, TurnValueAndItsSign) {
     EXPECT_GT(ai->GetIsLookingAtEnemyDotProduct(), before + 0.3f);
 }
 
-// With no human seat an AI fights the nearest other AI; with a human seat it targets humans only.
+// With no human seat an AI fights the nearest living other AI: a nearer corpse is passed over. A human seat
+// that joins is seen at the next choice (every 4 s), and from then on only humans are targets.
 TEST_F(AiMovement, TargetChoice) {
     BuildNavMesh();
     auto set = BuiltIn("moveset_basic_longsword");
     PlayerInputAIManager* a = SpawnAi(*set, {0.0f, 0.0f, 0.0f});
-    PlayerInputAIManager* near = SpawnAi(*set, {0.0f, 0.0f, 2.0f});
-    SpawnAi(*set, {0.0f, 0.0f, 5.0f});
+    PlayerInputAIManager* near = SpawnAi(*set, {0.0f, 0.0f, 2.0f}, 180.0f);
+    PlayerInputAIManager* far = SpawnAi(*set, {0.0f, 0.0f, 5.0f}, 180.0f);
     RunFrames(2);
     EXPECT_EQ(a->targetEnemy.get(), near->playerHealth.get());
+    // The others only stand there and the chooser strikes at nobody: the choice alone is watched.
+    near->SetEnabled(false);
+    far->SetEnabled(false);
+    auto frames = [&](float seconds) {
+        for (int i = 0; i < int(seconds * 60.0f); ++i) {
+            a->nextAttackAllowedTime = float(engine::Time::time()) + 10.0f;
+            RunFrames(1, 1.0 / 60.0);
+        }
+    };
+    near->playerHealth->Die(DeathReason::Heart);
+    frames(0.05f);
+    EXPECT_EQ(a->targetEnemy.get(), far->playerHealth.get()) << "chose the corpse";
     PlayerHealth* human = Spawn(*set, {6.0f, 0.0f, 0.0f});
-    // A frame of 4.5 s after the last choice: the choice runs and keeps 0.5 s.
-    a->SetEnabled(false);
-    a->elapsedTimeFromLastEnemyUpdate = 4.5f - engine::Time::deltaTime();
-    a->UpdateTarget();
+    frames(3.5f);
+    EXPECT_EQ(a->targetEnemy.get(), far->playerHealth.get()) << "chose again before its time";
+    frames(1.0f);
     EXPECT_EQ(a->targetEnemy.get(), human);
-    EXPECT_NEAR(a->elapsedTimeFromLastEnemyUpdate, 0.5f, 1e-4f);
 }
 
-/// An AI that records the actions it sends.
-class RecordingAi : public engine::Cloneable<RecordingAi, PlayerInputAIManager> {
-public:
-    std::vector<std::string> log;
-    void Action_performed(const std::string& name, ActionType type, float value) override {
-        log.push_back((type == ActionType::Start ? "+" : "-") + name + " " + std::to_string(int(value)));
+// Pressed closer than its walk band, an AI backs away only where there is ground behind it: with the mesh
+// ending at its heels it holds its place, on open ground beside it another walks back.
+TEST_F(AiMovement, BacksOffOnlyOntoWalkableGround) {
+    // Open ground for x < 0; for x > 0 the walkable ground ends 0.6 m behind the fighters (z = -0.6).
+    engine::NavMeshBuildSettings settings;
+    settings.agentRadius = 0.3f;
+    engine::NavMesh::SetData(engine::NavMeshBuilder::Build(
+        settings, {engine::NavMeshBuilder::Box({-10.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 40.0f}),
+                   engine::NavMeshBuilder::Box({10.0f, -0.5f, 9.4f}, {20.0f, 1.0f, 20.0f})}));
+    auto set = BuiltIn("moveset_basic_longsword");
+    PlayerInputAIManager* open = SpawnAi(*set, {-5.0f, 0.0f, 0.0f});
+    PlayerInputAIManager* edge = SpawnAi(*set, {5.0f, 0.0f, 0.0f});
+    open->MeasureReach();  // the walk band from the fighter's weapon
+    const float close = open->GetMinWalkDistance() - 0.3f;
+    Spawn(*set, {-5.0f, 0.0f, close}, 180.0f);
+    Spawn(*set, {5.0f, 0.0f, close}, 180.0f);
+    RunFrames(2);
+    PlayerInputAIManager* const ais[2] = {open, edge};
+    for (PlayerInputAIManager* ai : ais) {
+        ASSERT_TRUE(ai->targetEnemy);
+        ASSERT_LT(FlatDistance(*ai->playerHealth, *ai->targetEnemy), ai->GetMinWalkDistance());
     }
-};
+    // Over 1.5 s of frames: whether it walked back (body sway alone moves a fighter a hand's width).
+    bool walkedBack[2] = {false, false};
+    for (int i = 0; i < 90; ++i) {
+        for (PlayerInputAIManager* ai : ais) ai->nextAttackAllowedTime = float(engine::Time::time()) + 10.0f;
+        RunFrames(1, 1.0 / 60.0);
+        for (int k = 0; k < 2; ++k) walkedBack[k] = walkedBack[k] || ais[k]->forwardMoveValue < 0.0f;
+    }
+    EXPECT_TRUE(walkedBack[0]) << "did not back off on open ground";
+    EXPECT_FALSE(walkedBack[1]) << "backed off the edge";
+}
 
 // Without rolling feet each change sends the End of the old direction, then the Start of the new, both
 // carrying the new value; an unchanged value sends nothing. With rolling feet the balls get the values.
@@ -168,7 +212,7 @@ TEST_F(AiMovement, MovementActionsOnlyOnChange) {
     auto set = BuiltIn("moveset_basic_longsword");
     PlayerHealth* f = Spawn(*set, {0.0f, 0.0f, 0.0f});
     f->ai = true;
-    auto* ai = f->gameObject()->AddComponent<RecordingAi>();
+    auto* ai = f->gameObject()->AddComponent<bwtest::RecordingAi>();
     ai->SetEnabled(false);
     engine::GameObject* mark = engine::GameObject::Create("Mark");
     ai->moveTarget = mark->transform();
@@ -197,7 +241,8 @@ TEST_F(AiMovement, MovementActionsOnlyOnChange) {
 }
 
 // A pillar straight between the fighter and its target: the two detours are equally long and the left one
-// (-90 degrees from the blocked direction, here -X) is taken. A pillar 3.5 m or farther away is no detour.
+// (-90 degrees from the blocked direction, here -X) is taken; a pillar off the line is passed on the
+// shorter side. A pillar 3.5 m or farther away is no detour.
 TEST_F(AiMovement, DetoursRoundAPillar) {
     BuildNavMesh();
     auto set = BuiltIn("moveset_basic_longsword");
@@ -211,20 +256,28 @@ TEST_F(AiMovement, DetoursRoundAPillar) {
     ai->playerHealth->cameraPositionPoint = reference;
     goal->transform()->SetPosition({0.0f, 1.5f, 4.0f});
     engine::GameObject* pillar = RaycastOnlyWall({0.0f, 1.0f, 0.0f}, {0.6f, 2.0f, 0.6f});
-    engine::Physics::SyncTransforms();
-    ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
-    ai->UpdatePath();
-    ASSERT_TRUE(ai->currentPath.has_value());
-    ASSERT_TRUE(ai->currentPath->pathStartPart.has_value()) << "no detour";
-    ASSERT_GE(ai->currentPath->fullPath.size(), 2u);
-    EXPECT_LT(ai->currentPath->fullPath[1].x, -1.0f);
-
-    pillar->transform()->SetPosition({0.0f, 1.0f, 0.8f});  // struck 3.5 m or more from the fighter
-    engine::Physics::SyncTransforms();
-    ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
-    ai->UpdatePath();
-    ASSERT_TRUE(ai->currentPath.has_value());
-    EXPECT_FALSE(ai->currentPath->pathStartPart.has_value()) << "detoured round a far pillar";
+    struct Case {
+        Vector3 pillarAt;
+        int side;  ///< the side of the detour's first corner: -1 (-X), +1 (+X), 0 no detour
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0.0f, 1.0f, 0.0f}, -1, "on the line: equal detours, the left one"},
+        {{-0.2f, 1.0f, 0.0f}, 1, "0.2 m to -X, still in the way: the +X detour is the shorter"},
+        {{0.0f, 1.0f, 0.8f}, 0, "struck 3.5 m or more from the fighter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pillar->transform()->SetPosition(c.pillarAt);
+        engine::Physics::SyncTransforms();
+        ai->elapsedFromLastPathUpdate = ai->pathUpdateFrequency;
+        ai->UpdatePath();
+        ASSERT_TRUE(ai->currentPath.has_value());
+        ASSERT_EQ(ai->currentPath->pathStartPart.has_value(), c.side != 0);
+        if (c.side == 0) continue;
+        ASSERT_GE(ai->currentPath->fullPath.size(), 2u);
+        EXPECT_GT(ai->currentPath->fullPath[1].x * float(c.side), 0.9f);
+    }
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(LocalInput, VirtualDeviceEventsGiveThePlayerActionLog) {
              t.Frame();
          },
          "Action2 Start 1 | Action2 End 0"},
-        {"rolling feet: movement drives the movers, also after a binding reload",
+        {"rolling feet: movement drives the movers in all four directions, also after a binding reload",
          [](LocalInput& t, RecordingInput*& in) {
              engine::GameObject::Create("Match")->AddComponent<FakeMatchSettings>()->rollingFeet = true;
              in = t.Make();
@@ -160,8 +160,13 @@ TEST_F(LocalInput, VirtualDeviceEventsGiveThePlayerActionLog) {
              t.Frame();
              t.lines.push_back("vertical " + std::to_string(int(ball->verticalSpeed)) + " horizontal " +
                                std::to_string(int(ball->horizontalSpeed)));
+             t.Key("s", true);
+             t.Key("d", true);
+             t.Frame();
+             t.lines.push_back("vertical " + std::to_string(int(ball->verticalSpeed)) + " horizontal " +
+                               std::to_string(int(ball->horizontalSpeed)));
          },
-         "vertical 1 horizontal -1 | vertical 0 horizontal 0"},
+         "vertical 1 horizontal -1 | vertical 0 horizontal 0 | vertical -1 horizontal 1"},
         {"without rolling feet movement is a PlayerAction",
          [](LocalInput& t, RecordingInput*& in) {
              in = t.Make();
@@ -169,7 +174,7 @@ TEST_F(LocalInput, VirtualDeviceEventsGiveThePlayerActionLog) {
              t.Frame();
          },
          "Move_Forward Start 1 | Move_Forward End 0"},
-        {"joystick (0, 1) then (0.3, 0.3) then released",
+        {"joystick (0, 1), (0.3, 0.3), (-0.8, 0.1), two diagonals, released",
          [](LocalInput& t, RecordingInput*& in) {
              in = t.Make();
              auto* stick = engine::GameObject::Create("Stick")->AddComponent<bw::SimpleJoystick>();
@@ -182,11 +187,16 @@ TEST_F(LocalInput, VirtualDeviceEventsGiveThePlayerActionLog) {
              t.Frame();
              stick->inputVector = {-0.8f, 0.1f};
              t.Frame();
+             // Diagonals past 0.5 on both axes: forward or back before right or left.
+             stick->inputVector = {0.7f, 0.6f};
+             t.Frame();
+             stick->inputVector = {-0.7f, -0.6f};
+             t.Frame();
              stick->inputVector = {};
              t.Frame();
              t.Frame();
          },
-         "stick:Move_Forward | stick: | stick:Move_Left | stick:"},
+         "stick:Move_Forward | stick: | stick:Move_Left | stick:Move_Forward | stick:Move_Back | stick:"},
         {"block held Up, turned Down, released; the stance on its own slot",
          [button](LocalInput& t, RecordingInput*& in) {
              in = t.Make();

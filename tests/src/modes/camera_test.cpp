@@ -161,11 +161,15 @@ TEST_F(FollowCameraTest, AStartTiltBelowTheLookAtPointLooksUpInsteadOfSnapping) 
     }
 }
 
+// The held stick tilt and a mouse or touch drag (TurnCameraVertical) both follow the inversion.
 TEST_F(FollowCameraTest, HeldTiltFollowsSensitivityAndInversionAndStaysWithin89Degrees) {
     for (bool invert : {false, true}) {
         bw::SettingsHelper::SetInvertCameraY(invert);
         auto* follow = MakeCamera<CameraSmoothFollowControllable>();
         const float start = follow->rotationOffset.x;
+        follow->TurnCameraVertical(2.0f);
+        EXPECT_NEAR(follow->rotationOffset.x, start + (invert ? -2.0f : 2.0f), 0.01f) << "a drag";
+        follow->TurnCameraVertical(-2.0f);
         follow->SetMoveCameraVerticalTurn(1.0f);
         RunFrames(1, 0.1);
         EXPECT_NEAR(follow->rotationOffset.x, start + (invert ? 15.0f : -15.0f), 0.01f);

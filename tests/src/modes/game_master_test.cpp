@@ -226,6 +226,8 @@ TEST_F(RefereeTest, DeathSequencesDecideTheResult) {
         }
         if (c.deaths[0].fighter < 0) {
             EXPECT_EQ(fighters[0]->deathReason, DeathReason::Heart);
+            // The forfeit kills the humans only: the AI stands on.
+            for (size_t i = 0; i < fighters.size(); ++i) EXPECT_EQ(fighters[i]->alive, c.fighters[i].first);
         }
         // After game over the menu no longer freezes the fight.
         referee->SetPlayOrPause(false);

@@ -118,6 +118,16 @@ TEST_F(KitComponents, ASelectedDisabledControlShowsTheHighlightedDisabledColour)
         events->SetSelectedGameObject(nullptr);
         ExpectColor(k.control->colors.disabledColor, k.plain);
     }
+    // Reached by an explicit navigation move, the disabled button shows the same highlight.
+    Button* from = KitButton([](bw::BasicButton&) {});
+    from->navigation.mode = Navigation::Mode::Explicit;
+    from->navigation.selectOnDown = button;
+    events->SetSelectedGameObject(from->gameObject());
+    UiInputFrame down;
+    down.move = Vector2::down;
+    events->Process(down);
+    ASSERT_EQ(events->currentSelectedGameObject(), button->gameObject());
+    ExpectColor(button->colors.disabledColor, UIHelpers::HighlightColor(buttonPlain));
 }
 
 TEST_F(KitComponents, InputFieldSortsItsTextsByName) {
