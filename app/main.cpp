@@ -70,7 +70,7 @@ void PrintHelp() {
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
         "  --debug-lines         show the debug lines of the developer components\n"
-        "  --demo-script         the cutting demos and DevTests play a fixed script of input\n"
+        "  --demo-script         the cutting demos, DevTests and the tutorial play a fixed script of input\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");

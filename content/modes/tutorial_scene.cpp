@@ -157,10 +157,11 @@ void Build(Scene) {
     list->SetOffsetMin({10.0f, 0.0f});
     list->SetOffsetMax({-10.0f, -48.0f});
 
-    Image* tipPanel = UiFactory::CreatePanel(canvas->transform(), "TipPanel", {640.0f, 90.0f});
-    tipPanel->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 30.0f}, {640.0f, 90.0f});
+    // Four lines at most (the attack tip).
+    Image* tipPanel = UiFactory::CreatePanel(canvas->transform(), "TipPanel", {640.0f, 116.0f});
+    tipPanel->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 24.0f}, {640.0f, 116.0f});
     tipPanel->gameObject()->AddComponent<BasicPanel>();
-    Text* tip = UiFactory::CreateText(tipPanel->transform(), "", 20, {620.0f, 80.0f});
+    Text* tip = UiFactory::CreateText(tipPanel->transform(), "", 20, {620.0f, 108.0f});
     tip->SetName("Tip");
     tip->alignment = TextAnchor::MiddleCenter;
 
