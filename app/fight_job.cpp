@@ -1,9 +1,13 @@
 #include "app/fight_job.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
@@ -14,6 +18,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "src/core/enum_descriptor.h"
+#include "src/core/localization_helpers.h"
 #include "src/fighter/player_health.h"
 #include "src/flow/general_manager.h"
 #include "src/modes/game_master.h"
@@ -28,6 +33,7 @@ const char* const kDefaultMoveSets[2] = {"moveset_basic_rapier", "moveset_basic_
 namespace {
 
 constexpr size_t kMaxSeats = 4;
+constexpr double kMinTimeScale = 0.01;
 
 bool ParseNumber(const std::string& text, double& out) {
     char* end = nullptr;
@@ -36,24 +42,72 @@ bool ParseNumber(const std::string& text, double& out) {
 }
 
 std::string KnownMoveSets() {
+    std::vector<std::string> names;
+    for (const auto& set : MoveSetHelpers::GetDefaultMoveSets()) names.push_back(set->unlocalizedName());
+    std::sort(names.begin(), names.end());
     std::string list;
-    for (const auto& set : MoveSetHelpers::GetDefaultMoveSets()) {
-        if (!list.empty()) list += ", ";
-        list += set->unlocalizedName();
-    }
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
     return list;
 }
 
-void PrintResult(const Options& options, const GameMaster& referee, const WinScreenInfo* info, bool timedOut,
-                 double gameSeconds, double wallSeconds) {
+/// The result's title as the game-over screen shows it, from the fixed text table.
+std::string ResultTitle(GameEndResultType type) {
+    switch (type) {
+        case GameEndResultType::Win:
+            return LocalizationHelpers::LocalizedText("title_winner");
+        case GameEndResultType::Draw:
+            return LocalizationHelpers::LocalizedText("title_draw");
+        case GameEndResultType::Loss:
+            return LocalizationHelpers::LocalizedText("title_you_lost");
+    }
+    return EnumName(type);
+}
+
+/// A fighter's name with its seat: every human is "本地玩家名", the seat tells them apart.
+std::string NameWithSeat(const std::string& name, int seat) {
+    return name + " (seat " + std::to_string(seat) + ")";
+}
+
+/// One fighter's line of the table, kept while the fight runs so that a fight left before its end still
+/// prints its fighters after the map has gone.
+struct Row {
+    int seat = 0;
+    std::string name, moveSet;
+    std::optional<float> deathTime;
+    DeathReason reason = DeathReason::Unknown;
+};
+
+std::vector<Row> Rows(const Options& options, const GameMaster& referee, const WinScreenInfo* info) {
+    const FightSetup& setup = options.setup;
+    std::vector<Row> rows;
+    for (size_t i = 0; i < referee.registeredPlayers.size(); ++i) {
+        const PlayerGameStateInfo& r = referee.registeredPlayers[i];
+        const PlayerHealth* p = r.player.get();
+        Row row;
+        row.seat = p ? p->playerNum : int(i) + 1;
+        const MoveSet* moveSet = row.seat >= 1 && size_t(row.seat) <= setup.seats.size()
+                                     ? setup.seats[size_t(row.seat) - 1].moveSet.get()
+                                     : nullptr;
+        row.moveSet = moveSet ? moveSet->unlocalizedName() : "?";
+        row.name = info && i < info->playerList.size() ? info->playerList[i].playerName.value_or("")
+                                                       : (p ? p->playerName : "");
+        row.deathTime = r.deathTime;
+        row.reason = r.deathReason;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void PrintResult(const Options& options, float gameSpeed, int winnerSeat, const std::vector<Row>& rows,
+                 const WinScreenInfo* info, bool timedOut, double gameSeconds, double wallSeconds) {
     const FightSetup& setup = options.setup;
     std::printf("Fight on %s, seed %u, %zu seats, time scale %.2f\n", setup.map.c_str(),
-                setup.seed.value_or(0), setup.seats.size(), double(referee.currentGameSpeed));
+                setup.seed.value_or(0), setup.seats.size(), double(gameSpeed));
     if (info) {
-        std::printf("Result: %s\n", EnumName(info->gameEndResultType).c_str());
+        std::printf("Result: %s\n", ResultTitle(info->gameEndResultType).c_str());
         // The seat the referee named when it decided: in a window the fight goes on behind the result.
         if (info->winningPlayerName)
-            std::printf("Winner: %s (seat %d)\n", info->winningPlayerName->c_str(), referee.winnerPlayerNum);
+            std::printf("Winner: %s\n", NameWithSeat(*info->winningPlayerName, winnerSeat).c_str());
         else
             std::printf("Winner: none\n");
     } else if (timedOut) {
@@ -61,22 +115,12 @@ void PrintResult(const Options& options, const GameMaster& referee, const WinScr
     } else {
         std::printf("Result: none, stopped before the end after %.2f game seconds\n", gameSeconds);
     }
-    std::printf("%-5s %-10s %-34s %-11s %s\n", "Seat", "Name", "Move set", "Death time", "Reason");
-    for (size_t i = 0; i < referee.registeredPlayers.size(); ++i) {
-        const PlayerGameStateInfo& r = referee.registeredPlayers[i];
-        const PlayerHealth* p = r.player.get();
-        const int seat = p ? p->playerNum : int(i) + 1;
-        const MoveSet* moveSet = seat >= 1 && size_t(seat) <= setup.seats.size()
-                                     ? setup.seats[size_t(seat) - 1].moveSet.get()
-                                     : nullptr;
-        const std::string set = moveSet ? moveSet->unlocalizedName() : "?";
-        const std::string name = info && i < info->playerList.size()
-                                     ? info->playerList[i].playerName.value_or("")
-                                     : (p ? p->playerName : "");
+    std::printf("%-5s %-22s %-34s %-11s %s\n", "Seat", "Name", "Move set", "Death time", "Reason");
+    for (const Row& r : rows) {
         char death[32] = "-";
         if (r.deathTime) std::snprintf(death, sizeof death, "%.2f s", double(*r.deathTime));
-        std::printf("%-5d %-10s %-34s %-11s %s\n", seat, name.c_str(), set.c_str(), death,
-                    r.deathTime ? EnumName(r.deathReason).c_str() : "-");
+        std::printf("%-5d %-22s %-34s %-11s %s\n", r.seat, NameWithSeat(r.name, r.seat).c_str(),
+                    r.moveSet.c_str(), death, r.deathTime ? EnumName(r.reason).c_str() : "-");
     }
     std::printf("Game time %.2f s, wall time %.2f s\n", gameSeconds, wallSeconds);
     std::fflush(stdout);
@@ -90,6 +134,8 @@ std::optional<Options> Parse(std::string& error) {
     setup.map = "map_ArenaOfBlades";
     setup.seed = 1;
     const auto& args = engine::CommandLine::GetArgs();
+    // Options that take one value: a second one would silently win.
+    std::map<std::string, std::string> given;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](const char* option) -> std::optional<std::string> {
@@ -99,7 +145,16 @@ std::optional<Options> Parse(std::string& error) {
             if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
             return std::nullopt;
         };
-        if (auto v = value("--map")) {
+        const auto once = [&](const char* option) -> std::optional<std::string> {
+            std::optional<std::string> v = value(option);
+            if (v && !given.emplace(option, *v).second) {
+                error = std::string(option) + " given twice ('" + given[option] + "', then '" + *v +
+                        "'); give it once";
+                return std::nullopt;
+            }
+            return v;
+        };
+        if (auto v = once("--map")) {
             setup.map = *v;
         } else if (auto v = value("--seat")) {
             bool human = false;
@@ -127,22 +182,25 @@ std::optional<Options> Parse(std::string& error) {
             }
             setup.seats.push_back(human ? FightSeat::Human(std::move(moveSet))
                                         : FightSeat::Ai(std::move(moveSet)));
-        } else if (auto v = value("--seed")) {
+        } else if (auto v = once("--seed")) {
             double seed = 0;
             if (!ParseNumber(*v, seed) || seed < 0 || seed > 4294967295.0 || seed != std::floor(seed)) {
                 error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
                 return std::nullopt;
             }
             setup.seed = uint32_t(seed);
-        } else if (auto v = value("--time-scale")) {
+        } else if (auto v = once("--time-scale")) {
             double scale = 0;
-            // 0 or less means normal speed, as the match settings read it.
-            if (!ParseNumber(*v, scale) || scale > 4.0 || scale < -1.0) {
-                error = "--time-scale needs a number up to 4 (0 or less: normal speed), got '" + *v + "'";
+            // 0 or less means normal speed, as the match settings read it. The slowest scale a lobby offers
+            // is 0.25; below a hundredth of normal speed a headless fight's game time barely moves (1e-8
+            // would take years, and 1e-300 became 0 as a float).
+            if (!ParseNumber(*v, scale) || scale > 4.0 || scale < -1.0 ||
+                (scale > 0 && scale < kMinTimeScale)) {
+                error = "--time-scale needs 0.01 to 4, or 0 or less for normal speed; got '" + *v + "'";
                 return std::nullopt;
             }
             setup.timeScale = float(scale);
-        } else if (auto v = value("--max-seconds")) {
+        } else if (auto v = once("--max-seconds")) {
             double seconds = 0;
             if (!ParseNumber(*v, seconds) || seconds <= 0 || seconds > 36000) {
                 error =
@@ -151,11 +209,16 @@ std::optional<Options> Parse(std::string& error) {
             }
             options.maxSeconds = seconds;
         }
+        if (!error.empty()) return std::nullopt;
     }
     if (setup.map.rfind("map_", 0) != 0 || !engine::SceneManager::HasScene(setup.map)) {
         std::string maps;
         for (const std::string& m : FightMaps::Names()) maps += (maps.empty() ? "" : ", ") + m;
         error = "--map: no fight map named '" + setup.map + "'; the maps are " + maps;
+        return std::nullopt;
+    }
+    if (setup.seats.size() == 1) {
+        error = "--seat: a fight needs at least two seats (one alone can never end)";
         return std::nullopt;
     }
     if (setup.seats.empty())
@@ -178,15 +241,21 @@ int Run(const Options& options, bool headless) {
     // Until the in-fight menu exists, a window shows the result as a message.
     if (!headless)
         GameMaster::singleton->gameOver.Subscribe([](const WinScreenInfo& result) {
-            std::string text = result.gameEndResultType == GameEndResultType::Win
-                                   ? result.winningPlayerName.value_or("") + " wins"
-                                   : EnumName(result.gameEndResultType);
+            std::string text = ResultTitle(result.gameEndResultType);
+            if (result.gameEndResultType == GameEndResultType::Win && result.winningPlayerName)
+                if (const GameMaster* referee = GameMaster::singleton.get())
+                    text += " " + NameWithSeat(*result.winningPlayerName, referee->winnerPlayerNum);
             GeneralManager::DisplayInfoMessage(text, 5.0f);
         });
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = engine::Time::time();
     auto last = wallStart;
-    const WinScreenInfo* info = nullptr;
+    // Copies, not the referee's own: leaving for the menu unloads the map and its referee with it.
+    std::optional<WinScreenInfo> result;
+    std::vector<Row> rows;
+    float gameSpeed = GameMaster::singleton->currentGameSpeed;
+    int winnerSeat = 0;
+    double gameSeconds = 0.0;
     bool timedOut = false;
     while (!engine::Engine::quitRequested()) {
         if (headless) {
@@ -196,25 +265,29 @@ int Run(const Options& options, bool headless) {
             engine::Engine::RunFrame(std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        GameMaster* referee = GameMaster::singleton.get();
-        if (!referee) {
-            engine::Log::Error("The fight map has no referee");
-            return kFailed;
+        const GameMaster* referee = GameMaster::singleton.get();
+        // The map is gone (the menu key left for the main menu): stopped before the end, as a closed window.
+        if (!referee) break;
+        gameSeconds = engine::Time::time() - gameStart;
+        if (referee->result && !result) {
+            result = *referee->result;
+            winnerSeat = referee->winnerPlayerNum;
         }
-        if (referee->result) {
-            info = &*referee->result;
-            if (headless) break;
+        const bool done = headless && (result || gameSeconds >= options.maxSeconds);
+        // A window keeps the table of the latest frame; headless it is read once, at the end.
+        if (!headless || done) {
+            rows = Rows(options, *referee, result ? &*result : nullptr);
+            gameSpeed = referee->currentGameSpeed;
         }
-        if (headless && !info && engine::Time::time() - gameStart >= options.maxSeconds) {
-            timedOut = true;
+        if (done) {
+            timedOut = !result;
             break;
         }
     }
-    const GameMaster* referee = GameMaster::singleton.get();
-    if (!referee) return kFailed;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    PrintResult(options, *referee, info, timedOut, engine::Time::time() - gameStart, wall);
-    // A window closed before the end (or a screenshot taken) is the player's choice, not a failure.
+    PrintResult(options, gameSpeed, winnerSeat, rows, result ? &*result : nullptr, timedOut, gameSeconds,
+                wall);
+    // A window closed or left before the end (or a screenshot taken) is the player's choice, not a failure.
     return timedOut ? kTimeOut : kResult;
 }
 

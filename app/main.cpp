@@ -63,14 +63,19 @@ void PrintHelp() {
         "  --fight               a local fight to its result, printed (exit 0; 3 after a time-out)\n"
         "  --map NAME            ... on this map (default map_ArenaOfBlades; also map_Colonnade, "
         "map_HighRing)\n"
-        "  --seat human|ai:SET   ... a seat, in order, up to four (default two AI seats); SET is a built-in\n"
-        "                        move set, e.g. ai:moveset_basic_rapier\n"
+        "  --seat human|human:SET|ai:SET\n"
+        "                        ... a seat, in order, two to four (default two AI seats); SET is a "
+        "built-in\n"
+        "                        move set, e.g. ai:moveset_basic_rapier (a plain human plays the rapier in\n"
+        "                        odd seats, the kilij in even ones)\n"
         "  --seed N              ... the seed that decides the fight (default 1)\n"
-        "  --time-scale S        ... the match time scale (0 or less: normal speed; default 0.5)\n"
+        "  --time-scale S        ... the match time scale, 0.01 to 4 (0 or less: normal speed; default 0.5)\n"
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
         "  --debug-lines         show the debug lines of the developer components\n"
         "  --demo-script         the cutting demos, DevTests and the tutorial play a fixed script of input\n"
+        "  --verbose             print every log line (default: warnings and errors; the log file keeps "
+        "all)\n"
         "  --help                this text\n"
         "The game's own switches (-replay, -netstat, -disablemovesetlocalization, -freecam, -customname)\n"
         "pass through unchanged.");
@@ -81,7 +86,7 @@ constexpr const char* kValueOptions[] = {
     "--frames", "--frame-time",    "--scene", "--data-dir", "--screenshot", "--after",      "--moveset",
     "--action", "--dump-controls", "--map",   "--seat",     "--seed",       "--time-scale", "--max-seconds"};
 constexpr const char* kFlagOptions[] = {"--headless", "--help",        "--input-probe", "--bindings",
-                                        "--fight",    "--debug-lines", "--demo-script"};
+                                        "--fight",    "--debug-lines", "--demo-script", "--verbose"};
 
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
@@ -166,6 +171,8 @@ int main(int argc, char** argv) {
         }
         Paths::SetPersistentDataPath(*dir);
     }
+    // A move started, a text key missing: the run's log file keeps such lines, the terminal only on request.
+    Log::SetStderrMinimum(CommandLine::Has("--verbose") ? LogType::Log : LogType::Warning);
     if (auto code = bw::RunInputListings()) return *code;
 
     const bool headless = CommandLine::Has("--headless");
@@ -208,6 +215,10 @@ int main(int argc, char** argv) {
     if (fight) {
         std::string error;
         fightOptions = bw::FightJob::Parse(error);
+        if (fightOptions && frames >= 0) {
+            error = "--frames does not apply to --fight: a fight runs to its result (see --max-seconds)";
+            fightOptions.reset();
+        }
         if (!fightOptions) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
@@ -249,8 +260,6 @@ int main(int argc, char** argv) {
         return *code;
     }
     Resources::Register<AudioMixer>("AudioMixer", AudioMixer::CreateDefault());
-    // The fighters' and the start-up's chatter would drown the headless fight's result.
-    if (fightOptions && Application::isHeadless()) Log::SetStderrMinimum(LogType::Warning);
     // The first scene starts the game's settings load, which applies to the window, sound and devices.
     if (!SceneManager::LoadScene(sceneName)) return 2;
 

@@ -1,15 +1,19 @@
 // A four-AI fight on "map_ArenaOfBlades", started as a lobby starts one and stepped headless on the
-// simulated clock at the fight's 0.005 s step. Printed: game seconds simulated per wall second, and where the
-// time goes: physics, animation, AI, damage, the rest. The shares come from a sampling profile (one sample
-// per millisecond of CPU time): each sample counts for the innermost game function on its stack (so the AI's
-// ray tests count as AI, a blade's contact calls as damage); samples with no game function are physics when
-// they are in the physics engine, else the rest.
+// simulated clock at the fight's 0.005 s step. Printed: game seconds simulated per wall second; the fight's
+// step cost over that of fighter_bench's four standing and swinging fighters, the two run in turn in this
+// process ("fight/standing"); heap allocations per frame of the fight (ours apart from Bullet's); and where
+// the time goes: queries, physics, animation, AI, damage, the rest. The shares come from a sampling profile
+// (one sample per millisecond of CPU time): a sample inside a physics query (ray, sphere cast, overlap)
+// counts as queries, whoever asked; any other counts for the innermost game function on its stack (a blade's
+// contact calls as damage); samples with no game function are physics when they are in the physics engine,
+// else the rest.
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <signal.h>
 #include <sys/time.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/heap_count.h"
+#include "bench/common/standing_fighters.h"
 #include "content/composition_root.h"
+#include "content/fighter/fighter_template.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
 #include "engine/audio/audio_device.h"
@@ -76,8 +83,8 @@ void StopProfile() {
     setitimer(ITIMER_PROF, &off, nullptr);
 }
 
-enum Share { kPhysics, kAnimation, kAi, kDamage, kOther, kShareCount };
-constexpr const char* kShareNames[kShareCount] = {"physics", "animation", "AI", "damage", "other"};
+enum Share { kQueries, kPhysics, kAnimation, kAi, kDamage, kOther, kShareCount };
+constexpr const char* kShareNames[kShareCount] = {"queries", "physics", "animation", "AI", "damage", "other"};
 
 std::string Demangled(void* address) {
     Dl_info info{};
@@ -131,13 +138,26 @@ void PrintShares() {
         }
         return it->second;
     };
+    std::map<void*, bool> queryFrame;
+    auto isQuery = [&](void* a) {
+        auto it = queryFrame.find(a);
+        if (it == queryFrame.end())
+            it = queryFrame
+                     .emplace(a, Has(Demangled(a),
+                                     {"engine::Physics::Raycast", "engine::Physics::SphereCast",
+                                      "engine::Physics::OverlapSphere", "engine::Physics::Linecast"}))
+                     .first;
+        return it->second;
+    };
     long long counts[kShareCount] = {};
     for (size_t i = 0; i < n; ++i) {
         const Sample& s = g_samples[i];
         Share share = kShareCount;
         // Frame 0 and 1 are the signal handler and the signal trampoline.
+        for (int f = 2; f < s.depth && share == kShareCount; ++f)
+            if (isQuery(s.frames[f])) share = kQueries;
         for (int f = 2; f < s.depth && share == kShareCount; ++f) share = shareOf(s.frames[f]);
-        if (share == kShareCount || share == kOther) {
+        if (share != kQueries && (share == kShareCount || share == kOther)) {
             bool physics = false;
             for (int f = 2; f < s.depth && !physics; ++f) physics = isPhysics(s.frames[f]);
             if (share == kShareCount || physics) share = physics ? kPhysics : kOther;
@@ -201,6 +221,65 @@ void BM_FourAiFight(benchmark::State& state) {
 }
 BENCHMARK(BM_FourAiFight)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// ---- The fight against the standing fighters ----
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+/// Per round: game seconds [2, 14) of a fresh fight (seed = round), then a swing round of the standing
+/// fighters; CPU time per physics step of each. Heap allocations are counted over the fight's frames.
+void FightOverStanding(int rounds) {
+    std::vector<double> fightUs, standingUs, ratios;
+    long long frames = 0, heap = 0, bullet = 0, quietFrames = 0;
+    for (int r = 0; r < rounds; ++r) {
+        StartFight(uint32_t(r + 1));
+        const double t0 = engine::Time::time();
+        while (engine::Time::time() - t0 < 2.0) engine::Engine::RunFrame(kFrame);
+        const long long steps0 = engine::Time::fixedStepCount();
+        const double c0 = CpuSeconds();
+        while (engine::Time::time() - t0 < 14.0) {
+            const long long h0 = bench::HeapAllocations(), b0 = bench::BulletAllocations();
+            engine::Engine::RunFrame(kFrame);
+            const long long h = bench::HeapAllocations() - h0;
+            heap += h;
+            bullet += bench::BulletAllocations() - b0;
+            quietFrames += h == 0;
+            ++frames;
+        }
+        const double fight = (CpuSeconds() - c0) * 1e6 / double(engine::Time::fixedStepCount() - steps0);
+
+        bench::StandingFighters standing(bw::FighterTemplate::kSolverIterations,
+                                         bw::FighterTemplate::kJointWarmStarting);
+        const double s0 = CpuSeconds();
+        for (long long i = 0; i < bench::kRoundSteps; ++i) standing.Frame();
+        const double still = (CpuSeconds() - s0) * 1e6 / double(bench::kRoundSteps);
+        fightUs.push_back(fight);
+        standingUs.push_back(still);
+        ratios.push_back(fight / still);
+    }
+    std::printf("fight %.0f us per step, standing %.0f us per step (medians of %d rounds, CPU time)\n",
+                Median(fightUs), Median(standingUs), rounds);
+    std::printf("fight/standing %.2f\n", Median(ratios));
+    std::printf(
+        "heap allocations per fight frame: %.1f from our code (%lld of %lld frames none), %.1f Bullet's\n",
+        double(heap) / double(std::max(1LL, frames)), quietFrames, frames,
+        double(bullet) / double(std::max(1LL, frames)));
+}
+
+// The frames a profile looks at, without the fight's start: valgrind --tool=callgrind
+// --toggle-collect='*FightFrames*' (FIGHT_BENCH_ROUNDS=0 --benchmark_filter=none for the profiled run only).
+[[gnu::noinline]] void FightFrames(double until) {
+    while (engine::Time::time() < until) engine::Engine::RunFrame(kFrame);
+}
+
 /// The profiled run: FIGHT_BENCH_SECONDS of game time (default 30) of one fight, then its figures.
 void ProfiledFight() {
     double seconds = 30.0;
@@ -210,7 +289,7 @@ void ProfiledFight() {
     const long long steps0 = engine::Time::fixedStepCount();
     StartProfile();
     const auto w0 = std::chrono::steady_clock::now();
-    while (engine::Time::time() - t0 < seconds) engine::Engine::RunFrame(kFrame);
+    FightFrames(t0 + seconds);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     StopProfile();
     const double game = engine::Time::time() - t0;
@@ -226,9 +305,14 @@ void ProfiledFight() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::CountBulletAllocations();
     engine::Log::SetStderrMinimum(engine::LogType::Warning);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // FIGHT_BENCH_ROUNDS: rounds of the fight against the standing fighters (0: none).
+    int rounds = 4;
+    if (const char* r = std::getenv("FIGHT_BENCH_ROUNDS")) rounds = std::max(0, std::atoi(r));
+    if (rounds > 0) FightOverStanding(rounds);
     ProfiledFight();
     engine::Engine::Reset();
     benchmark::Shutdown();

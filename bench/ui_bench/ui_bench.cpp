@@ -1,5 +1,19 @@
-// How long a menu-sized canvas takes to lay out, draw (queue its quads) and answer a pointer, headless.
+// How long a menu-sized canvas takes to lay out, draw (queue its quads) and answer a pointer, headless; and
+// a whole frame of the game's main menu, headless (valgrind --tool=callgrind
+// --toggle-collect='*MainMenuFrames*' counts its instructions).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/composition_root.h"
+#include "content/modes/main_menu_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/prefs.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/tween.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -47,6 +61,34 @@ void BM_PointerFrame(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_PointerFrame)->Arg(20)->Arg(100);
+
+[[gnu::noinline]] void MainMenuFrames(benchmark::State& state) {
+    for (auto _ : state) Engine::RunFrame(1.0 / 60.0);
+}
+
+/// One headless frame of the main menu, settled (its opening tweens done).
+void BM_MainMenuFrame(benchmark::State& state) {
+    Engine::Reset();
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("bladework-ui-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    Paths::SetPersistentDataPath(data);
+    Prefs::Reload();
+    Log::SetStderrMinimum(LogType::Error);
+    Screen::SetSize(1520, 720);
+    bw::CompositionRoot::Install();
+    bw::RegisterMainMenuScene();
+    if (!SceneManager::LoadScene("MainMenu")) {
+        state.SkipWithError("the main menu did not load");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) Engine::RunFrame(1.0 / 60.0);
+    MainMenuFrames(state);
+    Tween::KillAll();
+    Engine::Reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "src/combat/paintable_child.h"
 #include "src/combat/particle_displayer.h"
 #include "src/combat/player_config.h"
+#include "src/fighter/navigation_layers.h"
 
 namespace bw {
 
@@ -65,19 +66,18 @@ void FighterWoundPaint::Author(engine::GameObject& physicalRoot) {
 }
 
 void FighterWoundPaint::InstallParticleWorldRaycast() {
+    // Drops land on the level only: not on fighters or what they carry, nor on the AI's path obstacles.
     engine::ParticleSystem::SetWorldRaycast([](const engine::Vector3& origin,
                                                const engine::Vector3& direction, float maxDistance,
                                                uint32_t layerMask, engine::ParticleRaycastHit& out) {
-        for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(
-                 origin, direction, maxDistance, int(layerMask), engine::QueryTriggerInteraction::Ignore)) {
-            if (!hit.collider || hit.collider->attachedRigidbody()) continue;
-            out.point = hit.point;
-            out.normal = hit.normal;
-            out.distance = hit.distance;
-            out.object = hit.collider->gameObject();
-            return true;
-        }
-        return false;
+        engine::RaycastHit hit;
+        const int mask = int(layerMask) & ~(1 << NavigationLayers::kRaycastOnly);
+        if (!engine::Physics::RaycastStatic(origin, direction, hit, maxDistance, mask)) return false;
+        out.point = hit.point;
+        out.normal = hit.normal;
+        out.distance = hit.distance;
+        out.object = hit.collider->gameObject();
+        return true;
     });
 }
 

@@ -109,7 +109,8 @@ void BuildWoundDemo(engine::Scene) {
     engine::Time::SetFixedDeltaTime(0.005f);
     CombatContent::Register();
     FighterTemplate::RegisterTemplates();
-    Camera({0.8f, 1.3f, 1.7f}, {0.0f, 0.55f, 0.25f});
+    // The whole fighter in view, the chest cuts at its middle.
+    Camera({0.7f, 1.25f, 2.5f}, {0.0f, 0.9f, 0.0f});
     Floor();
     FighterWoundPaint::CreateDecalStore();
     PlayerHealth* fighter = Fighter(Vector3::zero);

@@ -25,6 +25,7 @@
 #include "src/fighter/fighter_services.h"
 #include "src/fighter/generate_active_rigidbody.h"
 #include "src/fighter/hand.h"
+#include "src/fighter/hidden_until_stance.h"
 #include "src/fighter/navigation_layers.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
@@ -289,6 +290,7 @@ GameObject* FighterTemplate::Build() {
     GameObject* root = GameObject::Create("Player");
     root->SetActive(false);
     auto* health = root->AddComponent<PlayerHealth>();
+    root->AddComponent<HiddenUntilStance>();
 
     GameObject* physical = FighterSkeleton::Build("PlayerModelPhysics", root->transform());
     GameObject* animated = FighterSkeleton::Build("PlayerModelAnimation", root->transform());

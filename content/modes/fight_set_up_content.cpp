@@ -7,6 +7,7 @@
 #include "content/combat/combat_sounds.h"
 #include "content/demo_stage.h"
 #include "content/fighter/fighter_template.h"
+#include "content/ui/input_canvas.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
@@ -59,6 +60,7 @@ GameObject* FightSetUpContent::BuildPlayersManager(std::optional<std::vector<Fig
     manager->playerPrefab = FighterTemplate::kTemplate;
     manager->inputManager = kInputManagerTemplate;
     manager->splitScreenCanvasPrefab = kSplitScreenTemplate;
+    manager->inputCanvasPrefab = kInputCanvasTemplate;
     manager->seats = std::move(seats);
     // The set-up runs as the object wakes.
     root->SetActive(true);
@@ -92,6 +94,7 @@ void FightSetUpContent::RegisterTemplates() {
     engine::Templates::Register(PlayersManager::kTemplate, [] { return BuildPlayersManager(); });
     engine::Templates::Register(kInputManagerTemplate, [] { return BuildInputManager(); });
     engine::Templates::Register(kSplitScreenTemplate, [] { return BuildSplitScreenCanvas(); });
+    engine::Templates::Register(kInputCanvasTemplate, [] { return InputCanvas::Create(); });
 }
 
 namespace {

@@ -26,6 +26,8 @@ namespace bw {
 struct FightSetUpContent {
     static constexpr const char* kInputManagerTemplate = "Managers/PlayerInputManager";
     static constexpr const char* kSplitScreenTemplate = "UI/SplitScreenCanvas";
+    /// The touch controls (content/ui/input_canvas.h).
+    static constexpr const char* kInputCanvasTemplate = "UI/InputCanvas";
     static constexpr const char* kSplitScreenDemoScene = "SplitScreenDemo";
     /// Divider thickness in canvas units (1520 x 720 reference).
     static constexpr float kDividerThickness = 4.0f;

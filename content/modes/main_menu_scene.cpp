@@ -140,6 +140,8 @@ void BuildMainMenu(Scene) {
     float y = 3.5f * step;
     Button* localFight = MenuButton(list, "LocalFightButton", "btn_local_fight", y);
     localFight->GetComponent<BasicButton>()->selectFirst = true;
+    // It holds the selection from the start, and shows it.
+    events->GetComponent<EventSystem>()->firstSelectedGameObject = localFight->gameObject();
     localFight->onClick.AddListener(StartLocalFight);
     SceneButton(list, "SingleplayerButton", "btn_singleplayer", y -= step, "SingleplayerGameSettings");
     Button* tutorial = MenuButton(list, "TutorialButton", "btn_tutorial", y -= step);

@@ -35,6 +35,14 @@ namespace {
 using namespace engine;
 
 constexpr UiStringEntry kStrings[] = {
+    // The words the AI looks for in move and stance names, besides the English ones it always knows.
+    {"ai_trigger_word_block", "格挡"},
+    {"ai_trigger_word_direction_center", "中"},
+    {"ai_trigger_word_direction_high", "高"},
+    {"ai_trigger_word_direction_left", "左"},
+    {"ai_trigger_word_direction_low", "低"},
+    {"ai_trigger_word_direction_right", "右"},
+    {"ai_trigger_word_stab", "刺"},
     {"allowed_moveset_type_all", "全部招式集"},
     {"allowed_moveset_type_community_and_basic", "社区与基础招式集"},
     {"allowed_moveset_type_basic", "仅基础招式集"},
@@ -73,12 +81,13 @@ void RegisterSprites() {
                                                    return Color(1, 1, 1, Cover(RoundedBox(x, y, 32, 32, 6)));
                                                }),
                                          {8, 8, 8, 8}, "Icons/UI/Panel"));
-    // The button face: rounded, a hairline lighter rim at the top so buttons read as raised.
+    // The button face: rounded, white so the tint shows the theme colour as it is, with a hairline darker rim
+    // at the bottom so buttons read as raised.
     Resources::Register<Sprite>("Icons/UI/Button9",
                                 Sprite::Create(Shape(32, 32,
                                                      [](float x, float y) {
                                                          const float d = RoundedBox(x, y, 32, 32, 5);
-                                                         const float rim = d > -1.5f && y > 16 ? 1.0f : 0.86f;
+                                                         const float rim = d > -1.5f && y <= 16 ? 0.8f : 1.0f;
                                                          return Color(rim, rim, rim, Cover(d));
                                                      }),
                                                {7, 7, 7, 7}, "Icons/UI/Button9"));

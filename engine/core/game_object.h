@@ -3,12 +3,27 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 
 namespace engine {
+
+namespace detail {
+/// c as a T, or null. A final T is matched by its exact type, which is much cheaper than a dynamic_cast:
+/// the lookups a frame repeats for every element (a RectTransform, a fitter, a canvas group) are of final
+/// types.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 /// A scene object: a name, tag, layer (0..31), active flag, a Transform and components.
 /// Created in the active scene and owned by the engine; keep Ref<GameObject>, not pointers, across frames.
@@ -41,7 +56,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->isDestroyRequested())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -49,8 +64,16 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->isDestroyRequested())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
         return out;
+    }
+    /// f(T*) for each component of type T, in order, without collecting them (f must not add or remove
+    /// components).
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (!c->isDestroyRequested())
+                if (auto* t = detail::ComponentAs<T>(c.get())) f(t);
     }
     /// Depth first in sibling order, this object first.
     template <class T>

@@ -14,6 +14,10 @@ uint64_t g_stamp = 0;
 uint64_t g_invalidationPass = 0;
 }  // namespace
 
+uint64_t Transform::lastChangeStamp() {
+    return g_stamp;
+}
+
 void Transform::Invalidate() {
     // Always walks the subtree: a child may have been read clean since, and its stamp must move.
     dirty_ = true;

@@ -91,6 +91,8 @@ public:
     bool hasChanged = true;
     /// Grows whenever this transform's world pose changes (its own or an ancestor's change).
     uint64_t changeStamp() const { return changeStamp_; }
+    /// The newest stamp any transform was given: unchanged while no pose anywhere changed.
+    static uint64_t lastChangeStamp();
 
     std::unique_ptr<Component> Clone() const override;
 

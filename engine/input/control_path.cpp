@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -100,6 +101,12 @@ bool ParseFloat(const std::string& s, float& out) {
     if (!end || *end != '\0' || s.empty() || !std::isfinite(v)) return false;
     out = v;
     return true;
+}
+
+std::string FormatRange(float lo, float hi) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g..%g", double(lo), double(hi));
+    return buffer;
 }
 
 void LogOnce(const std::string& message) {
@@ -228,29 +235,70 @@ Vector2 Processor::Apply(Vector2 v) const {
     return {Apply(v.x), Apply(v.y)};
 }
 
+namespace {
+
+// A scale turns a stick's -1..1 or a mouse delta of pixels into what an action reads; the game's own are
+// 0.1, and beyond a thousand one pixel already turns a camera past any use (3e38 makes it infinite).
+constexpr float kMaxScaleFactor = 1000.0f;
+
+// Fills p from one call of a processors text; the reason when the call is not applied as written.
+std::string ProcessorFrom(const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& params, Processor& p) {
+    p.name = name;
+    auto number = [&](const std::string& key, const std::string& text, float lo, float hi, float& out) {
+        float v = 0;
+        if (!ParseFloat(text, v) || v < lo || v > hi)
+            return name + "'s " + key + " '" + text + "' is not a number in " + FormatRange(lo, hi);
+        out = v;
+        return std::string();
+    };
+    if (EqualsNoCase(name, "AxisDeadzone")) {
+        p.kind = Processor::Kind::AxisDeadzone;
+        for (auto& [k, v] : params) {
+            std::string why;
+            if (EqualsNoCase(k, "min")) why = number("min", v, 0.0f, 1.0f, p.min);
+            if (EqualsNoCase(k, "max")) why = number("max", v, 0.0f, 1.0f, p.max);
+            if (!why.empty()) return why;
+        }
+        if (!(p.max > p.min)) p.max = p.min + 0.0001f;
+        return "";
+    }
+    if (EqualsNoCase(name, "Scale")) {
+        p.kind = Processor::Kind::Scale;
+        for (auto& [k, v] : params) {
+            if (!EqualsNoCase(k, "factor")) continue;
+            std::string why = number("factor", v, -kMaxScaleFactor, kMaxScaleFactor, p.factor);
+            if (!why.empty()) return why;
+        }
+        return "";
+    }
+    p.name.clear();  // not one of ours
+    return "unknown processor '" + name + "'";
+}
+
+}  // namespace
+
 std::vector<Processor> ParseProcessors(std::string_view text) {
     std::vector<Processor> out;
     for (auto& [name, params] : ParseCalls(text)) {
         Processor p;
-        p.name = name;
-        if (EqualsNoCase(name, "AxisDeadzone")) {
-            p.kind = Processor::Kind::AxisDeadzone;
-            for (auto& [k, v] : params) {
-                if (EqualsNoCase(k, "min")) ParseFloat(v, p.min);
-                if (EqualsNoCase(k, "max")) ParseFloat(v, p.max);
-            }
-            if (!(p.max > p.min)) p.max = p.min + 0.0001f;
-        } else if (EqualsNoCase(name, "Scale")) {
-            p.kind = Processor::Kind::Scale;
-            for (auto& [k, v] : params)
-                if (EqualsNoCase(k, "factor")) ParseFloat(v, p.factor);
-        } else {
-            LogOnce("Input: unknown processor '" + name + "' skipped");
+        const std::string why = ProcessorFrom(name, params, p);
+        if (!why.empty()) {
+            LogOnce("Input: " + why + "; the processor is skipped");
             continue;
         }
         out.push_back(p);
     }
     return out;
+}
+
+std::string ProcessorsProblem(std::string_view text) {
+    for (auto& [name, params] : ParseCalls(text)) {
+        Processor p;
+        std::string why = ProcessorFrom(name, params, p);
+        if (!why.empty() && !p.name.empty()) return why;
+    }
+    return "";
 }
 
 std::vector<Interaction> ParseInteractions(std::string_view text) {

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <optional>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/detail/input_state.h"
@@ -131,9 +132,12 @@ struct InputAccess {
     static float AxisValue(int raw) { return std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f); }
 
     static void LoadMappingLines(const std::string& text, const std::string& source) {
+        // A junk file would otherwise give a warning per line.
+        constexpr int kReportedBadLines = 5;
+        int added = 0, skipped = 0, bad = 0;
         size_t start = 0;
         int lineNo = 0;
-        while (start <= text.size()) {
+        while (start < text.size()) {
             size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
             std::string line = text.substr(start, end - start);
@@ -143,11 +147,36 @@ struct InputAccess {
             if (line.empty() || line[0] == '#') continue;
             const auto platform = line.find("platform:");
             if (platform != std::string::npos && line.compare(platform + 9, 5, "Linux") != 0) continue;
-            if (SDL_GameControllerAddMapping(line.c_str()) < 0)
+            if (added + bad >= InputSettings::kMaxMappingLines) {
+                ++skipped;
+                continue;
+            }
+            if (SDL_GameControllerAddMapping(line.c_str()) >= 0) {
+                ++added;
+            } else if (++bad <= kReportedBadLines) {
                 Log::Warning(source + " line " + std::to_string(lineNo) + ": bad pad mapping skipped (" +
                              SDL_GetError() + ")");
-            if (end == text.size()) break;
+            }
         }
+        if (bad > kReportedBadLines)
+            Log::Warning(source + ": " + std::to_string(bad - kReportedBadLines) +
+                         " more bad pad mappings skipped");
+        if (skipped > 0)
+            Log::Warning(source + ": only the first " + std::to_string(InputSettings::kMaxMappingLines) +
+                         " pad mappings for this platform are used; " + std::to_string(skipped) +
+                         " more skipped");
+    }
+
+    static void LoadMappingFile(const std::filesystem::path& path) {
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+        std::string why;
+        std::optional<std::string> text = Files::ReadText(path, &why, InputSettings::kMaxMappingFileBytes);
+        if (!text) {
+            Log::Warning("Pad mappings in " + path.string() + " not used: " + why);
+            return;
+        }
+        LoadMappingLines(*text, path.string());
     }
 
     static void OpenPad(int index) {
@@ -335,13 +364,7 @@ void InputSystem::Initialize(const InputSettings& settings) {
             s.sdl = true;
             if (const char* env = std::getenv("SDL_GAMECONTROLLERCONFIG"))
                 Access::LoadMappingLines(env, "SDL_GAMECONTROLLERCONFIG");
-            if (!settings.mappingFile.empty()) {
-                std::ifstream in(settings.mappingFile, std::ios::binary);
-                if (in) {
-                    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                    Access::LoadMappingLines(text, settings.mappingFile.string());
-                }
-            }
+            if (!settings.mappingFile.empty()) Access::LoadMappingFile(settings.mappingFile);
         }
         s.windowSubscription =
             Window::eventReceived().Subscribe([](const SDL_Event& e) { HandleSdlEvent(e); });

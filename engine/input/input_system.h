@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,8 +23,16 @@ class RebindingOperation;
 struct InputSettings {
     /// No SDL at all: only virtual devices (a keyboard and a mouse to start with; tests add pads).
     bool headless = true;
-    /// Extra pad mappings, one SDL mapping line each; a bad line is logged and skipped. Empty: none.
+    /// Extra pad mappings, one SDL mapping line each; a bad line is logged and skipped. Empty: none. Only a
+    /// regular file of at most kMaxMappingFileBytes is read, and only its first kMaxMappingLines lines for
+    /// this platform are added (the rest are counted in one line).
     std::filesystem::path mappingFile;
+    /// The community mapping file covers every platform in well under a megabyte and grows slowly; four
+    /// give it room for years.
+    static constexpr uintmax_t kMaxMappingFileBytes = 4u << 20;
+    /// SDL searches its whole list for every mapping added, so n lines cost n squared: this many take about
+    /// a tenth of a second and leave the community file's Linux lines room to grow.
+    static constexpr int kMaxMappingLines = 2000;
 };
 
 /// The device layer and the action system's driver. Everything happens on the game thread: SDL events arrive

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/math/rect.h"
@@ -85,7 +86,8 @@ private:
     float volume_ = 0.f;
     btTransform relToBody_ = btTransform::getIdentity();  // shape pose in the body's transform frame
     uint64_t stamp_ = 0;                                  // transform change stamp when last placed
-    int ignoreCount_ = 0;  // pairs in Physics::IgnoreCollision naming this collider
+    /// Partners of Physics::IgnoreCollision, kept short and beside the collider for the pair filter.
+    std::vector<const Collider*> ignored_;
     bool pendingRegister_ = false;
 };
 

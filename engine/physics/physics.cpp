@@ -33,9 +33,7 @@ bool Accepts(const Collider* c, int layerMask, bool triggers) {
 }
 
 void PrepareQuery() {
-    PhysicsWorld& w = PhysicsWorld::Get();
-    w.Flush();
-    w.SyncTransforms();
+    PhysicsWorld::Get().PrepareQuery();
 }
 
 int ChildIndex(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
@@ -230,6 +228,47 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     if (maxHits > 0 && int(hits.size()) > maxHits) hits.resize(size_t(maxHits));
     return hits;
+}
+
+bool Physics::RaycastStatic(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                            float maxDistance, int layerMask) {
+    PrepareQuery();
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero || !(maxDistance > 0)) return false;
+    const float length = std::min(maxDistance, kLongestRay);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    struct Callback : btCollisionWorld::RayResultCallback {
+        int layerMask;
+        Collider* collider = nullptr;
+        btVector3 normal;
+        int triangle = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            // Static colliders only: bodies' compounds and the colliders following them are never tested.
+            return (proxy->m_collisionFilterGroup & btBroadphaseProxy::StaticFilter) != 0;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const btCollisionObject* o = r.m_collisionObject;
+            if (o->getUserIndex() != kColliderObject) return m_closestHitFraction;
+            auto* c = static_cast<Collider*>(o->getUserPointer());
+            if (c->attachedRigidbody() || !Accepts(c, layerMask, false)) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = o;
+            collider = c;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            triangle = o->getCollisionShape()->isConcave() && r.m_localShapeInfo
+                           ? r.m_localShapeInfo->m_triangleIndex
+                           : -1;
+            return r.m_hitFraction;
+        }
+    } cb;
+    cb.layerMask = layerMask;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    PhysicsWorld::Get().world().rayTest(from, to, cb);
+    if (!cb.collider) return false;
+    hit = MakeHit(cb.collider, from.lerp(to, cb.m_closestHitFraction), cb.normal,
+                  cb.m_closestHitFraction * length, cb.triangle);
+    return true;
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,

@@ -68,6 +68,10 @@ struct Physics {
         const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
         int layerMask = DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, int maxHits = 0);
+    /// The nearest static collider on the ray (one without a body, not a trigger): the level as it stands,
+    /// without anything that moves with a body. Allocates nothing.
+    static bool RaycastStatic(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers);
     /// The first collider a sphere of radius meets when swept from origin along direction.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -144,6 +145,7 @@ bool PhysicsWorld::Renew() {
     if (world_->getNumCollisionObjects() != 0 || !bodies_.empty() || !standalone_.empty() || !joints_.empty())
         return false;
     CreateWorld(world_->getGravity());
+    querySynced_ = false;
     pairCount_ = 0;
     pairSlots_.clear();
     events_.clear();
@@ -183,7 +185,7 @@ bool PhysicsWorld::Allowed(const Collider* a, const Collider* b) const {
     if ((ba && !ba->detectCollisions_) || (bb && !bb->detectCollisions_)) return false;
     const int la = a->gameObject()->layer(), lb = b->gameObject()->layer();
     if (!(layerMatrix[size_t(la)] & (1u << lb))) return false;
-    if (a->ignoreCount_ > 0 && b->ignoreCount_ > 0 && ignored_.count(KeyOf(a, b))) return false;
+    if (!a->ignored_.empty() && !b->ignored_.empty() && IsIgnored(a, b)) return false;
     if (ba && bb) {
         for (const Joint* j : ba->joints_)
             if (!j->enableCollision_ && j->constraint_ &&
@@ -211,25 +213,26 @@ bool PhysicsWorld::ObjectsAllowed(const btCollisionObject* a, const btCollisionO
 
 void PhysicsWorld::SetIgnore(Collider* a, Collider* b, bool ignore) {
     if (!a || !b || a == b) return;
-    PairKey key = KeyOf(a, b);
-    bool has = ignored_.count(key) > 0;
-    if (ignore == has) return;
-    if (ignore) {
-        ignored_.insert(key);
-        ++a->ignoreCount_;
-        ++b->ignoreCount_;
-    } else {
-        ignored_.erase(key);
-        --a->ignoreCount_;
-        --b->ignoreCount_;
-    }
+    if (ignore == IsIgnored(a, b)) return;
+    // Each list stays sorted: a fighter's parts ignore each other, and the filter asks for every pair.
+    auto place = [](std::vector<const Collider*>& list, const Collider* other, bool add) {
+        auto it = std::lower_bound(list.begin(), list.end(), other, std::less<const Collider*>());
+        if (add)
+            list.insert(it, other);
+        else if (it != list.end() && *it == other)
+            list.erase(it);
+    };
+    place(a->ignored_, b, ignore);
+    place(b->ignored_, a, ignore);
     RefreshFilter(a);
     RefreshFilter(b);
 }
 
 bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
-    if (!a || !b || a->ignoreCount_ == 0 || b->ignoreCount_ == 0) return false;
-    return ignored_.count(KeyOf(a, b)) > 0;
+    if (!a || !b) return false;
+    const bool aShorter = a->ignored_.size() <= b->ignored_.size();
+    const auto& list = aShorter ? a->ignored_ : b->ignored_;
+    return std::binary_search(list.begin(), list.end(), aShorter ? b : a, std::less<const Collider*>());
 }
 
 void PhysicsWorld::RefreshFilter(Collider* c) {
@@ -284,17 +287,8 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
 
 void PhysicsWorld::ForgetCollider(Collider* c) {
     UnqueueCollider(c);
-    if (c->ignoreCount_ > 0) {
-        const uint64_t id = c->GetInstanceID();
-        for (auto it = ignored_.begin(); it != ignored_.end();) {
-            if (it->a == id || it->b == id)
-                it = ignored_.erase(it);
-            else
-                ++it;
-        }
-        c->ignoreCount_ = 0;
-        // Partners keep a count that may now be too high; that only costs them a set lookup.
-    }
+    for (const Collider* partner : c->ignored_) std::erase(const_cast<Collider*>(partner)->ignored_, c);
+    c->ignored_.clear();
     const uint64_t id = c->GetInstanceID();
     for (size_t i = 0; i < pairCount_; ++i)
         if (ContactPair& p = pairs_[i]; p.idA == id || p.idB == id)
@@ -334,6 +328,16 @@ void PhysicsWorld::Flush() {
         pendingRefresh_.clear();
         for (btCollisionObject* o : objects) world_->refreshBroadphaseProxy(o);
     }
+}
+
+void PhysicsWorld::PrepareQuery() {
+    if (querySynced_ && queryStamp_ == Transform::lastChangeStamp() && pendingColliders_.empty() &&
+        pendingJoints_.empty() && pendingRefresh_.empty())
+        return;
+    Flush();
+    SyncTransforms();
+    querySynced_ = true;
+    queryStamp_ = Transform::lastChangeStamp();
 }
 
 void PhysicsWorld::SetGravity(const btVector3& g) {
@@ -506,6 +510,7 @@ void PhysicsWorld::Step(float step) {
         if (j->feedback_) *j->feedback_ = btJointFeedback{};
     ++stepCount_;
     world_->stepSimulation(step, 0, step);
+    querySynced_ = false;  // bodies moved; their followers go along at the next sync
     CheckJointBreaks();
     WriteBack();
     RecordStamps();

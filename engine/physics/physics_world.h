@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -70,6 +69,11 @@ public:
 
     /// Pending registrations, shapes and joints; filter refreshes.
     void Flush();
+    /// Flush and SyncTransforms for a query, unless nothing moved since the last time: no step ran, no
+    /// transform changed, no body was moved or reshaped from code and nothing is pending.
+    void PrepareQuery();
+    /// A body was moved or reshaped from code: the next query syncs.
+    void BodyChanged() { querySynced_ = false; }
     /// Places static and following colliders, kinematic bodies and teleported bodies at their transforms.
     void SyncTransforms();
     void Step(float step);
@@ -151,7 +155,8 @@ private:
     std::vector<Collider*> pendingColliders_;
     std::vector<Joint*> pendingJoints_;
     std::vector<Ref<Collider>> pendingRefresh_;
-    std::unordered_set<PairKey, PairHash> ignored_;
+    bool querySynced_ = false;
+    uint64_t queryStamp_ = 0;  // Transform::lastChangeStamp() when the queries last synced
 
     // Touching pairs in [0, pairCount_), in the order they began; entries past it are spares that keep their
     // storage, so that a new pair allocates nothing once the world has warmed up.

@@ -85,6 +85,7 @@ void Rigidbody::CreateBody() {
     stamp_ = transform()->changeStamp();
     shapeDirty_ = true;
     activeLastStep_ = true;
+    w.BodyChanged();
 }
 
 void Rigidbody::DestroyBody() {
@@ -260,6 +261,7 @@ void Rigidbody::SetMass(float mass) {
     }
     mass_ = std::max(mass, 1e-7f);
     shapeDirty_ = true;
+    PhysicsWorld::Get().BodyChanged();
 }
 
 void Rigidbody::SetDrag(float drag) {
@@ -292,6 +294,7 @@ void Rigidbody::SetIsKinematic(bool on) {
     if (!on) body_->forceActivationState(ACTIVE_TAG);
     w.world().addRigidBody(body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     if (on) body_->forceActivationState(DISABLE_DEACTIVATION);
+    w.BodyChanged();
     // Triangle meshes collide only on kinematic bodies.
     for (Collider* c : std::vector<Collider*>(followers_))
         if (c->shape_ && c->shape_->isConcave()) c->Reregister();
@@ -331,11 +334,13 @@ void Rigidbody::SetCenterOfMass(const Vector3& localPoint) {
     userCenterOfMass_ = true;
     centerOfMass_ = localPoint;
     shapeDirty_ = true;
+    PhysicsWorld::Get().BodyChanged();
 }
 
 void Rigidbody::ResetCenterOfMass() {
     userCenterOfMass_ = false;
     shapeDirty_ = true;
+    PhysicsWorld::Get().BodyChanged();
 }
 
 Vector3 Rigidbody::worldCenterOfMass() {
@@ -377,12 +382,14 @@ void Rigidbody::SetRotation(const Quaternion& q) {
 void Rigidbody::MovePosition(const Vector3& p) {
     hasPendingPosition_ = true;
     pendingPosition_ = p;
+    PhysicsWorld::Get().BodyChanged();
     if (body_) body_->activate(true);
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
     hasPendingRotation_ = true;
     pendingRotation_ = q;
+    PhysicsWorld::Get().BodyChanged();
     if (body_) body_->activate(true);
 }
 

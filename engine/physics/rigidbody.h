@@ -45,7 +45,7 @@ enum RigidbodyConstraints : int {
 /// kinematic body follows its transform (and MovePosition/MoveRotation), pushing dynamic bodies and raising
 /// contacts and triggers. With interpolation the transform shows the pose between the last two steps in frame
 /// code.
-class Rigidbody : public Cloneable<Rigidbody> {
+class Rigidbody final : public Cloneable<Rigidbody> {
 public:
     Rigidbody();
     Rigidbody(const Rigidbody& other);

@@ -31,6 +31,25 @@ void GraphicsBuffer::SetData(const void* data, size_t bytes) {
     dirty_ = true;
 }
 
+void GraphicsBuffer::SetData(const void* data, size_t offset, size_t bytes) {
+    if (offset > data_.size() || bytes > data_.size() - offset) {
+        Log::Error("GraphicsBuffer::SetData: " + std::to_string(bytes) + " bytes at " +
+                   std::to_string(offset) + " for a buffer of " + std::to_string(data_.size()));
+        offset = std::min(offset, data_.size());
+        bytes = data_.size() - offset;
+    }
+    if (!bytes) return;
+    std::memcpy(data_.data() + offset, data, bytes);
+    if (dirty_) return;  // all of it goes up anyway
+    if (dirtyBegin_ == dirtyEnd_) {
+        dirtyBegin_ = offset;
+        dirtyEnd_ = offset + bytes;
+    } else {
+        dirtyBegin_ = std::min(dirtyBegin_, offset);
+        dirtyEnd_ = std::max(dirtyEnd_, offset + bytes);
+    }
+}
+
 void GraphicsBuffer::Release() {
     if (buffer_.valid()) glDeleteBuffers(1, &buffer_.id);
     if (texture_.valid()) glDeleteTextures(1, &texture_.id);
@@ -57,11 +76,18 @@ unsigned GraphicsBuffer::GetTextureBuffer() {
     }
     if (dirty_) {
         dirty_ = false;
+        dirtyBegin_ = dirtyEnd_ = 0;
         glBindBuffer(GL_TEXTURE_BUFFER, buffer_.id);
         glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(data_.size()), data_.data(), GL_DYNAMIC_DRAW);
         glBindTexture(GL_TEXTURE_BUFFER, texture_.id);
         glTexBuffer(GL_TEXTURE_BUFFER, stride_ % 16 == 0 ? GL_RGBA32F : GL_R32F, buffer_.id);
         glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    } else if (dirtyEnd_ > dirtyBegin_) {
+        glBindBuffer(GL_TEXTURE_BUFFER, buffer_.id);
+        glBufferSubData(GL_TEXTURE_BUFFER, GLintptr(dirtyBegin_), GLsizeiptr(dirtyEnd_ - dirtyBegin_),
+                        data_.data() + dirtyBegin_);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        dirtyBegin_ = dirtyEnd_ = 0;
     }
     return texture_.id;
 }
@@ -76,8 +102,9 @@ unsigned GraphicsBuffer::GetUniformBuffer() {
         dirty_ = true;
         uploadedAsUniform_ = true;
     }
-    if (dirty_) {
+    if (dirty_ || dirtyEnd_ > dirtyBegin_) {
         dirty_ = false;
+        dirtyBegin_ = dirtyEnd_ = 0;
         glBindBuffer(GL_UNIFORM_BUFFER, buffer_.id);
         glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(data_.size()), data_.data(), GL_DYNAMIC_DRAW);
         glBindBuffer(GL_UNIFORM_BUFFER, 0);

@@ -35,6 +35,9 @@ public:
     void SetData(const std::vector<T>& values) {
         SetData(values.data(), values.size() * sizeof(T));
     }
+    /// Copies bytes to offset; only the changed range goes to the GPU at the next use (a range past the end
+    /// is cut, logged).
+    void SetData(const void* data, size_t offset, size_t bytes);
     template <class T>
     void GetData(std::vector<T>& out) const {
         out.resize(data_.size() / sizeof(T));
@@ -56,6 +59,7 @@ private:
     int stride_;
     std::vector<uint8_t> data_;
     bool dirty_ = true;
+    size_t dirtyBegin_ = 0, dirtyEnd_ = 0;  // bytes changed since the last upload, when not all of them
     detail::GpuHandle buffer_, texture_;
     bool uploadedAsUniform_ = false;
 };

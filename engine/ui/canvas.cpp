@@ -11,21 +11,52 @@
 
 namespace engine {
 
+namespace {
+/// Every canvas alive, in creation order: the frame looks for root canvases without searching the scene.
+std::vector<Canvas*>& AllCanvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+Canvas::Canvas() {
+    AllCanvases().push_back(this);
+}
+
+Canvas::Canvas(const Canvas& other)
+    : Cloneable<Canvas>(other),
+      renderMode(other.renderMode),
+      worldCamera(other.worldCamera),
+      planeDistance(other.planeDistance),
+      sortingOrder(other.sortingOrder),
+      pixelPerfect(other.pixelPerfect),
+      scaleFactor_(other.scaleFactor_) {
+    AllCanvases().push_back(this);
+}
+
+Canvas::~Canvas() {
+    std::erase(AllCanvases(), this);
+}
+
 void Canvas::Awake() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) rt = gameObject()->AddComponent<RectTransform>();
     rt->ownCanvas_ = this;
+    ownRect_ = Ref<RectTransform>(rt);
+    scaler_ = Ref<CanvasScaler>(GetComponent<CanvasScaler>());
 }
 
 bool Canvas::isRootCanvas() const {
-    const RectTransform* own = GetComponent<RectTransform>();
+    const RectTransform* own = ownRect_ ? ownRect_.get() : GetComponent<RectTransform>();
     for (const RectTransform* r = own ? own->parentRect() : nullptr; r; r = r->parentRect())
         if (const Canvas* c = r->ownCanvas_.get(); c && c->enabled()) return false;
     return true;
 }
 
 float Canvas::scaleFactor() const {
-    if (const auto* s = GetComponent<CanvasScaler>(); s && s->enabled()) {
+    const CanvasScaler* s = scaler_.get();
+    if (!s || s->gameObject() != gameObject() || s->isDestroyRequested()) s = GetComponent<CanvasScaler>();
+    if (s && s->enabled()) {
         const Rect r = pixelRect();
         return s->ComputeScale(r.size());
     }
@@ -44,13 +75,16 @@ Vector2 Canvas::canvasSize() const {
 
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : RootCanvasesInDrawOrder())
-        if (auto* rt = c->GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+        if (RectTransform* rt = c->ownRect_ ? c->ownRect_.get() : c->GetComponent<RectTransform>())
+            LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+    for (Canvas* c : AllCanvases())
+        if (c->gameObject() && !c->isDestroyRequested() && c->gameObject()->activeInHierarchy() &&
+            c->enabled() && c->isRootCanvas())
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         const bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay;
         const bool bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
@@ -70,6 +104,10 @@ float CanvasScaler::ComputeScale(Vector2 screen) const {
     return std::exp2(Mathf::LerpUnclamped(logW, logH, match));
 }
 
+void CanvasScaler::OnEnable() {
+    if (auto* c = GetComponent<Canvas>()) c->scaler_ = Ref<CanvasScaler>(this);
+}
+
 void CanvasScaler::Apply() {
     if (auto* c = GetComponent<Canvas>()) c->SetScaleFactor(ComputeScale(c->pixelRect().size()));
 }
@@ -79,11 +117,11 @@ template <class F>
 void WalkGroups(const GameObject* go, F&& f) {
     for (const GameObject* g = go; g; g = g->ParentObject()) {
         bool stop = false;
-        for (auto* grp : g->GetComponents<CanvasGroup>()) {
-            if (!grp->enabled()) continue;
+        g->ForEachComponent<CanvasGroup>([&](const CanvasGroup* grp) {
+            if (!grp->enabled()) return;
             f(*grp);
             stop = stop || grp->ignoreParentGroups;
-        }
+        });
         if (stop) return;
     }
 }

@@ -8,12 +8,14 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
+class RectTransform;
 
 /// The root of a tree of UI elements, drawn over the screen (overlay) or over one camera's viewport
 /// (screen-space camera). Its RectTransform covers that area at 1 / scaleFactor canvas units per pixel.
 /// Canvases draw in sortingOrder (higher on top); overlay canvases draw above camera canvases. A Canvas
 /// below another one is a plain element of its parent.
-class Canvas : public Cloneable<Canvas> {
+class Canvas final : public Cloneable<Canvas> {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
@@ -26,6 +28,9 @@ public:
     /// Rounds drawn rectangles to whole pixels.
     bool pixelPerfect = false;
 
+    Canvas();
+    Canvas(const Canvas& other);
+    ~Canvas() override;
     void Awake() override;
 
     bool isRootCanvas() const;
@@ -43,13 +48,17 @@ public:
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
 
 private:
+    friend class CanvasScaler;
     float scaleFactor_ = 1.0f;
+    // Looked up once: the frame asks for them for every element it lays out or draws.
+    Ref<RectTransform> ownRect_;
+    Ref<CanvasScaler> scaler_;
 };
 
 /// Sets its canvas's scale factor from the screen: a constant factor (pixel-exact tools such as a timeline)
 /// or scaled with the screen against a reference resolution, matching width (0) to height (1) on a
 /// logarithmic scale so that 0.5 splits a change in aspect evenly.
-class CanvasScaler : public Cloneable<CanvasScaler> {
+class CanvasScaler final : public Cloneable<CanvasScaler> {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
@@ -62,11 +71,13 @@ public:
     float ComputeScale(Vector2 screenSize) const;
     /// Writes the factor to the canvas on this object.
     void Apply();
+
+    void OnEnable() override;
 };
 
 /// Fades and switches off interaction for a whole subtree: alpha multiplies down the tree, interactable
 /// and blocksRaycasts must hold at every group up to the canvas (or up to a group that ignores its parents).
-class CanvasGroup : public Cloneable<CanvasGroup> {
+class CanvasGroup final : public Cloneable<CanvasGroup> {
 public:
     float alpha = 1.0f;
     bool interactable = true;
@@ -80,6 +91,6 @@ public:
 };
 
 /// Clips drawing and pointer hits of everything below it to its rectangle (scroll viewports).
-class RectMask2D : public Cloneable<RectMask2D> {};
+class RectMask2D final : public Cloneable<RectMask2D> {};
 
 }  // namespace engine

@@ -60,7 +60,11 @@ Rect Sprite::uv() const {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    RectTransform* rt = rect_.get();
+    if (rt && rt->gameObject() == gameObject() && !rt->isDestroyRequested()) return rt;
+    rt = GetComponent<RectTransform>();
+    rect_ = Ref<RectTransform>(rt);
+    return rt;
 }
 
 Canvas* Graphic::canvas() const {

@@ -71,6 +71,7 @@ public:
     Color drawnColor() const;
 
 private:
+    mutable Ref<RectTransform> rect_;  // the object's, found once
     Color fadeFrom_ = Color::white, fadeTo_ = Color::white;
     double fadeStart_ = 0;
     float fadeDuration_ = 0;

@@ -238,8 +238,9 @@ void FitBottomUp(RectTransform* rt) {
 
 void LayOutTopDown(RectTransform* rt) {
     ApplyFitter(rt);
-    for (auto* g : rt->GetComponents<LayoutGroup>())
+    rt->gameObject()->ForEachComponent<LayoutGroup>([](LayoutGroup* g) {
         if (g->enabled()) g->SetChildren();
+    });
     for (Transform* t : rt->transform()->children())
         if (auto* c = t->GetComponent<RectTransform>(); c && t->gameObject()->activeInHierarchy())
             LayOutTopDown(c);

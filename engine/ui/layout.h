@@ -22,7 +22,7 @@ public:
 };
 
 /// Sizes set by hand; ignoreLayout takes the element out of its parent's group.
-class LayoutElement : public Cloneable<LayoutElement>, public ILayoutElement {
+class LayoutElement final : public Cloneable<LayoutElement>, public ILayoutElement {
 public:
     bool ignoreLayout = false;
     float minWidthValue = -1, minHeightValue = -1;
@@ -104,7 +104,7 @@ private:
 };
 
 /// Resizes its own rectangle to the preferred (or min) size of its content.
-class ContentSizeFitter : public Cloneable<ContentSizeFitter> {
+class ContentSizeFitter final : public Cloneable<ContentSizeFitter> {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;

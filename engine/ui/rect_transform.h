@@ -28,7 +28,7 @@ struct UiMatrix {
 /// pivot (x -1 mirrors), and its Z rotation turns about the pivot. Sibling order is the Transform's.
 ///
 /// Values are plain fields; the rectangle and corners are computed when asked, so a change shows at once.
-class RectTransform : public Cloneable<RectTransform> {
+class RectTransform final : public Cloneable<RectTransform> {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};

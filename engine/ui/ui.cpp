@@ -21,14 +21,27 @@ namespace {
 
 void DrawTree(GameObject* go, UiPainter painter) {
     if (!go->activeInHierarchy()) return;
-    for (auto* g : go->GetComponents<CanvasGroup>())
+    // One pass over the components, in order, without collecting them: this runs for every element.
+    const auto& components = go->components();
+    go->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
         if (g->enabled()) painter.alpha *= g->alpha;
+    });
     if (painter.alpha <= 0) return;
-    for (auto* g : go->GetComponents<Graphic>())
-        if (g->enabled()) g->Draw(painter);
-    const auto* mask = go->GetComponent<RectMask2D>();
-    const bool clip = mask && mask->enabled() && go->GetComponent<RectTransform>();
-    if (clip) painter.PushClip(go->GetComponent<RectTransform>()->screenRect());
+    const RectMask2D* mask = nullptr;
+    const RectTransform* rect = nullptr;
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (c->isDestroyRequested()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (g->enabled()) g->Draw(painter);
+        } else if (auto* m = detail::ComponentAs<RectMask2D>(c)) {
+            if (!mask) mask = m;
+        } else if (auto* r = detail::ComponentAs<RectTransform>(c)) {
+            if (!rect) rect = r;
+        }
+    }
+    const bool clip = mask && mask->enabled() && rect;
+    if (clip) painter.PushClip(rect->screenRect());
     for (Transform* t : go->transform()->children()) DrawTree(t->gameObject(), painter);
     if (clip) painter.PopClip();
 }

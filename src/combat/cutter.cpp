@@ -29,6 +29,9 @@ using engine::Vector3;
 
 namespace {
 
+/// Below this sine between an edge and the cut plane the edge counts as lying along the plane.
+constexpr float kParallel = 1e-6f;
+
 std::string Num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", double(v));
@@ -166,10 +169,16 @@ void Cutter::LogCutTriangles(const MeshContainer& c) {
         for (int k = 0; k < 3; ++k) {
             const Vector3& s = c.wsVerts[size_t(corner[k])];
             const Vector3& e = c.wsVerts[size_t(corner[(k + 1) % 3])];
+            const char* label = k == 0 ? "First break: " : "Second break: ";
+            // An edge along the plane has no crossing point (the division would give NaN).
+            if (std::fabs(Vector3::Dot(normal, (e - s).normalized())) <= kParallel) {
+                engine::Log::Info(std::string(label) + "edge along the plane");
+                engine::Log::Info(" OR: edge along the plane");
+                continue;
+            }
             const Vector3 p = Generic::PointOnPlaneBetweenTwoPoints(normal, distance, s, e);
             const float length = (e - s).magnitude();
-            engine::Log::Info(std::string(k == 0 ? "First break: " : "Second break: ") +
-                              Num((p - s).magnitude()) + " > " + Num(length));
+            engine::Log::Info(std::string(label) + Num((p - s).magnitude()) + " > " + Num(length));
             engine::Log::Info(" OR: " + Num((p - e).magnitude()) + " > " + Num(length));
         }
     }
@@ -370,7 +379,10 @@ float Cutter::CompareLineToPlane(const Vector3& lineStart, const Vector3& lineEn
     const GameObject* obj = objectCurrentlyBeingCut.get();
     const Vector3 a = obj ? obj->transform()->TransformPoint(lineStart) : lineStart;
     const Vector3 b = obj ? obj->transform()->TransformPoint(lineEnd) : lineEnd;
-    const float t = Vector3::Dot(normal, point - a) / Vector3::Dot(normal, b - a);
+    const float along = Vector3::Dot(normal, b - a);
+    // An edge along the plane never crosses it.
+    const float t =
+        std::fabs(along) > kParallel * (b - a).magnitude() ? Vector3::Dot(normal, point - a) / along : -1.0f;
     engine::Gizmos::DrawLine(a, b, t > 0 && t < 1 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
     return t;
 }

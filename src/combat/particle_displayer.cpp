@@ -1,5 +1,6 @@
 #include "src/combat/particle_displayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -17,7 +18,7 @@
 namespace bw {
 
 engine::Matrix4x4 ParticleDisplayer::ParkedSlot() {
-    auto& random = engine::Random::Global();
+    auto& random = random_;
     const float x = random.Range(-1.f, 1.f), z = random.Range(-1.f, 1.f);
     return engine::Matrix4x4::TRS(engine::Vector3(x, -100, z), engine::Quaternion::identity,
                                   engine::Vector3(0.1f, 0.1f, 0.1f));
@@ -85,9 +86,16 @@ void ParticleDisplayer::AddParticle(const engine::Vector3& position, const engin
                                     float /*startSize*/) {
     if (!hasBuffers() || matrices.empty()) return;
     if (currentParticleIndex >= maxParticles) currentParticleIndex = 0;
-    const float size = engine::Random::Global().Range(minSize, maxSize);
+    const float size = random_.Range(minSize, maxSize);
     matrices[size_t(currentParticleIndex)] = engine::Matrix4x4::TRS(
         position, engine::Quaternion::Euler(rotation), engine::Vector3(size, size, size));
+    if (changedBegin_ == changedEnd_) {
+        changedBegin_ = currentParticleIndex;
+        changedEnd_ = currentParticleIndex + 1;
+    } else {
+        changedBegin_ = std::min(changedBegin_, currentParticleIndex);
+        changedEnd_ = std::max(changedEnd_, currentParticleIndex + 1);
+    }
     displayParticles = true;
     ++currentParticleIndex;
 }
@@ -95,12 +103,29 @@ void ParticleDisplayer::AddParticle(const engine::Vector3& position, const engin
 void ParticleDisplayer::ClearParticles() {
     if (!hasBuffers()) return;
     for (auto& m : matrices) m = ParkedSlot();
+    allChanged_ = true;
     displayParticles = true;
 }
 
 void ParticleDisplayer::DisplayParticles() {
     if (!hasBuffers()) return;
     position_buffer_1->SetData(matrices);
+    changedBegin_ = changedEnd_ = 0;
+    allChanged_ = false;
+    ++uploadCount_;
+    if (material) material->SetBuffer("position_buffer_1", position_buffer_1);
+}
+
+void ParticleDisplayer::UploadChangedSlots() {
+    const int end = std::min(changedEnd_, int(matrices.size()));
+    if (allChanged_ || changedBegin_ >= end) {
+        DisplayParticles();
+        return;
+    }
+    constexpr size_t kSlot = sizeof(engine::Matrix4x4);
+    position_buffer_1->SetData(&matrices[size_t(changedBegin_)], size_t(changedBegin_) * kSlot,
+                               size_t(end - changedBegin_) * kSlot);
+    changedBegin_ = changedEnd_ = 0;
     ++uploadCount_;
     if (material) material->SetBuffer("position_buffer_1", position_buffer_1);
 }
@@ -116,7 +141,7 @@ void ParticleDisplayer::CreateTestParticles() {
     elapsedFromLastPriorityUpdate += engine::Time::deltaTime();
     if (elapsedFromLastPriorityUpdate < priorityUpdateFrequency) return;
     elapsedFromLastPriorityUpdate -= priorityUpdateFrequency;
-    auto& random = engine::Random::Global();
+    auto& random = random_;
     for (int i = 0; i < testAmount; ++i)
         AddParticle(engine::Vector3(random.Range(-1.f, 1.f), 0.001f, random.Range(-1.f, 1.f)),
                     engine::Vector3(90, 0, 0), 0);
@@ -130,7 +155,7 @@ void ParticleDisplayer::OnEnable() {
 void ParticleDisplayer::Update() {
     if (!hasBuffers()) return;
     if (displayParticles) {
-        DisplayParticles();
+        UploadChangedSlots();
         displayParticles = false;
     }
     Draw();

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/math/random.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ struct ParticleCollisionEvent;
 namespace bw {
 
 /// The scene's blood-decal store: a ring of instance transforms, sized by the blood-quality budget, uploaded
-/// at most once per rendered frame to "position_buffer_1" and drawn with one instanced draw per camera. The
+/// at most once per rendered frame to "position_buffer_1" (only the slots written since the last upload) and
+/// drawn with one instanced draw per camera. The
 /// oldest decal is overwritten when the ring is full. A store without buffers (disabled) ignores every call.
 class ParticleDisplayer : public engine::Cloneable<ParticleDisplayer> {
 public:
@@ -51,7 +53,7 @@ public:
     void AddParticle(const engine::Vector3& position, const engine::Vector3& rotation, float startSize);
     /// Parks every slot below the level; the next decal still goes after the last one written.
     void ClearParticles();
-    /// Uploads the ring and binds it on the material.
+    /// Uploads the whole ring and binds it on the material.
     void DisplayParticles();
     void UpdateInstanceCount();
     /// Developer generator: testAmount decals on the floor every priorityUpdateFrequency seconds.
@@ -73,8 +75,15 @@ private:
     engine::Matrix4x4 ParkedSlot();
     void MakeBuffers();
     void Draw();
+    /// Uploads the slots written since the last upload.
+    void UploadChangedSlots();
+    /// Decal sizes and parked places: their own stream, so that how much blood lands leaves the fight's
+    /// random draws (the AI's choices) alone.
+    engine::Random random_;
     int uploadCount_ = 0;
     bool removed_ = false;
+    int changedBegin_ = 0, changedEnd_ = 0;  // slots written by AddParticle since the last upload
+    bool allChanged_ = false;                // every slot (a clear, a resize)
 };
 
 }  // namespace bw

@@ -24,6 +24,8 @@ struct Sink {
     std::mutex mutex;
     std::FILE* file = nullptr;
     std::function<std::tm()> clock;
+    /// Lines lost since the write error was reported (a full disk fails every line; it is said once).
+    long lostLines = 0;
 };
 
 Sink& TheSink() {
@@ -49,11 +51,40 @@ std::string Format(const std::tm& t, const char* format) {
     return std::string(buf, n);
 }
 
-// Writes and flushes; a failure goes to stderr, since logging it would come straight back here.
+void ReportLostLocked(Sink& sink) {
+    if (sink.lostLines > 0)
+        std::fprintf(stderr, "[Error] %ld more log lines could not be written to the log file\n",
+                     sink.lostLines);
+    sink.lostLines = 0;
+}
+
+// Writes and flushes; a failure goes to stderr, since logging it would come straight back here. The first
+// failure is reported with its reason, the lines lost after it are counted and reported when writing works
+// again or the file closes.
 void WriteLocked(Sink& sink, const std::string& text) {
     if (!sink.file) return;
-    if (std::fputs(text.c_str(), sink.file) < 0 || std::fflush(sink.file) != 0)
-        std::fprintf(stderr, "[Error] Could not write the log file: %s\n", std::strerror(errno));
+    if (std::fputs(text.c_str(), sink.file) < 0 || std::fflush(sink.file) != 0) {
+        std::clearerr(sink.file);
+        if (sink.lostLines++ == 0)
+            std::fprintf(stderr, "[Error] Could not write the log file: %s\n", std::strerror(errno));
+        return;
+    }
+    if (sink.lostLines > 1) {
+        --sink.lostLines;  // the first one was reported by its own line
+        ReportLostLocked(sink);
+    }
+    sink.lostLines = 0;
+}
+
+void CloseLocked(Sink& sink) {
+    if (!sink.file) return;
+    std::fclose(sink.file);
+    sink.file = nullptr;
+    if (sink.lostLines > 1) {
+        --sink.lostLines;
+        ReportLostLocked(sink);
+    }
+    sink.lostLines = 0;
 }
 
 void Forward(std::string_view message, std::string_view trace, engine::LogType type) {
@@ -84,13 +115,11 @@ std::optional<std::pair<std::time_t, int>> TimeInName(const std::string& name) {
     t.tm_year -= 1900;
     t.tm_mon -= 1;
     t.tm_isdst = -1;
+    // Exactly the name the game would give that time and run ("log 1-..." or "..._01.txt" are not ours).
+    if (run < 0 || CustomLog::FileName(t, run) != name) return std::nullopt;
     std::time_t when = std::mktime(&t);
     if (when == std::time_t(-1)) return std::nullopt;
     return std::pair{when, run};
-}
-
-bool IsGameLogFile(const std::string& name) {
-    return name.size() > 7 && name.starts_with("log") && name.ends_with(".txt");
 }
 
 }  // namespace
@@ -116,18 +145,12 @@ void CustomLog::RotateLogFiles(const fs::path& folder) {
     std::vector<Entry> files;
     try {
         for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
-            std::string name = e.path().filename().string();
-            if (!IsGameLogFile(name)) continue;
+            // Only the names the game writes: a player's own "logbook.txt" beside them is not a log to
+            // rotate.
+            auto named = TimeInName(e.path().filename().string());
             std::error_code ec;
-            if (!e.is_regular_file(ec)) continue;
-            if (auto named = TimeInName(name)) {
-                files.push_back({e.path(), named->first, named->second});
-                continue;
-            }
-            fs::file_time_type modified = e.last_write_time(ec);
-            if (ec) continue;  // cannot be examined: skipped
-            auto since = std::chrono::file_clock::to_sys(modified);
-            files.push_back({e.path(), std::chrono::system_clock::to_time_t(since), 0});
+            if (!named || !e.is_regular_file(ec)) continue;
+            files.push_back({e.path(), named->first, named->second});
         }
         if (files.size() <= size_t(kKeptLogFiles)) return;
         std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) {
@@ -175,7 +198,7 @@ void CustomLog::InitializeCustomLogger() {
         }
         std::FILE* out = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
         if (out) {
-            if (sink.file) std::fclose(sink.file);
+            CloseLocked(sink);
             sink.file = out;
             logPath = file.string();
             WriteLocked(sink, "\n\n=============== Game started ================\n\n\n");
@@ -199,8 +222,7 @@ void CustomLog::OnDestroy() {
     if (customLogging) {
         Sink& sink = TheSink();
         std::lock_guard lock(sink.mutex);
-        if (sink.file) std::fclose(sink.file);
-        sink.file = nullptr;
+        CloseLocked(sink);
         customLogging = false;
     }
     if (customLogger.get() == this) customLogger.reset();

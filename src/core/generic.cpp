@@ -193,9 +193,10 @@ engine::GameObject* GetParentWithUpperCaseName(engine::GameObject* object) {
 std::string LoadJsonFromFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::string();
-    std::optional<std::string> text = engine::Files::ReadText(path);
+    std::string why;
+    std::optional<std::string> text = engine::Files::ReadText(path, &why);
     if (!text) {
-        engine::Log::Info("Could not read " + path.string());
+        engine::Log::Warning("Could not read " + path.string() + " (" + why + ")");
         return std::string();
     }
     return std::move(*text);

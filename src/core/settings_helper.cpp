@@ -105,6 +105,14 @@ std::string KeepBadCopy(const fs::path& path) {
     return " No copy of it could be kept, so nothing is saved over it until it reads cleanly.";
 }
 
+// A file too big to read is renamed to its ".bad" name instead: its bytes stay beside it and the next start
+// finds nothing there.
+std::string SetAside(const fs::path& path) {
+    if (engine::Files::SetAside(path)) return "";
+    HeldFiles().insert(path);
+    return " It could not be moved aside, so nothing is saved over it.";
+}
+
 std::string Join(const std::vector<std::string>& parts) {
     std::string out;
     for (const std::string& p : parts) {
@@ -118,25 +126,28 @@ std::string Join(const std::vector<std::string>& parts) {
 
 bool LoadSettingsFile(const fs::path& path, const std::function<SettingsReadReport(std::string_view)>& read) {
     HeldFiles().erase(path);
+    engine::Files::RemoveStaleTempFiles(path);
+    // A dangling symlink counts as missing: there is nothing of the player's to keep.
     std::error_code ec;
-    fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return false;
-    if (fs::is_directory(status)) {
-        engine::Log::Error(path.string() + " is a folder, not a settings file; its defaults are used.");
+    if (!fs::exists(fs::status(path, ec))) return false;
+    if (std::optional<uintmax_t> size = engine::Files::RegularFileSize(path);
+        size && *size > kMaxSettingsFileBytes) {
+        engine::Log::Error(path.string() + " is " + std::to_string(*size) +
+                           " bytes, too big for a settings file; its defaults are used." + SetAside(path));
         return false;
     }
-    uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > kMaxSettingsFileBytes) {
-        engine::Log::Error(path.string() + " is " + std::to_string(size) +
-                           " bytes, too big for a settings file; its defaults are used." + KeepBadCopy(path));
+    std::string why;
+    std::optional<std::string> fileText = engine::Files::ReadText(path, &why, kMaxSettingsFileBytes);
+    if (!fileText) {
+        // No permission, a folder, a device or a FIFO: it cannot be copied either, so it is held.
+        HeldFiles().insert(path);
+        engine::Log::Error(path.string() + " could not be read (" + why +
+                           "); its defaults are used, and nothing is saved over it until it reads.");
         return false;
     }
-    std::string text = Generic::LoadJsonFromFile(path);
-    if (text.empty()) {
-        // An empty file is what a reset writes; a file with bytes that gave none could not be read.
-        if (!ec && size > 0) engine::Log::Error(path.string() + " could not be read; its defaults are used.");
-        return false;
-    }
+    const std::string& text = *fileText;
+    // An empty file is what a reset writes.
+    if (text.empty()) return false;
     SettingsReadReport report = read(text);
     if (report.refused()) {
         engine::Log::Error(path.string() + " could not be read (" + report.error +

@@ -85,11 +85,13 @@ bool SavePersistentSave();
 void LoadBanList();
 bool SaveBanList();
 
-/// Reads a settings file the way the loads do, for the loads here and the key-binding file: a missing or
-/// empty file is quietly nothing to read; a folder or an oversized file is refused unread; otherwise read
-/// gets the text and reports what it made of it. A refused text or a reset member keeps the file as
-/// "<name>.bad"; every problem is one log line naming the file. False when the file's defaults stand (nothing
-/// applied).
+/// Reads a settings file the way the loads do, for the loads here, the key-binding file and the joint
+/// strengths: a missing or empty file is quietly nothing to read; an oversized one is refused unread and
+/// renamed to its ".bad" name; one that cannot be read (no permission, a folder, a device, a FIFO) is held,
+/// so no save writes over it until a load reads it; otherwise read gets the text and reports what it made of
+/// it. A refused text or a reset member keeps the file as "<name>.bad". Every problem is one log line naming
+/// the file and the reason. Temp files a killed save of it left are removed first. False when the file's
+/// defaults stand (nothing applied).
 bool LoadSettingsFile(const std::filesystem::path& path,
                       const std::function<SettingsReadReport(std::string_view text)>& read);
 /// Writes a settings file (atomically); refused, logged, while a load found the file unreadable and could not

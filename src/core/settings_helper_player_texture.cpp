@@ -29,9 +29,10 @@ void DropCustomTexture() {
 }
 
 // The player must learn why his texture does not show; the file stays and is refused again next time.
-void RefuseTooBig() {
+void RefuseTooBig(const std::string& why) {
     DropCustomTexture();
-    engine::Log::Warning("Custom player texture is too big and will not be used.");
+    engine::Log::Warning("Custom player texture " + GetCustomPlayerTextureSavePath().string() +
+                         " is too big (" + why + ") and will not be used.");
     if (ISettingsLoadScene* scene = CoreServices::settingsLoadScene.get())
         scene->DisplayInfoMessage(
             LocalizationHelpers::LocalizedText("alert_custom_player_texture_failed_load",
@@ -69,11 +70,16 @@ void ReadCustomTexture(const fs::path& path) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(path, ec);
     if (ec) throw fs::filesystem_error("Could not read the custom player texture", path, ec);
-    if (size > uintmax_t(customPlayerTextureMaxBytes)) return RefuseTooBig();
+    if (size > uintmax_t(customPlayerTextureMaxBytes))
+        return RefuseTooBig(std::to_string(size) + " bytes, at most " +
+                            std::to_string(customPlayerTextureMaxBytes));
     std::string error;
     std::optional<std::string> text = engine::Files::ReadText(path, &error);
     if (!text) throw std::runtime_error("Could not read " + path.string() + ": " + error);
-    if (text->empty()) return;
+    if (text->empty()) {
+        engine::Log::Warning(path.string() + " is empty; no custom player texture is used.");
+        return;
+    }
     int width = 0, height = 0;
     if (!engine::Texture2D::CheckImage(AsBytes(*text), &width, &height, &error)) {
         engine::Log::Error(path.string() + " is not a readable PNG or JPEG image (" + error +
@@ -81,7 +87,8 @@ void ReadCustomTexture(const fs::path& path) {
         return;
     }
     if (width > customPlayerTextureMaxWidthHeight || height > customPlayerTextureMaxWidthHeight)
-        return RefuseTooBig();
+        return RefuseTooBig(std::to_string(width) + " x " + std::to_string(height) + " pixels, at most " +
+                            std::to_string(customPlayerTextureMaxWidthHeight) + " a side");
     auto texture = std::make_shared<engine::Texture2D>(2, 2);
     if (!texture->LoadImage(AsBytes(*text))) {
         engine::Log::Error(path.string() + " could not be decoded; no custom player texture is used.");
@@ -96,7 +103,9 @@ void ValidateLoadedTexture() {
         DropCustomTexture();
         return;
     }
-    if (!ValidationHelpers::ValidateTexture(customPlayerTexture.get(), customTextureBytes)) RefuseTooBig();
+    if (!ValidationHelpers::ValidateTexture(customPlayerTexture.get(), customTextureBytes))
+        RefuseTooBig("over the limits of " + std::to_string(customPlayerTextureMaxBytes) + " bytes and " +
+                     std::to_string(customPlayerTextureMaxWidthHeight) + " pixels a side");
 }
 
 }  // namespace

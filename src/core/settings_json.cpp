@@ -64,7 +64,8 @@ void WriteDefaultMoveset(JsonWriter& w, const DefaultMovesetSettings& d) {
     w.EndObject();
 }
 
-// Gains and the field of view are checked on read: a hand-edited 1e30 would give +600 dB.
+// Gains, sensitivities, offsets and the field of view are checked on read against the options menu's
+// ranges: a hand-edited 1e30 would give +600 dB or a camera that spins out of sight.
 void ReadGeneric(SettingsReader& r, const JsonNode& node, PlayerGenericSettings& g) {
     const PlayerGenericSettings d;
     r.Record(
@@ -72,11 +73,17 @@ void ReadGeneric(SettingsReader& r, const JsonNode& node, PlayerGenericSettings&
         {
             {"locale", [&](const JsonNode& v) { r.String(v, g.locale); }},
             {"showFPS", [&](const JsonNode& v) { r.Bool(v, g.showFPS); }},
-            {"mouseFreeLookSensitivity", [&](const JsonNode& v) { r.Float(v, g.mouseFreeLookSensitivity); }},
+            {"mouseFreeLookSensitivity",
+             [&](const JsonNode& v) {
+                 r.ClampedFloat(v, g.mouseFreeLookSensitivity, kMinMouseSensitivity, kMaxMouseSensitivity);
+             }},
             {"disableMouseTurning", [&](const JsonNode& v) { r.Bool(v, g.disableMouseTurning); }},
             {"recordReplay", [&](const JsonNode& v) { r.Bool(v, g.recordReplay); }},
             {"controllerFreeLookSensitivity",
-             [&](const JsonNode& v) { r.Float(v, g.controllerFreeLookSensitivity); }},
+             [&](const JsonNode& v) {
+                 r.ClampedFloat(v, g.controllerFreeLookSensitivity, kMinControllerSensitivity,
+                                kMaxControllerSensitivity);
+             }},
             {"playerTurnType",
              [&](const JsonNode& v) { r.Enum(v, g.playerTurnType, d.playerTurnType, "PlayerTurnType"); }},
             {"invertCameraY", [&](const JsonNode& v) { r.Bool(v, g.invertCameraY); }},
@@ -94,7 +101,9 @@ void ReadGeneric(SettingsReader& r, const JsonNode& node, PlayerGenericSettings&
 void ReadCamera(SettingsReader& r, const JsonNode& node, PlayerCameraSettings& c) {
     const int fallbackFov = PlayerCameraSettings().cameraFov;
     auto offset = [&](float& (*member)(PlayerCameraSettings&)) {
-        return [&r, &c, member](const JsonNode& v) { r.Float(v, member(c)); };
+        return [&r, &c, member](const JsonNode& v) {
+            r.ClampedFloat(v, member(c), -PlayerCameraSettings::kMaxOffset, PlayerCameraSettings::kMaxOffset);
+        };
     };
     r.Record(node, {
                        {"cameraFov",

@@ -51,6 +51,12 @@ struct EnumDescriptor<TolvaneServerType> {
     static constexpr std::array<EnumValueInfo, 3> values{{{0, "None"}, {1, "DirectIp"}, {2, "Steam"}}};
 };
 
+/// The options menu's slider ranges; a file value outside one reads as its nearest end.
+inline constexpr float kMinMouseSensitivity = 0.01f;
+inline constexpr float kMaxMouseSensitivity = 2.f;
+inline constexpr float kMinControllerSensitivity = 0.01f;
+inline constexpr float kMaxControllerSensitivity = 600.f;
+
 struct PlayerGenericSettings {
     /// Culture name of the chosen language (one of SettingsHelper::AvailableLocales); "" until chosen.
     std::string locale;
@@ -73,6 +79,9 @@ public:
     int cameraFov = 60;
     static constexpr int kMinFov = 1;
     static constexpr int kMaxFov = 179;
+    /// Every offset component's range in the options menu (metres); a file value outside it reads as its
+    /// nearest end.
+    static constexpr float kMaxOffset = 5.f;
 
     engine::Vector3 cameraPositionOffset() const {
         return {cameraPositionOffsetX, cameraPositionOffsetY, cameraPositionOffsetZ};

@@ -9,9 +9,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/rigidbody.h"
-#include "src/core/generic.h"
 #include "src/core/json_node.h"
 #include "src/core/json_writer.h"
+#include "src/core/settings_helper.h"
 #include "src/fighter/fighter_services.h"
 #include "src/fighter/joint_strength.h"
 
@@ -37,26 +37,23 @@ std::string Lower(std::string s) {
     return s;
 }
 
-/// The records of the file, or nullopt (logged) when the text is not a list of records.
-std::optional<std::vector<JointStrengthToolItem>> ParseItems(const std::string& text) {
-    JsonParseResult parsed = ParseJson(text);
+/// The records of the file, or nullopt with the reason in error when the text is not a list of records.
+std::optional<std::vector<JointStrengthToolItem>> ParseItems(std::string_view text, std::string& error) {
+    JsonParseResult parsed = ParseJson(std::string(text));
     if (!parsed.root) {
-        engine::Log::Error("JointStrengthTool.json could not be read: " + parsed.error);
+        error = parsed.error;
         return std::nullopt;
     }
     const JsonNode& root = *parsed.root;
     if (root.kind != JsonNode::Kind::Array) {
-        engine::Log::Error(std::string("JointStrengthTool.json could not be read: expected a list, found ") +
-                           root.KindName());
+        error = std::string("expected a list, found ") + root.KindName();
         return std::nullopt;
     }
     std::vector<JointStrengthToolItem> items;
     for (const JsonNode& element : root.elements) {
         if (element.isNull()) continue;
         if (element.kind != JsonNode::Kind::Object) {
-            engine::Log::Error(
-                std::string("JointStrengthTool.json could not be read: expected a record, found ") +
-                element.KindName());
+            error = std::string("expected a record, found ") + element.KindName();
             return std::nullopt;
         }
         JointStrengthToolItem item;
@@ -69,15 +66,13 @@ std::optional<std::vector<JointStrengthToolItem>> ParseItems(const std::string& 
                 if (m.value.kind == JsonNode::Kind::String) {
                     item.jointName = m.value.text;
                 } else if (!m.value.isNull()) {
-                    engine::Log::Error("JointStrengthTool.json could not be read: \"jointName\" is " +
-                                       std::string(m.value.KindName()));
+                    error = "\"jointName\" is " + std::string(m.value.KindName());
                     return std::nullopt;
                 }
                 continue;
             }
             if (!m.value.isNumber()) {
-                engine::Log::Error("JointStrengthTool.json could not be read: \"" + m.key + "\" is " +
-                                   m.value.KindName());
+                error = "\"" + m.key + "\" is " + m.value.KindName();
                 return std::nullopt;
             }
             (isStrength ? item.maxStrength : item.maxDamper) = float(m.value.AsDouble());
@@ -183,15 +178,19 @@ bool JointStrengthTool::Save() {
         w.EndObject();
     }
     w.EndArray();
-    if (Generic::SaveJsonToFile(FilePath(), w.str())) return true;
+    if (SettingsHelper::SaveSettingsFile(FilePath(), w.str())) return true;
     engine::Log::Error("JointStrengthTool: saving the joint strengths failed");
     return false;
 }
 
 void JointStrengthTool::Load() {
-    const std::string text = Generic::LoadJsonFromFile(FilePath());
-    if (text.empty()) return;
-    std::optional<std::vector<JointStrengthToolItem>> parsed = ParseItems(text);
+    // Read like the settings files: refused text is kept as ".bad" and an unreadable file is not saved over.
+    std::optional<std::vector<JointStrengthToolItem>> parsed;
+    SettingsHelper::LoadSettingsFile(FilePath(), [&](std::string_view text) {
+        SettingsReadReport report;
+        parsed = ParseItems(text, report.error);
+        return report;
+    });
     if (!parsed) return;
     for (JointStrengthToolItem& row : jointStrengthToolItems) {
         auto match = std::find_if(parsed->begin(), parsed->end(), [&](const JointStrengthToolItem& p) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -15,11 +16,13 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "src/core/post_processing_manager.h"
+#include "src/fighter/joint_strength_tool.h"
 #include "src/fighter/player_health.h"
 #include "src/flow/flow_services.h"
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/input/i_disableable_input_manager.h"
 #include "src/input/menu_input_actions.h"
+#include "src/input/player_input_manager.h"
 #include "src/input/settings_helper_key_bindings.h"
 #include "src/input/user_controls.h"
 #include "src/movesets/move_set_helpers.h"
@@ -164,9 +167,27 @@ void GeneralManager::UpdateChatVisibility(bool removeFocus) {
         chat->ReevaluateVisibility();
 }
 
-void GeneralManager::UpdateCursorState() {}
+bool GeneralManager::CursorWanted() const {
+    // Headless there is no pointer to hold, and the scans below are not paid for.
+    if (engine::Application::isHeadless()) return false;
+    if (!engine::Application::isFocused() || !CurrentSceneIsGameplayScene() || !InFightMenuHidden())
+        return false;
+    if (CurrentyWritingInTextField() || DialogShown()) return false;
+    for (const JointStrengthTool* tool : engine::FindObjectsOfType<JointStrengthTool>())
+        if (tool->toolVisible) return false;
+    for (const PlayerInputManager* input : engine::FindObjectsOfType<PlayerInputManager>())
+        if (input->HearsMouse() && !input->forceDisableControls) return true;
+    return false;
+}
+
+void GeneralManager::UpdateCursorState() {
+    const bool lock = CursorWanted();
+    if (lock != engine::Mouse::cursorLocked()) engine::Mouse::SetCursorLocked(lock);
+}
 
 void GeneralManager::NavigationPerformed() {
+    // A menu that showed in this frame frees the cursor before its first navigation.
+    UpdateCursorState();
     if (engine::Mouse::cursorLocked()) return;
     engine::EventSystem* eventSystem = engine::EventSystem::current();
     if (!eventSystem || eventSystem->isMultiplayer()) return;
@@ -183,6 +204,8 @@ void GeneralManager::NavigationPerformed() {
 
 void GeneralManager::Update() {
     SceneManagerWithParameters::CheckLoadTimeout();
+    // Checked each frame: dialogs, text fields and focus change without telling the manager.
+    UpdateCursorState();
     const float now = float(engine::Time::realtimeSinceStartup());
     if (now > lastFpsUpdate + kLabelPeriod) {
         lastFpsUpdate = now;

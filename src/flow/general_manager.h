@@ -107,8 +107,11 @@ public:
     void UpdateInputSystemState();
     void UpdatePlayerOptionsVisible();
     void UpdateChatVisibility(bool removeFocus);
-    /// Called after menu and tool-window changes; the cursor needs nothing from it on this platform.
+    /// Locks and hides the cursor while a live fighter of a keyboard-and-mouse seat fights and nothing else
+    /// wants the pointer (in-fight menu, strength tool, dialog, text field, lost focus); frees it otherwise.
+    /// Runs each frame as well as after menu, tool-window and scene changes.
     void UpdateCursorState() override;
+    bool CursorWanted() const;
     void RegisterPlayerHealth(PlayerHealth& player) override;
     void UnregisterPlayerHealth(PlayerHealth& player);
     /// Any action of its wrapper's PlayerActionMap is in progress.
@@ -138,6 +141,8 @@ public:
     /// The back-press rule: closes the topmost open thing and returns false, or true when nothing was open.
     static bool AllowBackNavigation(engine::InputDevice* device = nullptr);
     static bool CurrentyWritingInTextField();
+    /// A confirm or message dialog is open.
+    static bool DialogShown();
     /// None without a core manager or while an active confirm dialog exists.
     static BasicConfirmDialog* CreateConfirmDialog(std::string_view text, std::string_view title,
                                                    bool onlyOneButton);

@@ -216,6 +216,13 @@ void GeneralManager::DisplayJoinErrorMessage(ConnectionEndedType type) {
 
 // ---- Back navigation and text fields ----
 
+bool GeneralManager::DialogShown() {
+    if (OpenConfirmDialog()) return true;
+    for (const BasicInfoDialog* dialog : engine::FindObjectsOfType<BasicInfoDialog>())
+        if (Live(dialog)) return true;
+    return false;
+}
+
 bool GeneralManager::CurrentyWritingInTextField() {
     engine::EventSystem* eventSystem = engine::EventSystem::current();
     if (!eventSystem || !eventSystem->isFocused()) return false;

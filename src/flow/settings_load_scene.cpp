@@ -81,7 +81,8 @@ void SettingsLoadScene::LoadDefaultMovesetSettings(const DefaultMovesetSettings&
 
 void SettingsLoadScene::ReloadBuiltInMoveSets() {
     MoveSetHelpers::ClearLoadedMoveSets();
-    MoveSetHelpers::GetDefaultMoveSets(true);
+    // Read again on first use, in the language then chosen: parsing them all is most of start-up's work.
+    MoveSetHelpers::ClearDefaultMoveSetCaches();
 }
 
 void SettingsLoadScene::EnableReplay() {

@@ -1,5 +1,6 @@
 #include "src/input/custom_inputs.h"
 
+#include "engine/input/detail/control_path.h"
 #include "src/core/json_writer.h"
 
 namespace bw::KeyBindingsJson {
@@ -72,6 +73,13 @@ void ReadBind(SettingsReader& r, const JsonNode& node, CustomKeyBind& bind) {
                             }
                             std::string p;
                             r.String(v, p);
+                            if (r.failed()) return;
+                            // Applied as written or not at all: Scale(factor=3e38) would blank the camera.
+                            if (std::string why = engine::detail::ProcessorsProblem(p); !why.empty()) {
+                                r.Reset(why + ", so the binding has no processors");
+                                bind.processors.reset();
+                                return;
+                            }
                             bind.processors = std::move(p);
                         }},
                    });

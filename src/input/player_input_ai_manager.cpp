@@ -167,13 +167,37 @@ void PlayerInputAIManager::SetParameters(const CustomAiObject& data) {
     overrideMinWalkDistance = data.overrideMinWalkDistance;
 }
 
+float PlayerInputAIManager::OpponentReach() const {
+    float reach = 0.0f;
+    for (const EnemyBlade& b : enemyBlades)
+        if (const Weapon* w = b.weapon.get()) reach = std::max(reach, w->weaponMaxDistance);
+    return reach;
+}
+
+bool PlayerInputAIManager::AttackCommitted() const {
+    return attacking || Now() > nextAttackAllowedTime + attackDelay;
+}
+
+std::optional<float> PlayerInputAIManager::KeepOutDistance() const {
+    // Where the opponent's attacks land: its reach and the margin its own attacks start from.
+    const float reach = OpponentReach();
+    if (reach <= 0.0f || AttackCommitted()) return std::nullopt;
+    const float keepOut = reach + weaponMaxDistanceMargin;
+    return keepOut > weaponMaxDistance + weaponMaxDistanceMargin - walkMargin ? std::optional<float>(keepOut)
+                                                                              : std::nullopt;
+}
+
 float PlayerInputAIManager::GetMaxWalkDistance() const {
     if (overrideMaxWalkDistance) return *overrideMaxWalkDistance;
+    // Between attacks the AI waits outside the opponent's reach, and walks in to its own when it commits:
+    // standing at its own reach inside a longer resting blade, it walked onto that blade.
+    if (const std::optional<float> keepOut = KeepOutDistance()) return *keepOut + kKeepOutBand;
     return weaponMaxDistance + weaponMaxDistanceMargin - walkMargin;
 }
 
 float PlayerInputAIManager::GetMinWalkDistance() const {
     if (overrideMinWalkDistance) return *overrideMinWalkDistance;
+    if (const std::optional<float> keepOut = KeepOutDistance()) return *keepOut;
     const float max = GetMaxWalkDistance();
     // Below the maximum whatever the reach: a fighter with no weapon would otherwise walk in and back away at
     // once, forever.
@@ -731,7 +755,15 @@ void PlayerInputAIManager::DoBlock() {
                 CanAttack(false))
                 choice.clear();
         }
-        if (!choice.empty() && choice != performedBlock) {
+        // A block just started holds, so a blade at the edge of blockDistance or straight ahead does not end
+        // and restart the stance every frame.
+        const bool holding = !performedBlock.empty() && Now() - blockStarted < kBlockHoldSeconds;
+        if (choice.empty() && holding) choice = performedBlock;
+        if (holding && choice != performedBlock) {
+            Action_performed(performedBlock, ActionType::End, 0.0f);
+            Action_performed(choice, ActionType::Start, 1.0f);
+            performedBlock = choice;
+        } else if (!choice.empty() && choice != performedBlock) {
             StopBlock();
             blockStarted = Now();
             shortestBlockDistance = distance;

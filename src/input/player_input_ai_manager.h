@@ -54,6 +54,9 @@ public:
     float pathUpdateFrequency = 0.5f;
     float blockDistance = 1.5f;
     float blockMaxDuration = 3.0f;
+    /// Game seconds a block holds once started before it may end; a new direction inside it keeps the block
+    /// stance. About the time the stance needs to bring the weapon up, far below an attack's length.
+    static constexpr float kBlockHoldSeconds = 0.1f;
     float elapsedTimeFromLastEnemyUpdate = 0.0f;
     float enemyTargetUpdateFrequency = 4.0f;
     float forcedMovementUpdateFrequency = 0.3f;
@@ -107,6 +110,15 @@ public:
     virtual void SetParameters(const CustomAiObject& data);
     virtual float GetMaxWalkDistance() const;
     virtual float GetMinWalkDistance() const;
+    /// The longest reach among the target's weapons (0 without a target or weapons).
+    float OpponentReach() const;
+    /// The attack gate is open (or an attack runs): the AI walks in to its own reach.
+    bool AttackCommitted() const;
+    /// While the gate is shut: the distance to stay beyond when the opponent's reach (with the margin its
+    /// attacks start from) passes the own walk distance; none otherwise.
+    std::optional<float> KeepOutDistance() const;
+    /// How far beyond the keep-out distance the AI stops walking in.
+    static constexpr float kKeepOutBand = 0.3f;
     virtual void DoBlock();
     virtual void DoAttack();
 

@@ -1,12 +1,15 @@
 #include "src/input/player_input_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/input_control.h"
 #include "engine/input/input_device.h"
+#include "engine/input/mouse.h"
 #include "src/core/generic.h"
 #include "src/fighter/ball_movement.h"
 #include "src/fighter/player_animator.h"
@@ -57,6 +60,22 @@ AttackDirection PlayerInputManager::AttackDirectionOf(Vector2 d) {
     return d.x >= 0.0f ? AttackDirection::Right : AttackDirection::Left;
 }
 
+Vector2 PlayerInputManager::StepAim(Vector2 current, Vector2 step, float threshold, float smoothSpeed,
+                                    float deltaTime) {
+    Vector2 target;
+    if (step.magnitude() > threshold) target = step.normalized();
+    const float t = std::clamp(deltaTime * smoothSpeed, 0.0f, 1.0f);
+    return current + (target - current) * t;
+}
+
+bool PlayerInputManager::HearsMouse() const {
+    engine::Mouse* mouse = engine::Mouse::current();
+    if (!userControls || !mouse) return false;
+    if (!inputUser.valid()) return true;
+    const std::vector<engine::InputDevice*> devices = inputUser.pairedDevices();
+    return std::find(devices.begin(), devices.end(), mouse) != devices.end();
+}
+
 // ---- Creation and the action copy ----
 
 PlayerInputManager::PlayerInputManager(const PlayerInputManager& other)
@@ -65,7 +84,9 @@ PlayerInputManager::PlayerInputManager(const PlayerInputManager& other)
       IPlayerInputManager(other),
       hudCanvasPrefab(other.hudCanvasPrefab),
       playerTurnType(other.playerTurnType),
-      mouseSensitivity(other.mouseSensitivity) {}
+      mouseSensitivity(other.mouseSensitivity),
+      mouseAimThreshold(other.mouseAimThreshold),
+      mouseAimSmoothSpeed(other.mouseAimSmoothSpeed) {}
 
 void PlayerInputManager::Awake() {
     if (IGameSettingsManager* settings = MoveSetServices::gameSettings.get())
@@ -377,6 +398,15 @@ void PlayerInputManager::UpdateMouseDirectionHistory() {
     if (map.Turn_Mouse_Vertical().WasPerformedThisFrame() ||
         map.Turn_Mouse_Horizontal().WasPerformedThisFrame())
         lastMouseActionTime_ = float(engine::Time::time());
+    // The mouse aims by its motion alone, one aiming step per frame it moved; the camera turn comes from the
+    // turn actions.
+    if (!userControlsEnabled || forceDisableControls || !HearsMouse()) return;
+    const engine::InputControl* delta = engine::Mouse::current()->TryGetControl("delta");
+    const Vector2 step = delta ? delta->ReadVector2() : Vector2{};
+    if (step.x == 0.0f && step.y == 0.0f) return;
+    lastMouseActionTime_ = float(engine::Time::time());
+    totalMouseDirection =
+        StepAim(totalMouseDirection, step, mouseAimThreshold, mouseAimSmoothSpeed, engine::Time::deltaTime());
 }
 
 void PlayerInputManager::PollJoystick() {

@@ -64,8 +64,13 @@ public:
     /// The owner's wish (survives reloads and pairing).
     bool userControlsEnabled = true;
     engine::Ref<RotatePlayer> rotatePlayer;
-    /// The aiming direction; written by the touch drag area.
+    /// The aiming direction: written by the mouse's motion (a keyboard-and-mouse seat) and the touch drag
+    /// area.
     engine::Vector2 totalMouseDirection;
+    /// The mouse's aiming steps, as the touch drag area's: pixels a frame's motion must pass to count as a
+    /// direction, and the smoothing rate per second of game time.
+    float mouseAimThreshold = 5.0f;
+    float mouseAimSmoothSpeed = 8.0f;
     engine::Ref<SimpleJoystick> leftJoystick;
     std::string lastMoveDirection;
     engine::Ref<ButtonHandler> AttackBtn, SkillBtn, BlockBtn;
@@ -110,6 +115,13 @@ public:
     /// Set by the touch drag area (game time).
     void SetLastMouseActionTime(float time) { lastMouseActionTime_ = time; }
 
+    /// This seat's controls hear the mouse: the only local seat (it hears every device) or one paired with
+    /// it.
+    bool HearsMouse() const;
+    /// One aiming step: the direction eases towards the step's unit direction when the step is longer than
+    /// threshold, else towards zero.
+    static engine::Vector2 StepAim(engine::Vector2 current, engine::Vector2 step, float threshold,
+                                   float smoothSpeed, float deltaTime);
     /// The attack direction of an aiming vector: the larger axis decides (ties go to the horizontal one), a
     /// zero vector gives Right.
     static AttackDirection AttackDirectionOf(engine::Vector2 direction);
@@ -154,7 +166,8 @@ private:
     void PollButtons();
     void SetBlockStance(bool held);
 
-    float lastMouseActionTime_ = 0.0f;
+    /// Long ago: no arrow is lit before the player first aims.
+    float lastMouseActionTime_ = -1.0e9f;
 };
 
 }  // namespace bw

@@ -1,11 +1,17 @@
 #include "src/input/settings_helper_key_bindings.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine.h"
 #include "engine/input/input_action.h"
 #include "engine/input/input_action_asset.h"
 #include "engine/input/input_action_map.h"
@@ -93,17 +99,80 @@ void ApplyCustomInputs(UserControls& userControls, const CustomInputs& inputs, S
                                      rows[i].inputActionName + "\" names no action");
 }
 
+namespace {
+
+// What identifies one version of the file on disk (all zero when there is none).
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+int64_t NowNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Every reader of input builds its own copy of the bindings, several per scene; the file is read (and a bad
+// one reported and kept aside) once, and again only when it changed or the game saved it.
+struct LoadedBindings {
+    std::filesystem::path path;
+    FileStamp stamp;
+    int64_t readAtNs = 0;
+    std::optional<CustomInputs> inputs;  // nullopt: the defaults stand
+
+    // File times tick coarsely (a few milliseconds): a file changed within a second of the read could have
+    // changed again since under the same stamp, so only an older one is trusted.
+    bool StillCurrent(const std::filesystem::path& p) const {
+        constexpr int64_t kTimeGrainNs = 1000000000;
+        return p == path && StampOf(p) == stamp && stamp.modifiedNs < readAtNs - kTimeGrainNs;
+    }
+};
+
+std::optional<LoadedBindings>& Loaded() {
+    static std::optional<LoadedBindings> loaded;
+    return loaded;
+}
+
+// Read again after the engine starts over, as in a fresh process.
+const engine::ResetRegistration resetLoaded("KeyBindings", [] { Loaded().reset(); });
+
+}  // namespace
+
 std::unique_ptr<UserControls> GetUserControls() {
     auto controls = std::make_unique<UserControls>();
-    LoadSettingsFile(GetKeyBindingsSavePath(), [&](std::string_view text) {
+    const std::filesystem::path path = GetKeyBindingsSavePath();
+    std::optional<LoadedBindings>& loaded = Loaded();
+    if (loaded && loaded->StillCurrent(path)) {
+        SettingsReadReport quiet;  // said when the file was read
+        if (loaded->inputs) ApplyCustomInputs(*controls, *loaded->inputs, quiet);
+        return controls;
+    }
+    std::optional<CustomInputs> inputs;
+    LoadSettingsFile(path, [&](std::string_view text) {
         SettingsRead<CustomInputs> read = KeyBindingsJson::Read(text);
-        if (!read.report.refused()) ApplyCustomInputs(*controls, read.value, read.report);
+        if (!read.report.refused()) {
+            ApplyCustomInputs(*controls, read.value, read.report);
+            inputs = std::move(read.value);
+        }
         return read.report;
     });
+    // Stamped after the load, which may have moved a file too big to read aside.
+    loaded = LoadedBindings{path, StampOf(path), NowNs(), std::move(inputs)};
     return controls;
 }
 
 bool SaveUserControls(const UserControls* userControls) {
+    Loaded().reset();
     if (!userControls) return SaveSettingsFile(GetKeyBindingsSavePath(), "");
     return SaveSettingsFile(GetKeyBindingsSavePath(), KeyBindingsJson::Write(CustomInputsOf(*userControls)));
 }

@@ -18,7 +18,8 @@ std::filesystem::path GetKeyBindingsSavePath();
 
 /// A new wrapper (disabled, owned by the caller) with the file's bindings applied. The whole file is read
 /// and checked first: a file that cannot be used changes no binding (kept as "KeyBindings.json.bad"); a row
-/// naming no action is ignored; the first row for an action counts.
+/// naming no action is ignored; the first row for an action counts. The file is read and reported once, and
+/// again only when it changed on disk or was saved; the wrappers between use what that read gave.
 std::unique_ptr<UserControls> GetUserControls();
 /// Writes the wrapper's bindings: each binding's rebound path when it has one, else its built-in path, and
 /// its own processors, else "AxisDeadzone" for stick controls. Without a wrapper it writes an empty file (no

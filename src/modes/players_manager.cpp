@@ -10,6 +10,7 @@
 #include "engine/input/input_device.h"
 #include "engine/input/input_system.h"
 #include "engine/input/mouse.h"
+#include "engine/input/touchscreen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "src/fighter/player_health.h"
@@ -95,6 +96,8 @@ void PlayersManager::Awake() {
     CreateCameras(humanNumber);
     if (aiCount > 1) gameObject()->AddComponent<AiManager>();
     if (humanNumber >= 2) CreateSplitScreenCanvas(humanNumber);
+    // Made after the input managers: its widgets attach to the first one when they start.
+    if (humanNumber > 0) CreateInputCanvas();
 
     if (humanNumber == 0 && mainCamera) {
         // Without a player camera the map's own camera watches the fighters the referee registers.
@@ -216,6 +219,17 @@ void PlayersManager::CreateSplitScreenCanvas(int playerCount) {
         return;
     }
     canvas->SetPlayerCount(playerCount);
+}
+
+void PlayersManager::CreateInputCanvas() {
+    if (inputCanvasPrefab.empty()) return;
+    engine::GameObject* canvas = engine::Templates::Instantiate(inputCanvasPrefab);
+    if (!canvas) {
+        engine::Log::Warning("No touch-controls template \"" + inputCanvasPrefab + "\"");
+        return;
+    }
+    canvas->SetName(kInputCanvasName);
+    if (!engine::Touchscreen::current()) canvas->SetActive(false);
 }
 
 void PlayersManager::OnDestroy() {

@@ -40,7 +40,8 @@ struct GamePlayer {
 /// spawn point left gets no fighter (an error for a human seat).
 ///
 /// A fight without human seats keeps the map's "Main Camera" on and makes it an overview camera over the
-/// referee's registered fighters, so a window still shows the fight.
+/// referee's registered fighters, so a window still shows the fight. A fight with a human seat also gets the
+/// touch controls, shown only where a touchscreen is.
 class PlayersManager : public engine::Cloneable<PlayersManager> {
 public:
     static constexpr const char* kTemplate = "Managers/PlayersManager";
@@ -50,6 +51,10 @@ public:
     std::string playerPrefab = kFighterTemplate;
     std::string inputManager = "Managers/PlayerInputManager";
     std::string splitScreenCanvasPrefab = "UI/SplitScreenCanvas";
+    /// The touch controls, placed in every fight with a human seat under the name kInputCanvasName (the
+    /// in-fight menu finds them by it) and hidden without a touchscreen; none when empty.
+    std::string inputCanvasPrefab;
+    static constexpr const char* kInputCanvasName = "Input_Canvas";
     /// Parent of the spawn points; found by the name "SpawnPoints" when not set.
     engine::Ref<engine::GameObject> spawnPointHolder;
     /// The holder's children in child order.
@@ -68,6 +73,7 @@ public:
     /// Spawns a computer-controlled seat's fighter; false when no spawn point is left.
     bool createAI(const FightSeat& seat);
     void CreateSplitScreenCanvas(int playerCount);
+    void CreateInputCanvas();
 
     /// The normalised viewport (x, y from the bottom left, width, height) of human fighter `index` (from 0)
     /// among `humans` (1 to 4; more use the four-way table, a fighter past it the whole screen).

@@ -194,10 +194,13 @@ private:
             return;
         }
         std::optional<int64_t> i = v.AsExactInteger();
-        if (!v.isNumber() || !i)
+        const std::string range = " (" + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + ")";
+        if (!v.isNumber())
             Fail(std::string("expected a whole number, got ") + v.KindName());
+        else if (!i)
+            Fail("expected a whole number" + range + ", got " + JsonWriter::FormatDouble(v.AsDouble()));
         else if (*i < INT_MIN || *i > INT_MAX)
-            Fail("the number " + std::to_string(*i) + " is out of range");
+            Fail("the number " + std::to_string(*i) + " is out of range" + range);
         else
             out = int(*i);
     }

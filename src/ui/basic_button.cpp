@@ -39,6 +39,8 @@ void BasicButton::Awake() {
             backgroundImage->type = engine::Image::Type::Sliced;
         }
         backgroundImage->pixelsPerUnitMultiplier = 1;
+        // The button's tint carries the theme colour; a face colour of its own would darken it further.
+        backgroundImage->color = engine::Color::white;
     }
     UIHelpers::SetButtonColor(button.get(), buttonState, overrideColor, overrideTextColor);
     UpdateDisabledColors();

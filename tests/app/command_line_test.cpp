@@ -63,13 +63,29 @@ TEST_F(CommandLine, ValuesThatCannotBeUsedAreRefusedWithExitCode2) {
         {{"--fight", "--map", "map_Nowhere"}, "--map: no fight map named 'map_Nowhere'"},
         {{"--fight", "--map", "MainMenu"}, "--map: no fight map named 'MainMenu'"},
         {{"--fight", "--seat", "robot"}, "--seat needs human"},
-        {{"--fight", "--seat", "ai:moveset_none"}, "no built-in move set named 'moveset_none'"},
+        // Both kinds of seat name the built-in sets, in alphabetical order.
+        {{"--fight", "--seat", "ai:moveset_none"},
+         "no built-in move set named 'moveset_none'; the sets are moveset_basic_bardiche, "
+         "moveset_basic_daggers, "
+         "moveset_basic_daneaxe"},
+        {{"--fight", "--seat", "human:moveset_none"},
+         "no built-in move set named 'moveset_none'; the sets are moveset_basic_bardiche, "
+         "moveset_basic_daggers, "
+         "moveset_basic_daneaxe"},
+        {{"--fight", "--seat", "human:moveset_basic_katana"}, "at least two seats"},
+        {{"--fight", "--seat", "ai:moveset_basic_katana"}, "at least two seats"},
         {{"--fight", "--seat", "human", "--seat", "human", "--seat", "human", "--seat", "human", "--seat",
           "human"},
          "at most 4 seats"},
         {{"--fight", "--seed", "-1"}, "--seed needs a whole number"},
         {{"--fight", "--seed", "1.5"}, "--seed needs a whole number"},
         {{"--fight", "--time-scale", "nan"}, "--time-scale needs"},
+        {{"--fight", "--time-scale", "1e-8"}, "--time-scale needs 0.01 to 4"},
+        {{"--fight", "--time-scale", "1e-300"}, "--time-scale needs 0.01 to 4"},
+        {{"--fight", "--frames", "5"}, "--frames does not apply to --fight"},
+        {{"--fight", "--map", "map_HighRing", "--map", "map_Colonnade"},
+         "--map given twice ('map_HighRing', then 'map_Colonnade')"},
+        {{"--fight", "--seed", "1", "--seed=2"}, "--seed given twice"},
         {{"--fight", "--max-seconds", "0"}, "--max-seconds needs"},
         {{"--fight", "--max-seconds"}, "--max-seconds needs a value"},
         {{"--frames", "1", "--seed", "4"}, "--seed belongs to --fight"},
@@ -93,6 +109,13 @@ TEST_F(CommandLine, AGoodRunExitsWith0AndAFailedSaveWith1) {
         Bladework({"--headless", "--frames", "2", "--data-dir", (dataDir() / "data").string()}, dataDir());
     EXPECT_EQ(good.exitCode, 0) << good.output;
     EXPECT_TRUE(std::filesystem::exists(dataDir() / "data" / "prefs.json"));
+    // The terminal shows warnings and errors only; --verbose every line. The cut demos' switch is known.
+    EXPECT_EQ(good.output.find("[Log]"), std::string::npos) << good.output;
+    const Outcome verbose = Bladework({"--headless", "--frames", "2", "--verbose", "--demo-script",
+                                       "--data-dir", (dataDir() / "data").string()},
+                                      dataDir());
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("[Log]"), std::string::npos) << verbose.output;
 
     // The data folder lies under a file, so prefs.json cannot be written.
     std::FILE* blocker = std::fopen((dataDir() / "file").c_str(), "w");
@@ -110,9 +133,11 @@ TEST_F(CommandLine, TheDeveloperScenesRunHeadlessWithTheirScriptAndDebugLines) {
         const char* line;  // one the scene's components log
     };
     for (const Case& c : {Case{"DevTests", "[Log] paint"}, Case{"DevProbes", "[Log] 135"}}) {
-        const Outcome run = Bladework({"--headless", "--scene", c.scene, "--debug-lines", "--demo-script",
-                                       "--frames", "120", "--data-dir", (dataDir() / "data").string()},
-                                      dataDir());
+        // Their lines are log lines: the terminal shows them with --verbose.
+        const Outcome run =
+            Bladework({"--headless", "--scene", c.scene, "--debug-lines", "--demo-script", "--verbose",
+                       "--frames", "120", "--data-dir", (dataDir() / "data").string()},
+                      dataDir());
         EXPECT_EQ(run.exitCode, 0) << c.scene << run.output;
         EXPECT_NE(run.output.find(c.line), std::string::npos) << c.scene << run.output;
         EXPECT_EQ(run.output.find("has no "), std::string::npos) << c.scene << ": a reference is missing\n"
@@ -134,11 +159,21 @@ TEST_F(CommandLine, TheHeadlessFightEndsWithAResultThatTheSeedDecides) {
         "--headless", "--fight", "--seed", "4", "-replay", "--data-dir", (dataDir() / "data").string()};
     const Outcome first = Bladework(args, dataDir());
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_NE(first.output.find("Result: Win"), std::string::npos) << first.output;
+    // The result's title is the fixed table's "title_winner"; each name goes with its seat.
+    EXPECT_NE(first.output.find("Result: 胜利者\n"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("Winner: AI (seat"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("AI (seat 1)"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("AI (seat 2)"), std::string::npos) << first.output;
+    EXPECT_EQ(first.output.find("Win\n"), std::string::npos) << "no English result: " << first.output;
     EXPECT_NE(first.output.find("moveset_basic_rapier"), std::string::npos) << first.output;
     const Outcome again = Bladework(args, dataDir());
     EXPECT_EQ(WithoutWallTime(again.output), WithoutWallTime(first.output));
+    // Time scale 0 is normal speed, not a refusal.
+    const Outcome normalSpeed = Bladework({"--headless", "--fight", "--time-scale", "0", "--max-seconds", "1",
+                                           "--data-dir", (dataDir() / "data").string()},
+                                          dataDir());
+    EXPECT_TRUE(normalSpeed.exitCode == 0 || normalSpeed.exitCode == 3) << normalSpeed.output;
+    EXPECT_NE(normalSpeed.output.find("Result: "), std::string::npos) << normalSpeed.output;
     // Called off after a second of game time: a time-out, exit code 3.
     const Outcome short_ = Bladework(
         {"--headless", "--fight", "--max-seconds", "1", "--seat", "ai:moveset_basic_rapier", "--seat",

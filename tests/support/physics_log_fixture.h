@@ -38,6 +38,12 @@ protected:
         for (const auto& l : log_) n += l.rfind(prefix, 0) == 0;
         return n;
     }
+    /// Log lines recorded so far that contain part anywhere.
+    int LinesContaining(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : log_) n += l.find(part) != std::string::npos;
+        return n;
+    }
     void ClearLog() { log_.clear(); }
 
 private:

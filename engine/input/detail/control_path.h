@@ -46,8 +46,12 @@ struct Processor {
     float Apply(float v) const;
     Vector2 Apply(Vector2 v) const;
 };
-/// "AxisDeadzone,Scale(factor=0.1)" -> processors; unknown ones are logged once and skipped.
+/// "AxisDeadzone,Scale(factor=0.1)" -> processors; unknown ones, and ones with a parameter that is not a
+/// finite number in its range (AxisDeadzone's 0..1, Scale's -1000..1000), are logged once and skipped.
 std::vector<Processor> ParseProcessors(std::string_view text);
+/// Why ParseProcessors would skip a known processor of the text (a parameter out of its range), or "".
+/// Unknown processors are no problem here: they may be a later version's, and are kept as written.
+std::string ProcessorsProblem(std::string_view text);
 
 struct Interaction {
     std::string name;  // "Tap"

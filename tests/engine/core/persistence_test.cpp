@@ -101,6 +101,10 @@ TEST_F(Persistence, ReadingAFolderOrAMissingFileFailsWithAReason) {
     EXPECT_NE(why.find("No such file"), std::string::npos) << why;
     ASSERT_TRUE(Files::WriteAtomic(dataDir() / "empty", ""));
     EXPECT_EQ(Files::ReadText(dataDir() / "empty").value_or("x"), "");
+    ASSERT_TRUE(Files::WriteAtomic(dataDir() / "ten", "0123456789"));
+    EXPECT_FALSE(Files::ReadText(dataDir() / "ten", &why, 9));
+    EXPECT_NE(why.find("10 bytes, more than the 9"), std::string::npos) << why;
+    EXPECT_EQ(Files::ReadText(dataDir() / "ten", &why, 10).value_or(""), "0123456789");
 }
 
 TEST_F(Persistence, BadCopiesNeverOverwriteAnOlderOne) {
@@ -118,6 +122,10 @@ TEST_F(Persistence, BadCopiesNeverOverwriteAnOlderOne) {
     EXPECT_EQ(copies, 10);
     EXPECT_EQ(Files::ReadText(file.string() + ".bad.1").value_or(""), "copy 10");
     EXPECT_EQ(Files::ReadText(file.string() + ".bad.2").value_or(""), "copy 11");
+    // Bytes already kept are not copied again: the oldest copy does not give way to them.
+    ASSERT_TRUE(Files::WriteAtomic(file, "copy 5"));
+    ASSERT_TRUE(Files::KeepBadCopy(file));
+    EXPECT_EQ(Files::ReadText(file.string() + ".bad.3").value_or(""), "copy 3");
 }
 
 // Every way the preferences file can be bad: after a load and a save, its original bytes still exist, in
@@ -144,6 +152,10 @@ TEST_F(Persistence, BadPrefsFilesAreNeverLostBySaving) {
          true, "2 entries"},
         {"a root that is not an object", "[1, 2, 3]", true, "not an object"},
         {"nested 100 000 levels", deep, true, "nested deeper"},
+        {"values that do not fit their kind",
+         R"({"Big":{"t":"int","v":18446744073709551615},"Huge":{"t":"float","v":1e300},"Ok":{"t":"int","v":3}})",
+         true, "2 entries"},
+        {"2 MB", "{\"Pad\":{\"t\":\"string\",\"v\":\"" + std::string(2 << 20, 'a') + "\"}}", true, "too big"},
         {"a full disk", "{not json", false, "could not be kept",
          [] {
              struct rlimit limit {

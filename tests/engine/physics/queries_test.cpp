@@ -98,6 +98,55 @@ TEST_F(QueriesTest, LayerAndActiveChangesTakeEffectForQueriesAtOnce) {
     EXPECT_EQ(hit.collider, far_);
 }
 
+TEST_F(QueriesTest, QueriesSeeWhatMovedSinceTheLastOneAndNothingElseChanges) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(origin_, Vector3::forward, hit));
+    ASSERT_EQ(hit.collider, near_);
+    // Asked again with nothing moved: the same answer.
+    ASSERT_TRUE(Physics::Raycast(origin_, Vector3::forward, hit));
+    EXPECT_EQ(hit.collider, near_);
+    // A kinematic body moved from code, not yet stepped, is where it was sent.
+    GameObject* door = Box("Door", {3, 0.5f, 1}, {1, 1, 0.2f}, 0.f, true);
+    ASSERT_TRUE(Physics::Raycast(origin_, Vector3::forward, hit));
+    EXPECT_EQ(hit.collider, near_);
+    door->GetComponent<Rigidbody>()->MovePosition({0, 0.5f, 1});
+    ASSERT_TRUE(Physics::Raycast(origin_, Vector3::forward, hit));
+    EXPECT_EQ(hit.collider, door->GetComponent<Collider>());
+    // A falling body is seen where each step left it.
+    GameObject* ball = Box("Ball", {0, 3, 1}, {0.4f, 0.4f, 0.4f}, 1.f);
+    const Vector3 above(0, 10, 1);
+    ASSERT_TRUE(Physics::Raycast(above, Vector3::down, hit));
+    const float first = hit.point.y;
+    Step(40);
+    ASSERT_TRUE(Physics::Raycast(above, Vector3::down, hit));
+    EXPECT_EQ(hit.collider, ball->GetComponent<Collider>());
+    EXPECT_LT(hit.point.y, first - 0.1f);
+}
+
+TEST_F(QueriesTest, RaycastStaticMeetsOnlyTheStandingLevel) {
+    // Above the floor, from the top: a moving body, a trigger, a kinematic body, a static shelf on layer 8.
+    Box("Body", {0, 4, 0}, {1, 0.2f, 1}, 1.f);
+    Box("Trigger", {0, 3, 0}, {1, 0.2f, 1})->GetComponent<Collider>()->SetIsTrigger(true);
+    Box("Lift", {0, 2, 0}, {1, 0.2f, 1}, 0.f, true);
+    Collider* shelf = Box("Shelf", {0, 1, 0}, {1, 0.2f, 1})->GetComponent<Collider>();
+    shelf->gameObject()->SetLayer(8);
+    const Vector3 from(0, 6, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::RaycastStatic(from, Vector3::down, hit));
+    EXPECT_EQ(hit.collider, shelf);
+    EXPECT_NEAR(hit.point.y, 1.1f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+    ASSERT_TRUE(Physics::RaycastStatic(from, Vector3::down, hit, 100, ~(1 << 8)));
+    EXPECT_EQ(hit.collider->name(), "Floor");
+    EXPECT_NEAR(hit.point.y, 0.f, 1e-3f);
+    EXPECT_FALSE(Physics::RaycastStatic(from, Vector3::down, hit, 4.8f));
+    // A static collider moved from code is met where it now stands.
+    shelf->transform()->SetPosition({0, 1.5f, 0});
+    ASSERT_TRUE(Physics::RaycastStatic(from, Vector3::down, hit));
+    EXPECT_NEAR(hit.point.y, 1.6f, 1e-3f);
+}
+
 TEST_F(QueriesTest, SphereCastAndOverlapSphere) {
     RaycastHit hit;
     // Offset sideways by 0.8: a ray misses the boxes, a sphere of radius 0.4 grazes them.

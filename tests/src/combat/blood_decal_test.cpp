@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/math/quaternion.h"
+#include "engine/math/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -62,6 +63,17 @@ TEST_F(BloodDecalTest, QualitySetsTheRingAndOutOfRangeGives500) {
     }
 }
 
+TEST_F(BloodDecalTest, DecalsLeaveTheGlobalRandomStreamAlone) {
+    // The AI draws its choices from the global stream: blood landing must not move a fight.
+    engine::Random::InitState(7);
+    const float expected = engine::Random::Global().value();
+    engine::Random::InitState(7);
+    ParticleDisplayer* s = Store(4);
+    for (int i = 0; i < 50; ++i) Add(*s, float(i));
+    s->ClearParticles();
+    EXPECT_EQ(engine::Random::Global().value(), expected);
+}
+
 TEST_F(BloodDecalTest, FullRingOverwritesTheOldest) {
     ParticleDisplayer* s = Store(2);
     for (int i = 0; i < 7000; ++i) Add(*s, float(i));
@@ -118,6 +130,15 @@ TEST_F(BloodDecalTest, ManyDecalsInOneFrameMakeOneUploadBoundOnTheMaterial) {
     std::vector<engine::Matrix4x4> uploaded;
     s->position_buffer_1->GetData(uploaded);
     EXPECT_EQ(uploaded[99], s->matrices[99]);
+    // Later frames send only the slots they wrote, across the ring's end too; the buffer matches the ring.
+    s->currentParticleIndex = s->maxParticles - 2;
+    for (int i = 0; i < 5; ++i) Add(*s, 500.0f + float(i));
+    RunFrames(1);
+    Add(*s, 600);
+    RunFrames(1);
+    EXPECT_EQ(s->uploadCount(), uploads + 3);
+    s->position_buffer_1->GetData(uploaded);
+    EXPECT_TRUE(uploaded == s->matrices);
 }
 
 TEST_F(BloodDecalTest, RewindHidesEveryDecalButKeepsTheNextSlot) {

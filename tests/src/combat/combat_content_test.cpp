@@ -3,12 +3,16 @@
 #include <set>
 
 #include "content/combat/equipment_templates.h"
+#include "content/combat/fighter_wound_paint.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/render/particle_system.h"
 #include "src/combat/armour.h"
 #include "src/combat/blade.h"
 #include "src/combat/blade_painter.h"
 #include "src/combat/equipment.h"
 #include "src/combat/large_blade_trigger.h"
+#include "src/combat/particle_displayer.h"
+#include "src/combat/particle_spawner.h"
 #include "src/combat/sound_material.h"
 #include "src/combat/weapon.h"
 #include "src/combat/weapon_damageable_body_part.h"
@@ -16,6 +20,7 @@
 #include "src/combat/weapon_damageable_part_multiplayer_handler.h"
 #include "src/core/enum_descriptor.h"
 #include "src/core/generic.h"
+#include "src/core/preference_store.h"
 #include "src/fighter/handle.h"
 #include "src/fighter/joint_strength.h"
 #include "src/movesets/equipment_type_item.h"
@@ -183,6 +188,50 @@ TEST_F(CombatContentTest, FighterCarriesItsOrgansBehindTheirBones) {
     Steps(200);
     for (bw::WeaponDamageablePart* p : parts) EXPECT_FALSE(p->destroyed) << p->name();
     EXPECT_TRUE(f->alive);
+}
+
+TEST_F(CombatContentTest, BloodDropsPassAStandingAiFighterAndMarkOnlyTheFloor) {
+    bw::PreferenceStore::SetInt("BloodQuality", 1);
+    auto* store = bw::FighterWoundPaint::CreateDecalStore()->GetComponent<bw::ParticleDisplayer>();
+    bw::PlayerHealth* f = Spawn();
+    f->navigationObstacle->SetActive(true);  // an AI seat keeps other paths away with it
+    // Drops falling onto the fighter's head, and onto open floor beside it.
+    auto drops = [](engine::Vector3 at) {
+        GameObject* g = GameObject::Create("Drops");
+        g->transform()->SetPosition(at);
+        g->transform()->SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));  // +Z points down
+        auto* ps = g->AddComponent<engine::ParticleSystem>();
+        ps->main.startLifetime = 2.0f;
+        ps->main.startSpeed = 0.5f;
+        ps->main.startSize = 0.02f;
+        ps->main.gravityModifier = 1.0f;
+        ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+        ps->emission.rateOverTime = 200.0f;
+        ps->shape.angle = 10.0f;
+        ps->shape.radius = 0.05f;
+        ps->collision.enabled = true;
+        ps->collision.lifetimeLoss = 1.0f;
+        g->AddComponent<bw::ParticleSpawner>();
+        return ps;
+    };
+    engine::ParticleSystem* onFighter = drops({0.0f, 2.3f, 0.0f});
+    engine::ParticleSystem* onFloor = drops({3.0f, 2.3f, 0.0f});
+    Steps(200);
+    onFighter->Stop();
+    onFloor->Stop();
+    // The fighter walks off and dies elsewhere; what it stood in must not leave marks in the air.
+    f->navigationObstacle->transform()->SetPosition({-4.0f, 0.0f, 0.0f});
+    f->Die(bw::DeathReason::Unknown);
+    Steps(400);
+    int under = 0, beside = 0;
+    for (const engine::Matrix4x4& m : store->matrices) {
+        const engine::Vector4 p = m.GetColumn(3);
+        if (p.y < -50.0f) continue;  // a parked slot
+        EXPECT_NEAR(p.y, 0.0f, 0.01f) << "a mark at " << p.x << ", " << p.y << ", " << p.z;
+        (p.x > 1.5f ? beside : under) += 1;
+    }
+    EXPECT_GT(under, 10) << "drops through the fighter reach the floor";
+    EXPECT_GT(beside, 10) << "drops on open floor mark it";
 }
 
 }  // namespace

@@ -187,6 +187,9 @@ TEST_F(CutterTest, LogsSixLinesPerCutTriangleAndOneVectorPerSourceCorner) {
     EXPECT_EQ(Lines("Second break: "), 16);
     EXPECT_EQ(Lines(" OR: "), 24);
     EXPECT_GT(Lines("("), 0);
+    // The crossed side triangles have edges along the plane: no crossing point, no NaN.
+    EXPECT_GT(LinesContaining("edge along the plane"), 0);
+    EXPECT_EQ(LinesContaining("nan"), 0);
 }
 
 TEST_F(CutterTest, LShapedSectionIsCappedWithoutCoveringTheNotch) {

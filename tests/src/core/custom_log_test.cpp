@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,12 +110,13 @@ TEST_F(CustomLogTest, KeepsTheFourNewestOfItsOwnFilesBesidesTheNewOne) {
         std::set<std::string> gone;
     } cases[] = {
         {4, {}},
-        {7, {"log_crash.txt", "log2026-01-01_09-00-00.txt", "log2026-01-01_09-00-00_1.txt"}},
+        {7, {"log2026-01-01_09-00-00.txt", "log2026-01-01_09-00-00_1.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.existing);
         fs::remove_all(folder());
-        // Oldest first: one without a time in its name goes by its modification time (a year ago).
+        // Oldest first. "log_crash.txt" is not a name the game writes: like the player's other files it
+        // stays, however old.
         std::vector<std::string> names = {"log_crash.txt",
                                           "log2026-01-01_09-00-00.txt",
                                           "log2026-01-01_09-00-00_1.txt",
@@ -124,14 +128,40 @@ TEST_F(CustomLogTest, KeepsTheFourNewestOfItsOwnFilesBesidesTheNewOne) {
         for (const std::string& n : names) Touch(n, n == "log_crash.txt" ? 365 * 24 * 3600 : 0);
         Touch("notes.txt", 400 * 24 * 3600);
         Touch("log-settings.json", 400 * 24 * 3600);
+        Touch("logbook.txt", 400 * 24 * 3600);
+        Touch("log2026-01-01_09-00-00_01.txt", 400 * 24 * 3600);
 
         bw::CustomLog* log = StartLogger();
         std::set<std::string> expected(names.begin(), names.end());
         for (const std::string& g : c.gone) expected.erase(g);
-        expected.insert({"notes.txt", "log-settings.json", fs::path(log->logPath).filename().string()});
+        expected.insert({"notes.txt", "log-settings.json", "logbook.txt", "log2026-01-01_09-00-00_01.txt",
+                         fs::path(log->logPath).filename().string()});
         EXPECT_EQ(Files(), expected);
         engine::DestroyImmediate(log->gameObject());
     }
+}
+
+// A full disk fails every line: the first failure is said with its reason, the rest are counted in one line
+// when writing works again.
+TEST_F(CustomLogTest, AFullDiskIsSaidOnceThenCounted) {
+    bw::CustomLog* log = StartLogger();
+    const uintmax_t written = fs::file_size(log->logPath);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit unlimited {};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    struct rlimit full = unlimited;
+    full.rlim_cur = written;  // not one byte more
+    ::testing::internal::CaptureStderr();
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    for (int i = 0; i < 152; ++i) engine::Log::Info("lost line");
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    engine::Log::Info("written again");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(err,
+              "[Error] Could not write the log file: File too large\n"
+              "[Error] 151 more log lines could not be written to the log file\n");
+    EXPECT_NE(Read(log->logPath).find("written again"), std::string::npos);
 }
 
 TEST_F(CustomLogTest, ASecondLoggerDestroysItself) {

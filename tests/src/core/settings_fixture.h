@@ -51,7 +51,7 @@ protected:
         std::string said;
         for (const std::string& p : problems) {
             said += p + "\n";
-            if (p.rfind("Kept the unreadable", 0) == 0)
+            if (p.rfind("Kept the unreadable", 0) == 0 || p.rfind("Moved the unreadable", 0) == 0)
                 copyNamed = copyNamed || p.find(bad.string()) != std::string::npos;
             else if (p.find(path.string()) != std::string::npos)
                 ++reasons;

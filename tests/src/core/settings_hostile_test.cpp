@@ -103,6 +103,17 @@ std::vector<Case> Cases() {
     add("gain out of range", "Settings.json",
         R"({"playerAudioSettings": {"masterVolume": 1e30, "effectsVolume": -4}})",
         bw::SettingsJson::Write(settings));
+    // Sensitivities and camera offsets to the ends of the options menu's sliders.
+    bw::PlayerSettings sliders;
+    sliders.playerGenericSettings.mouseFreeLookSensitivity = bw::kMaxMouseSensitivity;
+    sliders.playerGenericSettings.controllerFreeLookSensitivity = bw::kMinControllerSensitivity;
+    sliders.playerCameraSettings.SetCameraPositionOffset({5.f, -5.f, -1.8f});
+    sliders.playerCameraSettings.SetCameraTargetOffset({0.f, 0.6f, 5.f});
+    add("sensitivity and offsets out of range", "Settings.json",
+        R"({"playerGenericSettings": {"mouseFreeLookSensitivity": 1e30, "controllerFreeLookSensitivity": -3},
+            "playerCameraSettings": {"cameraPositionOffsetX": 3e38, "cameraPositionOffsetY": -1e6,
+                                     "cameraTargetOffsetZ": 5.5}})",
+        bw::SettingsJson::Write(sliders));
     bw::PlayerSettings fov;
     fov.playerAudioSettings.musicVolume = 0.25f;
     add("field of view out of range", "Settings.json",

@@ -470,15 +470,20 @@ TEST_F(CustomTextureTest, TheLimitsAreExactAndATextureBeyondThemIsRefusedEachLoa
     S::LoadCustomTextures();
     ExpectNoTexture();
     EXPECT_EQ(Messages(), (std::vector<std::string>{TooBigMessage(), TooBigMessage()}));
-    int tooBig = 0;
+    // Each line names the file and what is over the limit.
+    const std::string prefix = "Custom player texture " + Jpg().string() + " is too big (";
+    const std::vector<std::string> expected = {"150001 bytes, at most 150000", "150001 bytes, at most 150000",
+                                               "2048 x 2048 pixels, at most 1024 a side",
+                                               "1073741824 bytes, at most 150000"};
+    std::vector<std::string> said;
     for (const std::string& p : problems)
-        tooBig += p == "Custom player texture is too big and will not be used.";
-    EXPECT_EQ(tooBig, 4);
+        if (p.rfind(prefix, 0) == 0) said.push_back(p.substr(prefix.size(), p.find(')') - prefix.size()));
+    EXPECT_EQ(said, expected);
 }
 
 TEST_F(CustomTextureTest, AFileThatIsNoImageIsNotUsedAndSaysSo) {
     for (const std::string& text :
-         {std::string("garbage"), AsText(Gradient(16, 16).EncodeToJPG(80)).substr(0, 400)}) {
+         {std::string("garbage"), AsText(Gradient(16, 16).EncodeToJPG(80)).substr(0, 400), std::string()}) {
         problems.clear();
         Write(Jpg(), text);
         S::LoadCustomTextures();

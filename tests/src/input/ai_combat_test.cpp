@@ -236,6 +236,43 @@ TEST_F(AiCombat, CentreBlockAlternatesSides) {
     EXPECT_TRUE(ai->performedBlock.empty());
 }
 
+bool Holds(const PlayerAnimator& animator, const std::string& action) {
+    return std::any_of(animator.cancellablePlayerActions.begin(), animator.cancellablePlayerActions.end(),
+                       [&](const CancellablePlayerAction* a) { return a && a->name == action; });
+}
+
+// A block holds a tenth of a second once started, so a blade at the edge of blockDistance does not end and
+// restart it every frame: a new direction inside the hold changes only the direction (the stance stays and
+// the hold is not renewed), a blade gone keeps it to the end of the hold, and then it ends.
+TEST_F(AiCombat, ABlockHoldsATenthOfASecondAndChangesOnlyItsDirectionWithinIt) {
+    AllowAttacks(false);
+    const PlayerAnimator& animator = *ai->playerAnimator;
+    ai->enemyBlades = {BladeAt({0.8f, 0.0f, 0.2f}, {0.8f, 0.0f, 0.6f}, 1.0f)};
+    ai->DoBlock();
+    ASSERT_EQ(ai->performedBlock, ai->BlockRight);
+    const float started = ai->blockStarted;
+    RunFrames(1);
+    EXPECT_TRUE(Holds(animator, ai->BlockStance));
+
+    ai->enemyBlades = {BladeAt({-0.8f, 0.0f, 0.2f}, {-0.8f, 0.0f, 0.6f}, 1.0f)};
+    ai->DoBlock();
+    EXPECT_EQ(ai->performedBlock, ai->BlockLeft);
+    EXPECT_EQ(ai->blockStarted, started) << "the same block, turned";
+    RunFrames(1);
+    EXPECT_TRUE(Holds(animator, ai->BlockStance));
+    EXPECT_TRUE(Holds(animator, ai->BlockLeft));
+    EXPECT_FALSE(Holds(animator, ai->BlockRight));
+
+    ai->enemyBlades = {BladeAt({3.0f, 0.0f, 3.0f}, {3.0f, 0.0f, 3.5f}, 1.0f)};
+    ai->DoBlock();
+    EXPECT_TRUE(ai->isBlocking) << "inside the hold";
+    RunFrames(5);  // 7 frames of 1/60 s: past 0.1 s
+    ai->DoBlock();
+    EXPECT_FALSE(ai->isBlocking);
+    RunFrames(1);
+    EXPECT_FALSE(Holds(animator, ai->BlockStance));
+}
+
 // Counter-attack: a blade that draws back 0.05 past its closest approach, with an attack possible, ends the
 // block. Attack first: a longer own reach and the target outside its own reach + 0.4 means no block at all.
 TEST_F(AiCombat, CounterAttackAndAttackFirst) {
@@ -245,6 +282,8 @@ TEST_F(AiCombat, CounterAttackAndAttackFirst) {
     ASSERT_TRUE(ai->isBlocking);
     ai->enemyBlades = {BladeAt({0.9f, 0.0f, 0.2f}, {0.9f, 0.0f, 0.6f}, 1.0f)};
     AllowAttacks(true);
+    // Past the block's hold.
+    RunFrames(7);
     Pretend(1.5f);
     ai->DoBlock();
     EXPECT_FALSE(ai->isBlocking) << "counter-attack";

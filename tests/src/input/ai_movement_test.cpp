@@ -40,6 +40,34 @@ TEST_F(AiMovement, WalkBandFromReach) {
     EXPECT_LT(unarmed.GetMinWalkDistance(), unarmed.GetMaxWalkDistance());
 }
 
+// Against a longer weapon the AI waits outside the opponent's reach (its reach + 0.4, the margin attacks
+// start from) while its attack gate is shut, and walks in to its own reach when the gate opens or an attack
+// runs; against a shorter one, or with no target, its own band holds.
+TEST_F(AiMovement, WaitsOutsideALongerReachUntilItCommits) {
+    PlayerInputAIManager ai;
+    ai.weaponMaxDistance = 0.55f;
+    ai.weaponMinDistance = 0.05f;
+    EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 0.75f) << "no target: its own band";
+    Weapon* zweihander = engine::GameObject::Create("Zweihander")->AddComponent<Weapon>();
+    zweihander->weaponMaxDistance = 1.5f;
+    ai.enemyBlades.emplace_back();
+    ai.enemyBlades.back().weapon = zweihander;
+    EXPECT_FLOAT_EQ(ai.OpponentReach(), 1.5f);
+
+    ai.nextAttackAllowedTime = float(engine::Time::time()) + 10.0f;
+    EXPECT_FLOAT_EQ(ai.GetMinWalkDistance(), 1.9f);
+    EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 1.9f + PlayerInputAIManager::kKeepOutBand);
+    ai.attacking = true;
+    EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 0.75f) << "an attack runs";
+    ai.attacking = false;
+    ai.nextAttackAllowedTime = float(engine::Time::time()) - 10.0f;
+    EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 0.75f) << "the gate is open";
+
+    ai.nextAttackAllowedTime = float(engine::Time::time()) + 10.0f;
+    zweihander->weaponMaxDistance = 0.3f;
+    EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 0.75f) << "a shorter weapon is no reason to wait";
+}
+
 // A standing human behind a wall that only line tests see (a pillar): the AI finds it on the navigation mesh,
 // walks round the wall, stops inside its walk band and faces it.
 TEST_F(AiMovement, WalksRoundAWallToItsTargetAndStopsAtReach) {

@@ -164,6 +164,29 @@ TEST_F(KeyBindings, AnUnknownPathIsKeptLoggedAndWrittenBackUnchanged) {
     EXPECT_NE(saved.find(R"j("processors": "Wobble(x=1)")j"), std::string::npos);
 }
 
+// A processor parameter that is not a finite number in its range (3e38 blanks the follow camera for good once
+// the mouse moves) is refused: the binding stays, without processors, and the file is kept as .bad.
+TEST_F(KeyBindings, AProcessorParameterOutOfItsRangeIsRefusedWithALine) {
+    const std::string text = R"j({"customInputActions": [{"inputActionName": "Chat", "customKeyBind": [
+        {"bindingPath": "<Mouse>/delta", "processors": "Scale(factor=3e38)"},
+        {"bindingPath": "<Gamepad>/leftStick", "processors": "AxisDeadzone(min=-1)"},
+        {"bindingPath": "<Keyboard>/u", "processors": "Scale(factor=1000)"}]}]})j";
+    Write(S::GetKeyBindingsSavePath(), text);
+    std::unique_ptr<bw::UserControls> controls = S::GetUserControls();
+    const engine::InputAction& chat = controls->General().Chat();
+    EXPECT_EQ(Paths(chat),
+              (std::vector<std::string>{"<Mouse>/delta", "<Gamepad>/leftStick", "<Keyboard>/u"}));
+    ASSERT_EQ(chat.bindingCount(), 3);
+    EXPECT_EQ(chat.binding(0).processors, "");
+    EXPECT_EQ(chat.binding(1).processors, "");
+    EXPECT_EQ(chat.binding(2).processors, "Scale(factor=1000)");
+    std::string said;
+    for (const std::string& p : problems) said += p + "\n";
+    EXPECT_NE(said.find("Scale's factor '3e38' is not a number in -1000..1000"), std::string::npos) << said;
+    EXPECT_NE(said.find("AxisDeadzone's min '-1' is not a number in 0..1"), std::string::npos) << said;
+    EXPECT_EQ(Read(S::GetKeyBindingsSavePath().string() + ".bad"), text);
+}
+
 // Each hostile file leaves every action its built-in bindings, keeps the file as .bad and says so once.
 TEST_F(KeyBindings, AHostileFileChangesNoBindingAndIsKeptAsBad) {
     const std::string goodRow =

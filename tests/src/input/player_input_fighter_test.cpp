@@ -2,8 +2,15 @@
 // the HUD, and the death lock-out through the fighter root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/templates.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
+#include "src/fighter/configurable_joint_script.h"
+#include "src/fighter/hidden_until_stance.h"
 #include "src/fighter/rotate_player.h"
 #include "src/input/player_input_manager.h"
 #include "tests/src/input/ai_fixture.h"
@@ -69,6 +76,48 @@ TEST_F(LocalFighter, ConnectsToBodyCameraAndHudAndLocksOutForGoodAtDeath) {
     // A reload after death keeps the copy off.
     input->LoadUserControl();
     EXPECT_FALSE(input->userControls->PlayerActionMap().enabled());
+}
+
+// The joints are made in the rest pose (arms out, sword sideways); the first frame the fighter is drawn its
+// limbs already stand where its stance's animated bones are.
+TEST_F(LocalFighter, TheFirstFrameAFighterIsDrawnItStandsInItsStance) {
+    for (const char* name : {"moveset_basic_longsword", "moveset_basic_zweihander", "moveset_basic_spear"}) {
+        SCOPED_TRACE(name);
+        auto set = BuiltIn(name);
+        ASSERT_TRUE(set);
+        bw::PlayerHealth* fighter = Spawn(*set, {0, 0, 0});
+        const auto drawn = [&] {
+            for (engine::Renderer* r : fighter->GetComponentsInChildren<engine::Renderer>())
+                if (r->enabled()) return true;
+            return false;
+        };
+        // The largest angle between a physical limb and its animated bone.
+        const auto worst = [&] {
+            float most = 0.0f;
+            for (auto* f : fighter->GetComponentsInChildren<bw::ConfigurableJointScript>(true)) {
+                if (!f->hj || !f->target || !f->hj->connectedBody()) continue;
+                const engine::Transform* body = f->hj->connectedBody()->transform();
+                if (body->gameObject()->name() == "HipSphere") continue;
+                most = std::max(most,
+                                engine::Quaternion::Angle(body->localRotation(), f->target->localRotation()));
+            }
+            return most;
+        };
+        // A frame is drawn after its updates: what is switched on then is on the screen.
+        int frame = 0;
+        float armsAtStart = 0.0f;
+        for (; frame < 200; ++frame) {
+            RunFrames(1);
+            if (frame == 0) armsAtStart = worst();
+            if (drawn()) break;
+        }
+        ASSERT_TRUE(drawn()) << "the fighter is shown within 200 frames";
+        EXPECT_GT(armsAtStart, 30.0f) << "the body starts in its rest pose, far from the stance";
+        EXPECT_LE(worst(), bw::HiddenUntilStance::kToleranceDegrees) << "drawn first at frame " << frame;
+        EXPECT_LT(frame, 60) << "the stance holds within a second";
+        engine::Destroy(fighter->gameObject());
+        RunFrames(1);
+    }
 }
 
 }  // namespace
