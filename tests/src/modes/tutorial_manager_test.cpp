@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/composition_root.h"
+#include "content/flow/general_manager_content.h"
 #include "content/modes/main_menu_scene.h"
 #include "content/modes/tutorial_scene.h"
 #include "engine/core/game_object.h"
@@ -370,6 +371,27 @@ TEST_F(TutorialTest, TheSkipDialogFromTheMenuKeyAndTheTouchButtonCancelsBackToTh
     RunUntilScene("MainMenu");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainMenu");
     EXPECT_EQ(engine::InputUser::listenForUnpairedDeviceActivity(), listenersBefore);
+}
+
+TEST_F(TutorialTest, TheCursorIsHeldWhileTasksRunAndFreeWhileADialogShows) {
+    bw::PlaceGeneralManager();
+    TutorialManager* m = Load();
+    ASSERT_TRUE(m);
+    RunFrames(2);
+    EXPECT_TRUE(engine::Mouse::cursorLocked()) << "held while the tasks run";
+    Tap("escape");
+    ASSERT_EQ(m->openDialog(), Dialog::Skip);
+    RunFrames(1);
+    EXPECT_FALSE(engine::Mouse::cursorLocked()) << "free for the skip dialog";
+    m->dialog()->cancelButton->onClick.Invoke();
+    RunFrames(2);
+    EXPECT_TRUE(engine::Mouse::cursorLocked()) << "held again once the dialog went";
+    engine::InputSystem::QueueKey("w", true);
+    RunFrames(50);
+    engine::InputSystem::QueueKey("w", false);
+    RunFrames(1);
+    EXPECT_TRUE(m->currentGroup()->tutorialTasks[0]->done)
+        << "the core manager lets the tutorial's input run";
 }
 
 // The whole tutorial through the virtual keyboard and mouse: every task in turn, rows turning the ready
