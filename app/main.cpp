@@ -20,6 +20,7 @@
 #include "content/modes/fight_set_up_content.h"
 #include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
+#include "content/modes/tutorial_scene.h"
 #include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
 #include "content/ui/ui_kit_gallery_scene.h"
@@ -73,9 +74,8 @@ void PrintHelp() {
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
         "  --debug-lines         show the debug lines of the developer components\n"
-        "  --demo-script         the cutting demos and DevTests play a fixed script of input; LobbyLocal "
-        "joins\n"
-        "                        three virtual pads and readies two\n"
+        "  --demo-script         the cutting demos, DevTests and the tutorial play a fixed script of input;\n"
+        "                        LobbyLocal joins three virtual pads and readies two\n"
         "  --verbose             print every log line (default: warnings and errors; the log file keeps "
         "all)\n"
         "  --help                this text\n"
@@ -147,6 +147,7 @@ void RegisterBuiltinScenes() {
     bw::LobbyScenes::Register();
     bw::FightSetUpContent::RegisterDemoScene();
     bw::DevTestScenes::RegisterScenes();
+    bw::RegisterTutorialScene();
 }
 
 }  // namespace

@@ -289,7 +289,8 @@ void GeneralManager::OnSceneLoaded(const std::string& sceneName, bool additive) 
 
 bool GeneralManager::CurrentSceneIsGameplayScene() const {
     const std::string& name = engine::SceneManager::GetActiveScene().name();
-    return Contains(name, "map_") || name == "MoveEditorTestMoveSet";
+    // The tutorial is a keyboard-and-mouse fight too: its input runs and the cursor is held while tasks run.
+    return Contains(name, "map_") || name == "MoveEditorTestMoveSet" || name == "Tutorial";
 }
 
 // ---- Fighters, time and vignette ----

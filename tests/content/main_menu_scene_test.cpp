@@ -4,9 +4,11 @@
 #include "content/maps/fight_maps.h"
 #include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
+#include "content/modes/tutorial_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
+#include "engine/core/time.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_system.h"
 #include "engine/render/screen.h"
@@ -39,6 +41,7 @@ protected:
         Screen::SetSize(1520, 720);
         bw::CompositionRoot::Install();
         bw::RegisterMainMenuScene();
+        bw::RegisterTutorialScene();
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -87,7 +90,7 @@ TEST_F(MainMenuScene, StartsTheGameAndShowsItsButtonsWithNoRawTextKey) {
 TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
     ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
     RunFrames(2);
-    for (const char* name : {"SingleplayerButton", "TutorialButton", "MultiplayerButton", "ReplayButton"}) {
+    for (const char* name : {"SingleplayerButton", "MultiplayerButton", "ReplayButton"}) {
         Button* b = ButtonNamed(name);
         ASSERT_TRUE(b) << name;
         b->onClick.Invoke();
@@ -101,6 +104,22 @@ TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
         dialog->DestroyPanel();
         RunFrames(1);
     }
+}
+
+TEST_F(MainMenuScene, TheTutorialButtonOpensTheTutorialAtTheFightersStep) {
+    InputSystem::Reset();
+    InputSystem::Initialize({});
+    ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
+    RunFrames(2);
+    Button* b = ButtonNamed("TutorialButton");
+    ASSERT_TRUE(b);
+    b->onClick.Invoke();
+    for (int i = 0; i < 600 && SceneManager::GetActiveScene().name() != "Tutorial"; ++i) RunFrames(1);
+    RunFrames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Tutorial");
+    EXPECT_FALSE(FindObjectOfType<bw::BasicInfoDialog>());
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.005f);
+    InputSystem::Reset();
 }
 
 TEST_F(MainMenuScene, LocalFightOpensTheMatchSettingsAndTheEditorButtonItsPicker) {
