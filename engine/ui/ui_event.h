@@ -1,16 +1,26 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
 /// A control's notification: listeners run in the order they were added; listeners added or removed while
-/// it fires take effect from the next Invoke.
+/// it fires take effect from the next Invoke. A listener may destroy the control that owns the event (a
+/// dialog's button closing the dialog outside a frame, where destruction does not wait): the listeners still
+/// run from a copy, and the event's own state is left alone.
 template <class... Args>
 class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
+    UiEvent() = default;
+    UiEvent(const UiEvent& o) : listeners_(o.listeners_), lastId_(o.lastId_) {}
+    UiEvent& operator=(const UiEvent& o) {
+        listeners_ = o.listeners_;
+        lastId_ = o.lastId_;
+        return *this;
+    }
     int AddListener(Listener l) {
         listeners_.push_back({++lastId_, std::move(l)});
         return lastId_;
@@ -25,10 +35,16 @@ public:
         Compact();
     }
     void Invoke(Args... args) {
+        const std::weak_ptr<char> alive = alive_;
+        const std::vector<Entry> running = listeners_;
         ++depth_;
-        const size_t n = listeners_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (listeners_[i].id) listeners_[i].fn(args...);
+        for (size_t i = 0; i < running.size(); ++i) {
+            // A listener removed while the event fires is skipped, as long as the event is still there to say
+            // so.
+            const bool removed = alive.expired() ? running[i].id == 0 : listeners_[i].id == 0;
+            if (!removed) running[i].fn(args...);
+        }
+        if (alive.expired()) return;
         --depth_;
         Compact();
     }
@@ -49,6 +65,7 @@ private:
     std::vector<Entry> listeners_;
     int lastId_ = 0;
     int depth_ = 0;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace engine

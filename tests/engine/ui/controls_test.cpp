@@ -36,6 +36,23 @@ TEST_F(UiControls, ButtonRunsListenersInOrderUntilRemoved) {
     EXPECT_EQ(b->onClick.listenerCount(), 0);
 }
 
+// Outside a frame a destroyed object goes at once: a dialog whose button closes it must not leave the click
+// running inside the freed button, and the listeners after the closing one still run.
+TEST_F(UiControls, AListenerThatDestroysItsButtonOutsideAFrameLetsTheOthersRun) {
+    auto* b = Control<Button>("B");
+    const Ref<GameObject> owner = b->gameObject();
+    std::string order;
+    b->onClick.AddListener([&] { order += "1"; });
+    b->onClick.AddListener([&] {
+        order += "2";
+        Destroy(b->gameObject());
+    });
+    b->onClick.AddListener([&] { order += "3"; });
+    b->onClick.Invoke();
+    EXPECT_EQ(order, "123");
+    EXPECT_FALSE(owner);
+}
+
 TEST_F(UiControls, ToggleSetFromCodeNotifiesAndTheQuietSetDoesNot) {
     auto* t = Control<Toggle>("T");
     std::vector<bool> heard;
