@@ -13,6 +13,19 @@ public:
     virtual ~ISingleplayerRun() = default;
     /// The result of the run's current fight; won is true only for a human winner of a fight not forfeited.
     virtual void HandleFightResult(GameEndResultType result, bool won) = 0;
+
+    // What the in-fight menu's run buttons and its game-over screen ask of the run.
+    /// The game-over screen's continue: the next round, the next fight, or the end of a lost run.
+    virtual void MoveToNextScene() = 0;
+    /// Asks, then kills the player's fighter and books the round as lost.
+    virtual void ForfeitRound() = 0;
+    /// Asks, then ends the run and leaves for the main menu.
+    virtual void AbandonRun() = 0;
+    /// Rounds won and lost in the current fight of the run.
+    virtual int RoundWins() const = 0;
+    virtual int RoundLosses() const = 0;
+    /// True once every fight of the run is won.
+    virtual bool PlayerWonTheCampaign() const = 0;
 };
 
 /// The replay recorder, as the referee pauses it at game over.

@@ -26,6 +26,12 @@ struct RunSpy : engine::Component, bw::ISingleplayerRun {
     std::vector<std::pair<GameEndResultType, bool>> results;
     void Awake() override { bw::ModesServices::singleplayerRun.Install(this); }
     void HandleFightResult(GameEndResultType r, bool won) override { results.emplace_back(r, won); }
+    void MoveToNextScene() override {}
+    void ForfeitRound() override {}
+    void AbandonRun() override {}
+    int RoundWins() const override { return 0; }
+    int RoundLosses() const override { return 0; }
+    bool PlayerWonTheCampaign() const override { return false; }
 };
 
 struct ScreenSpy : engine::Component, bw::IGameOverScreen {
