@@ -38,6 +38,7 @@
 #include "engine/core/time.h"
 #include "src/fighter/player_health.h"
 #include "src/modes/game_master.h"
+#include "src/modes/game_menu.h"
 #include "src/modes/local_fight.h"
 #include "src/movesets/move_set_helpers.h"
 
@@ -220,6 +221,33 @@ void BM_FourAiFight(benchmark::State& state) {
     state.counters["step_us"] = wall * 1e6 / (game / 0.005);
 }
 BENCHMARK(BM_FourAiFight)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- The in-fight menu over the fight ----
+
+/// The menu's own work in a frame while it is hidden (its Update), over a running four-AI fight.
+void BM_GameMenuHiddenFrame(benchmark::State& state) {
+    StartFight(7);
+    bw::GameMenu* menu = bw::GameMenu::singleton.get();
+    if (!menu) std::abort();
+    for (auto _ : state) menu->Update();
+}
+BENCHMARK(BM_GameMenuHiddenFrame)->Unit(benchmark::kMicrosecond);
+
+/// Opening the menu over four fighters (pause, input gating, the list of four rows); the resume that follows
+/// is not counted.
+void BM_GameMenuOpen(benchmark::State& state) {
+    StartFight(8);
+    bw::GameMenu* menu = bw::GameMenu::singleton.get();
+    if (!menu) std::abort();
+    for (auto _ : state) {
+        menu->ShowMenu();
+        state.PauseTiming();
+        menu->ShowMenu();
+        engine::Engine::RunFrame(kFrame);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameMenuOpen)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // ---- The fight against the standing fighters ----
 
