@@ -36,6 +36,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/ui.h"
 #include "src/fighter/player_health.h"
 #include "src/modes/game_master.h"
 #include "src/modes/game_menu.h"
@@ -224,12 +225,17 @@ BENCHMARK(BM_FourAiFight)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 // ---- The in-fight menu over the fight ----
 
-/// The menu's own work in a frame while it is hidden (its Update), over a running four-AI fight.
+/// What the hidden menu costs a frame over a running four-AI fight: its Update and the UI's frame step (the
+/// canvases' layout and the event systems; the menu's canvas is the only one beside the core manager's
+/// labels).
 void BM_GameMenuHiddenFrame(benchmark::State& state) {
     StartFight(7);
     bw::GameMenu* menu = bw::GameMenu::singleton.get();
     if (!menu) std::abort();
-    for (auto _ : state) menu->Update();
+    for (auto _ : state) {
+        menu->Update();
+        engine::Ui::ProcessInput();
+    }
 }
 BENCHMARK(BM_GameMenuHiddenFrame)->Unit(benchmark::kMicrosecond);
 
