@@ -35,6 +35,7 @@
 #include "src/modes/game_menu.h"
 #include "src/modes/local_fight.h"
 #include "src/ui/basic_dialogs.h"
+#include "tests/src/modes/fake_network_session.h"
 #include "tests/src/modes/fight_set_up_fixture.h"
 
 namespace bwtest {
@@ -64,15 +65,6 @@ struct FakeRun : engine::Component, bw::ISingleplayerRun {
     int RoundWins() const override { return wins; }
     int RoundLosses() const override { return losses; }
     bool PlayerWonTheCampaign() const override { return campaignWon; }
-};
-
-struct ClientSession : engine::Component, bw::INetworkSession {
-    bool IsActive() const override { return true; }
-    bool IsClientOnly() const override { return true; }
-    bool IsClientActive() const override { return true; }
-    bool IsServer() const override { return false; }
-    uint32_t NetworkIdOf(const GameObject&) const override { return 0; }
-    void InitPlayerHealthOnControllers(PlayerHealth&) override {}
 };
 
 /// Fills the options slot while it lives, as the options overlay does.
