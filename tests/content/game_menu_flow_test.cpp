@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@
 #include "content/maps/fight_maps.h"
 #include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
+#include "content/modes/music_content.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/gamepad.h"
@@ -118,7 +123,21 @@ protected:
 TEST_F(GameMenuFlow, LobbyFightPauseGameOverRestartLeaveAndTheLobbyAgain) {
     Load("MainMenu");
     ASSERT_TRUE(bw::MusicManager::singleton);
-    EXPECT_EQ(bw::MusicManager::singleton->currentSceneName, "default");
+    const bw::MusicManager& music = *bw::MusicManager::singleton;
+    EXPECT_EQ(music.currentSceneName, "default");
+    ASSERT_FALSE(music.musicList.empty());
+    EXPECT_TRUE(music.musicList[0].AudioClip && music.musicList[0].StartAudioClip &&
+                music.musicList[0].EndAudioClip);
+    for (const bw::SongSound& song : music.musicList) {
+        ASSERT_TRUE(song.AudioClip) << song.sceneName;
+        EXPECT_EQ(song.AudioClip->channels(), 1) << song.sceneName;
+    }
+    for (const char* file : {bw::MusicContent::kMenuIntro, bw::MusicContent::kMenuLoop,
+                             bw::MusicContent::kMenuEnding, bw::MusicContent::kFightLoop})
+        EXPECT_LT(std::filesystem::file_size(Paths::ContentPath() / bw::MusicContent::kFolder / file),
+                  1u << 20)
+            << file;
+    EXPECT_TRUE(music.startAudioSource->isPlaying()) << "the menu song from its intro";
     Step("MainMenu: the menu song");
 
     Load("LobbyLocalSettings");
