@@ -303,7 +303,7 @@ GameObject* BuildSettingsPanel() {
         ->rectTransform()
         ->Place({0.5f, 1}, {0, -26}, {600, 40});
     auto* rows = UiFactory::CreateElement("SettingsHolder", panel->transform(), {640, 420});
-    rows->Place({0.5f, 0.5f}, {0, -24}, {640, 420});
+    rows->Place({0.5f, 0.5f}, {0, -36}, {640, 420});
     Transform* h = rows->transform();
     auto* settings = root->AddComponent<GameSettingsPanel>();
     float y = 0;
