@@ -35,41 +35,15 @@
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/movesets_services.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/content/lobby_fixture.h"
 
 namespace bwtest {
 namespace {
 
 using namespace engine;
 
-class LobbyFlow : public EngineTest {
+class LobbyFlow : public LobbyScenesTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Log::SetStderrMinimum(LogType::Exception);
-        InputSystem::Reset();
-        InputSystem::Initialize({});
-        bw::CompositionRoot::Install();
-        bw::RegisterMainMenuScene();
-        bw::FightMaps::Register();
-        bw::LobbyScenes::Register();
-    }
-    void TearDown() override {
-        bw::SceneManagerWithParameters::parameters.reset();
-        InputSystem::Reset();
-        EngineTest::TearDown();
-    }
-    bool WaitFor(const std::string& scene) {
-        for (int i = 0; i < 600 && SceneManager::GetActiveScene().name() != scene; ++i) RunFrames(1);
-        RunFrames(2);
-        return SceneManager::GetActiveScene().name() == scene;
-    }
-    void Press(InputDevice& device, const char* control) {
-        InputSystem::QueueButton(device, control, true);
-        RunFrames(1);
-        InputSystem::QueueButton(device, control, false);
-        RunFrames(1);
-    }
     static Button* Named(const std::string& name) {
         GameObject* go = GameObject::Find(name);
         return go ? go->GetComponent<Button>() : nullptr;
@@ -81,8 +55,7 @@ protected:
 };
 
 TEST_F(LobbyFlow, FromTheMenuThroughTheLobbyToTheFightAndBack) {
-    ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene("MainMenu"));
-    ASSERT_TRUE(WaitFor("MainMenu"));
+    Load("MainMenu");
     const int listeningBefore = InputUser::listenForUnpairedDeviceActivity();
 
     // 1. The match settings: one computer seat, speed 0.75, the second map.
@@ -112,11 +85,8 @@ TEST_F(LobbyFlow, FromTheMenuThroughTheLobbyToTheFightAndBack) {
     auto* lobby = FindObjectOfType<bw::LobbyLocalManager>();
     ASSERT_TRUE(lobby);
     EXPECT_EQ(bw::MoveSetServices::gameSettings.get(), holder) << "the settings' holder stays in charge";
-    Gamepad& pad1 = InputSystem::AddVirtualGamepad("flow-pad-1");
-    Gamepad& pad2 = InputSystem::AddVirtualGamepad("flow-pad-2");
-    RunFrames(1);
-    Press(pad1, "buttonSouth");
-    Press(pad2, "buttonSouth");
+    Gamepad& pad1 = JoinWithPad("flow-pad-1");
+    Gamepad& pad2 = JoinWithPad("flow-pad-2");
     auto seats = lobby->lobbyLocalPlayers;
     ASSERT_EQ(seats[0]->deviceId, pad1.id());
     ASSERT_TRUE(seats[1]->ai());
@@ -214,8 +184,7 @@ TEST_F(LobbyFlow, FromTheMenuThroughTheLobbyToTheFightAndBack) {
     EXPECT_EQ(lobby->lobbyLocalPlayers[2]->deviceId, pad2.id()) << "seat 2 is the computer's again";
     Step("5. LobbyLocal: no seat occupied; pad 1 and pad 2 joined again, " + std::to_string(seated) +
          " input users");
-    ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene("MainMenu"));
-    ASSERT_TRUE(WaitFor("MainMenu"));
+    Load("MainMenu");
     EXPECT_EQ(InputUser::listenForUnpairedDeviceActivity(), listeningBefore);
 }
 

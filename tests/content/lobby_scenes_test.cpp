@@ -49,7 +49,7 @@
 #include "src/movesets/move_set_json.h"
 #include "src/movesets/movesets_services.h"
 #include "src/ui/basic_dialogs.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/content/lobby_fixture.h"
 
 namespace bwtest {
 namespace {
@@ -58,24 +58,12 @@ using namespace engine;
 using bw::LobbyLocalManager;
 using bw::LobbyLocalPlayer;
 
-class LobbyLocal : public EngineTest {
+class LobbyLocal : public LobbyScenesTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Log::SetStderrMinimum(LogType::Exception);
-        InputSystem::Reset();
-        InputSystem::Initialize({});
-        bw::CompositionRoot::Install();
-        bw::RegisterMainMenuScene();
-        bw::FightMaps::Register();
-        bw::LobbyScenes::Register();
+        LobbyScenesTest::SetUp();
         // The game starts in the main menu, whose core manager sees every later load through.
         Load("MainMenu");
-    }
-    void TearDown() override {
-        bw::SceneManagerWithParameters::parameters.reset();
-        InputSystem::Reset();
-        EngineTest::TearDown();
     }
     /// "LobbyLocalSettings" first (its holder lives on), the holder's AiAmount set, then the lobby.
     LobbyLocalManager* OpenLobby(int aiAmount, int points = 30) {
@@ -87,18 +75,6 @@ protected:
         holder->SetEquipmentPoints(points);
         Load("LobbyLocal");
         return FindObjectOfType<LobbyLocalManager>();
-    }
-    void Load(const std::string& scene) {
-        ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene(scene)) << scene;
-        for (int i = 0; i < 120 && SceneManager::GetActiveScene().name() != scene; ++i) RunFrames(1);
-        RunFrames(2);
-        ASSERT_EQ(SceneManager::GetActiveScene().name(), scene);
-    }
-    void Press(InputDevice& device, const char* control) {
-        InputSystem::QueueButton(device, control, true);
-        RunFrames(1);
-        InputSystem::QueueButton(device, control, false);
-        RunFrames(1);
     }
     static std::string JoinTitle(const LobbyLocalPlayer& seat) {
         return seat.playerCanvasController->pressToJoinPlayerTitle->text;
@@ -231,11 +207,8 @@ TEST_F(LobbyLocal, ButtonsJoinFromUnownedDevicesAndNothingElseTakesASeat) {
 TEST_F(LobbyLocal, BackOnASeatsPadClosesOnlyThatSeatsItemListThenLeaves) {
     LobbyLocalManager* lobby = OpenLobby(0);
     ASSERT_TRUE(lobby);
-    Gamepad& pad1 = InputSystem::AddVirtualGamepad("back-1");
-    Gamepad& pad2 = InputSystem::AddVirtualGamepad("back-2");
-    RunFrames(1);
-    Press(pad1, "buttonSouth");
-    Press(pad2, "buttonSouth");
+    Gamepad& pad1 = JoinWithPad("back-1");
+    Gamepad& pad2 = JoinWithPad("back-2");
     std::vector<bw::EquipmentPanel*> panels;
     for (int i = 0; i < 2; ++i) {
         bw::PlayerCanvasController* canvas =
@@ -269,9 +242,7 @@ TEST_F(LobbyLocal, BackOnASeatsPadClosesOnlyThatSeatsItemListThenLeaves) {
 TEST_F(LobbyLocal, AKeyboardSeatsClicksReachOnlyItsOwnCanvas) {
     LobbyLocalManager* lobby = OpenLobby(0, 0);
     ASSERT_TRUE(lobby);
-    Gamepad& pad = InputSystem::AddVirtualGamepad("click-pad");
-    RunFrames(1);
-    Press(pad, "buttonSouth");
+    JoinWithPad("click-pad");
     InputSystem::QueueKey("enter", true);
     RunFrames(1);
     InputSystem::QueueKey("enter", false);
@@ -431,9 +402,7 @@ TEST_F(LobbyLocal, ALeavingPlayerIsReplacedByTheNextAndReadinessClears) {
 TEST_F(LobbyLocal, OverBudgetReadyShowsTheMessageOnThatSeatsCanvas) {
     LobbyLocalManager* lobby = OpenLobby(0, 1);
     ASSERT_TRUE(lobby);
-    Gamepad& pad = InputSystem::AddVirtualGamepad("budget");
-    RunFrames(1);
-    Press(pad, "buttonSouth");
+    JoinWithPad("budget");
     auto& seat = lobby->lobbyLocalPlayers[0];
     ASSERT_TRUE(seat->selectedMoveSet());
     seat->SetMoveSet(bw::MoveSetHelpers::GetMovesetByName("moveset_basic_sword_and_shield"));
@@ -454,11 +423,8 @@ TEST_F(LobbyLocal, TheMatchStartsOnceEveryOccupiedSeatIsReadyWithEmptySeatsKept)
     lobby->CheckReady();
     RunFrames(2);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "LobbyLocal") << "nobody seated: nothing starts";
-    Gamepad& pad1 = InputSystem::AddVirtualGamepad("p1");
-    Gamepad& pad2 = InputSystem::AddVirtualGamepad("p2");
-    RunFrames(1);
-    Press(pad1, "buttonSouth");
-    Press(pad2, "buttonSouth");
+    Gamepad& pad1 = JoinWithPad("p1");
+    Gamepad& pad2 = JoinWithPad("p2");
     auto seats = lobby->lobbyLocalPlayers;
     ASSERT_TRUE(seats[0]->playerExists);
     ASSERT_TRUE(seats[2]->playerExists) << "seat 2 is the computer's";
@@ -513,9 +479,7 @@ TEST_F(LobbyLocal, EveryLobbyTextKeyHasItsTextAndNoScreenShowsAKey) {
     }
     LobbyLocalManager* lobby = OpenLobby(1);
     ASSERT_TRUE(lobby);
-    Gamepad& pad = InputSystem::AddVirtualGamepad("keys");
-    RunFrames(1);
-    Press(pad, "buttonSouth");
+    JoinWithPad("keys");
     lobby->lobbyLocalPlayers[0]->playerCanvasController->SetVisiblePanel(
         bw::PlayerCanvasController::Panel::Equipment);
     RunFrames(2);

@@ -29,6 +29,7 @@
 #include "src/editor/equipment_panel.h"
 #include "src/movesets/equipment_types.h"
 #include "tools/common/png_store.h"
+#include "tools/common/raster.h"
 
 namespace {
 
@@ -125,25 +126,12 @@ Image Rasterise(const std::vector<Triangle>& triangles) {
         const float shade = 0.45f + 0.55f * std::fabs(Vector3::Dot(normal, light));
         auto px = [&](Vector3 p) { return Vector3(p.x * scale + n * 0.5f, n * 0.5f - p.y * scale, p.z); };
         const Vector3 a = px(t.a), b = px(t.b), c = px(t.c);
-        const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        if (std::fabs(area) < 1e-9f) continue;
-        const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
-        const int x1 = std::min(n - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-        const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-        const int y1 = std::min(n - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const float sx = float(x) + 0.5f, sy = float(y) + 0.5f;
-                const float w0 = ((b.x - sx) * (c.y - sy) - (b.y - sy) * (c.x - sx)) / area;
-                const float w1 = ((c.x - sx) * (a.y - sy) - (c.y - sy) * (a.x - sx)) / area;
-                const float w2 = 1.0f - w0 - w1;
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                const float z = w0 * a.z + w1 * b.z + w2 * c.z;
-                const size_t i = size_t(y * n + x);
-                if (z <= depth[i]) continue;
-                depth[i] = z;
-                colour[i] = engine::Color(t.color.r * shade, t.color.g * shade, t.color.b * shade, 1.0f);
-            }
+        tools::FillTriangle(a, b, c, n, n, [&](size_t i, float w0, float w1, float w2) {
+            const float z = w0 * a.z + w1 * b.z + w2 * c.z;
+            if (z <= depth[i]) return;
+            depth[i] = z;
+            colour[i] = engine::Color(t.color.r * shade, t.color.g * shade, t.color.b * shade, 1.0f);
+        });
     }
     Image image;
     for (int y = 0; y < kSize; ++y)

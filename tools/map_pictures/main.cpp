@@ -28,6 +28,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture_2d.h"
 #include "tools/common/png_store.h"
+#include "tools/common/raster.h"
 
 namespace {
 
@@ -111,26 +112,13 @@ engine::Texture2D Rasterise(const std::vector<Triangle>& triangles, const engine
         for (const Vector3& p : clipped) screen.push_back(project(p));
         for (size_t k = 1; k + 1 < screen.size(); ++k) {
             const Vector3 a = screen[0], b = screen[k], c = screen[k + 1];
-            const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-            if (std::fabs(area) < 1e-9f) continue;
-            const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
-            const int x1 = std::min(w - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-            const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-            const int y1 = std::min(h - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    const float sx = float(x) + 0.5f, sy = float(y) + 0.5f;
-                    const float w0 = ((b.x - sx) * (c.y - sy) - (b.y - sy) * (c.x - sx)) / area;
-                    const float w1 = ((c.x - sx) * (a.y - sy) - (c.y - sy) * (a.x - sx)) / area;
-                    const float w2 = 1.0f - w0 - w1;
-                    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                    // Screen-space interpolation of 1/z, the nearer surface wins.
-                    const float z = 1.0f / (w0 * a.z + w1 * b.z + w2 * c.z);
-                    const size_t i = size_t(y * w + x);
-                    if (z >= depth[i]) continue;
-                    depth[i] = z;
-                    colour[i] = t.color;
-                }
+            tools::FillTriangle(a, b, c, w, h, [&](size_t i, float w0, float w1, float w2) {
+                // Screen-space interpolation of 1/z, the nearer surface wins.
+                const float z = 1.0f / (w0 * a.z + w1 * b.z + w2 * c.z);
+                if (z >= depth[i]) return;
+                depth[i] = z;
+                colour[i] = t.color;
+            });
         }
     }
     engine::Texture2D texture(kWidth, kHeight);
