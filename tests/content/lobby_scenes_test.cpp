@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/templates.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_system.h"
 #include "engine/input/input_user.h"
@@ -42,6 +43,7 @@
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/lobby_local_manager.h"
 #include "src/modes/local_fight.h"
+#include "src/modes/modes_services.h"
 #include "src/modes/player_canvas_controller.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_set.h"
@@ -522,6 +524,40 @@ TEST_F(LobbyLocal, PickerPasteRefusesBadTextAndSuffixesATakenName) {
     EXPECT_EQ(after.front()->name, lower + suffix) << "the user's sets come first";
     EXPECT_NE(after.front()->guid, builtIn->guid);
     EXPECT_FALSE(picker->seat()->selectedMoveSet()) << "a paste clears the picked set";
+}
+
+/// A run under way: all the canvas asks is that there is one.
+class RunUnderWay : public bw::ISingleplayerRun {
+public:
+    void HandleFightResult(bw::GameEndResultType, bool) override {}
+    void MoveToNextScene() override {}
+    void ForfeitRound() override {}
+    void AbandonRun() override {}
+    int RoundWins() const override { return 0; }
+    int RoundLosses() const override { return 0; }
+    bool PlayerWonTheCampaign() const override { return false; }
+};
+
+TEST_F(LobbyLocal, BackLeavesASinglePlayerSeatForTheRunsSettingsElseTheMenuThroughTheLoader) {
+    SceneManager::RegisterScene(bw::PlayerCanvasController::kSingleplayerSettingsScene,
+                                [](Scene) { GameObject::Create("RunSettings"); });
+    for (bool run : {true, false}) {
+        SCOPED_TRACE(run ? "a run under way" : "no run");
+        Load("LobbyLocalSettings");
+        auto runUnderWay = std::make_shared<RunUnderWay>();
+        if (run) bw::ModesServices::singleplayerRun.Install(runUnderWay);
+        GameObject* canvasObject = Templates::Instantiate(bw::LobbyScenes::kSeatCanvas);
+        auto* canvas = canvasObject->GetComponent<bw::PlayerCanvasController>();
+        auto seat = std::make_shared<bw::LobbyPlayer>();
+        canvas->RegisterLobbyItems(seat);
+        const auto before = bw::SceneManagerWithParameters::sceneLoadOperation;
+        canvas->BackButtonClicked();
+        const std::string target = run ? bw::PlayerCanvasController::kSingleplayerSettingsScene : "MainMenu";
+        EXPECT_TRUE(WaitFor(target));
+        EXPECT_EQ(bw::SceneManagerWithParameters::currentScene, target);
+        EXPECT_NE(bw::SceneManagerWithParameters::sceneLoadOperation, before) << "the loader's own load";
+        bw::ModesServices::singleplayerRun.Reset();
+    }
 }
 
 /// The seat canvas on the test's temp store: two user sets (one the AI may not play) and two community sets
