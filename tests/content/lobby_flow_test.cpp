@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_system.h"
 #include "engine/input/input_user.h"
@@ -25,6 +26,7 @@
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/input/player_input_manager.h"
 #include "src/modes/game_master.h"
+#include "src/modes/game_menu.h"
 #include "src/modes/game_settings_manager.h"
 #include "src/modes/game_settings_panel.h"
 #include "src/modes/lobby_local_manager.h"
@@ -138,7 +140,8 @@ TEST_F(LobbyFlow, FromTheMenuThroughTheLobbyToTheFightAndBack) {
          fighter3.playerHealth->playerAnimator->moveSet->name + " on pad 2, time scale " +
          std::to_string(Time::timeScale()));
 
-    // 4. The referee's result, then the menu key leaves for the main menu.
+    // 4. The referee's result on the game-over screen, one row per fighter; the menu key changes nothing
+    // there, the screen's leave goes to the main menu.
     bw::GameMaster* referee = bw::GameMaster::singleton.get();
     ASSERT_TRUE(referee);
     players->players[1].playerHealth->Die(bw::DeathReason::Unknown);
@@ -149,7 +152,14 @@ TEST_F(LobbyFlow, FromTheMenuThroughTheLobbyToTheFightAndBack) {
     ASSERT_TRUE(referee->result->winningPlayerName);
     Step("4. the result: " + std::string(bw::EnumName(referee->result->gameEndResultType)) + ", " +
          *referee->result->winningPlayerName);
+    bw::GameMenu* menu = bw::GameMenu::singleton.get();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->gameOverPanel->activeInHierarchy());
+    EXPECT_EQ(menu->playerListPanel->transform()->childCount(), 4) << "the header and three rows";
     Press(pad1, "start");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), map) << "the menu key changes nothing at game over";
+    EXPECT_TRUE(menu->gameOverPanel->activeInHierarchy());
+    menu->leaveButton->onClick.Invoke();
     ASSERT_TRUE(WaitFor("MainMenu"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     Named("LocalFightButton")->onClick.Invoke();
@@ -159,7 +169,7 @@ TEST_F(LobbyFlow, FromTheMenuThroughTheLobbyToTheFightAndBack) {
     EXPECT_EQ(holder->AiAmount(), defaults.aiAmount);
     EXPECT_FLOAT_EQ(holder->TimeScaleMin(), defaults.timeScaleMin);
     EXPECT_EQ(holder->SelectedMap(), bw::GameSettingsManager::kDefaultMap);
-    Step("   the menu key: MainMenu; LobbyLocalSettings at its defaults (AI " +
+    Step("   the game-over screen's leave: MainMenu; LobbyLocalSettings at its defaults (AI " +
          std::to_string(holder->AiAmount()) + ", map " + holder->SelectedMap() + ")");
 
     // 5. The lobby again: nobody seated; the same pads join, one input user each.
