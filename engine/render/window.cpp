@@ -25,7 +25,7 @@ struct WindowState {
     FullScreenMode mode = FullScreenMode::Windowed;
     int vSyncCount = 1;
     int targetFrameRate = -1;
-    bool direct = false;
+    bool hasDepth = false;
     std::chrono::steady_clock::time_point lastPresent{};
     Event<const SDL_Event&> events;
 };
@@ -121,7 +121,7 @@ bool Window::Open(const WindowSettings& settings) {
     w.closeRequested = false;
     int depth = 0;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-    w.direct = !settings.hidden && depth >= 16;
+    w.hasDepth = depth >= 16;
     w.vSyncCount = settings.vSyncCount;
     SDL_GL_SetSwapInterval(std::clamp(settings.vSyncCount, 0, 1));
     ReadDrawableSize();
@@ -223,7 +223,8 @@ std::string Window::glDescription() {
 }
 
 bool Window::drawsDirectly() {
-    return W().window && W().direct;
+    auto& w = W();
+    return w.window && w.hasDepth && !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_HIDDEN);
 }
 
 int Screen::width() {
