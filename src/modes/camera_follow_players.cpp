@@ -44,7 +44,9 @@ void CameraFollowPlayers::UpdateTargets() {
     // Replays and networked spectating add their own sources; an offline fight names its fighters here.
     targets.clear();
     if (!offlineTargets) return;
-    for (PlayerHealth* fighter : offlineTargets())
+    offlineScratch_.clear();
+    offlineTargets(offlineScratch_);
+    for (PlayerHealth* fighter : offlineScratch_)
         if (fighter) targets.emplace_back(fighter);
 }
 

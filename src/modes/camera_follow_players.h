@@ -41,8 +41,9 @@ public:
     float triangleSide = 0.0f;
     std::vector<engine::Ref<PlayerHealth>> aliveTargets;
     /// Where an offline fight that is not a replay takes its fighters (the referee's registered ones), read
-    /// every frame; empty: an offline overview has no targets.
-    std::function<std::vector<PlayerHealth*>()> offlineTargets;
+    /// every frame into a list the camera keeps, so a steady frame allocates nothing; empty: an offline
+    /// overview has no targets.
+    std::function<void(std::vector<PlayerHealth*>& fighters)> offlineTargets;
 
     /// Layer of the parts the camera must not pass behind ("MapPart").
     static constexpr int kWallLayer = MapLayers::kMapPart;
@@ -71,6 +72,9 @@ public:
     void SetCameraPosition(const engine::Vector3& targetPositionForCamera);
     engine::Quaternion GetCameraTargetRotation() const;
     void RotateCamera(const engine::Quaternion& rotation);
+
+private:
+    std::vector<PlayerHealth*> offlineScratch_;
 };
 
 }  // namespace bw

@@ -103,12 +103,10 @@ void PlayersManager::Awake() {
         // Without a player camera the map's own camera watches the fighters the referee registers.
         auto* overview = mainCamera->GetComponent<CameraFollowPlayers>();
         if (!overview) overview = mainCamera->AddComponent<CameraFollowPlayers>();
-        overview->offlineTargets = [] {
-            std::vector<PlayerHealth*> fighters;
+        overview->offlineTargets = [](std::vector<PlayerHealth*>& fighters) {
             if (const GameMaster* referee = GameMaster::singleton.get())
                 for (const PlayerGameStateInfo& info : referee->registeredPlayers)
                     if (PlayerHealth* h = info.player.get()) fighters.push_back(h);
-            return fighters;
         };
         overview->UpdateTargets();
     }

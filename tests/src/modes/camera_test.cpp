@@ -273,7 +273,7 @@ protected:
         auto* camera = object->AddComponent<engine::Camera>();
         camera->SetAspect(16.0f / 9.0f);
         auto* overview = object->AddComponent<bw::CameraFollowPlayers>();
-        overview->offlineTargets = [fighters] { return fighters; };
+        overview->offlineTargets = [fighters](std::vector<bw::PlayerHealth*>& out) { out = fighters; };
         overview->UpdateTargets();
         return overview;
     }
