@@ -20,6 +20,7 @@
 #include "content/modes/fight_set_up_content.h"
 #include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
+#include "content/modes/options_scene.h"
 #include "content/modes/tutorial_scene.h"
 #include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
@@ -40,6 +41,8 @@
 #include "engine/render/render_demo.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/ui.h"
+#include "src/core/preference_store.h"
+#include "src/modes/player_options_manager.h"
 
 namespace {
 
@@ -131,6 +134,18 @@ std::optional<std::string> UnknownOption() {
     return std::nullopt;
 }
 
+// The size and mode the options menu saved; a size no screen has is left out.
+void ApplyStoredWindowSize(engine::WindowSettings& window) {
+    const int width = bw::PreferenceStore::GetInt("ScreenWidth", 0);
+    const int height = bw::PreferenceStore::GetInt("ScreenHeight", 0);
+    if (width >= 320 && height >= 240 && width <= 16384 && height <= 16384) {
+        window.width = width;
+        window.height = height;
+    }
+    if (auto mode = bw::PlayerOptionsManager::ParseWindowMode(bw::PreferenceStore::GetString("WindowMode")))
+        window.mode = *mode;
+}
+
 void RegisterBuiltinScenes() {
     bw::RegisterMainMenuScene();
     engine::RegisterRenderDemoScene();
@@ -148,6 +163,8 @@ void RegisterBuiltinScenes() {
     bw::FightSetUpContent::RegisterDemoScene();
     bw::DevTestScenes::RegisterScenes();
     bw::RegisterTutorialScene();
+    bw::OptionsScene::RegisterContent();
+    bw::OptionsScene::RegisterScene();
 }
 
 }  // namespace
@@ -241,6 +258,8 @@ int main(int argc, char** argv) {
 
     RenderPipeline::Options renderOptions;
     renderOptions.headless = headless;
+    // Screenshots and headless runs keep 1280 x 720 whatever the player chose.
+    if (!headless && !screenshot) ApplyStoredWindowSize(renderOptions.window);
     if (!RenderPipeline::Initialize(renderOptions) && !headless) {
         if (screenshot) {
             std::fprintf(stderr, "No display: cannot take a screenshot\n");
