@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "content/demo_script.h"
 #include "content/flow/general_manager_content.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/command_line.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -547,10 +549,10 @@ GameObject* BuildPlayerOptions() {
     m->cameraEditTransparentImages.emplace_back(background);
     Label(c, "Title", T("option_title"), 34, {400, 50})
         ->rectTransform()
-        ->Place({0, 1}, {230, -38}, {400, 50});
+        ->Place({0, 1}, {40, -18}, {400, 50});
 
     auto* buttons = UiFactory::CreateElement("PanelButtons", c, {220, 440});
-    buttons->Place({0, 1}, {140, -300}, {220, 440});
+    buttons->Place({0, 1}, {30, -90}, {220, 440});
     const std::pair<Ref<Button>*, const char*> panelButtons[] = {
         {&m->gameplaySettingsButton, "option_panel_gameplay"},
         {&m->cameraSettingsButton, "option_panel_camera"},
@@ -640,7 +642,21 @@ void BuildOptionsScene(Scene) {
     if (!SettingsHelper::initiated) SettingsHelper::LoadAllSettings();
     Canvas* canvas = UiFactory::CreateCanvas("OptionsCanvas");
     canvas->gameObject()->AddComponent<BasicCanvas>();
-    Templates::Instantiate(OptionsScene::kTemplate, canvas->transform());
+    GameObject* menu = Templates::Instantiate(OptionsScene::kTemplate, canvas->transform());
+    if (CommandLine::Has("--demo-script") && menu) {
+        // Every panel in its button's order, two seconds each, from the Gameplay panel on.
+        auto* script = GameObject::Create("DemoScript")->AddComponent<DemoScript>();
+        Ref<PlayerOptionsManager> m(menu->GetComponent<PlayerOptionsManager>());
+        const SettingPanel order[] = {SettingPanel::Camera, SettingPanel::Graphics, SettingPanel::Keybindings,
+                                      SettingPanel::Sound, SettingPanel::Multiplayer, SettingPanel::Credits};
+        double at = 2;
+        for (SettingPanel panel : order) {
+            script->steps.push_back({at, [m, panel] {
+                                         if (m) m->SetVisibleSettingsPanel(panel);
+                                     }});
+            at += 2;
+        }
+    }
 }
 
 }  // namespace
