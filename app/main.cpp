@@ -41,7 +41,6 @@
 #include "engine/render/render_demo.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/ui.h"
-#include "src/core/preference_store.h"
 #include "src/modes/player_options_manager.h"
 
 namespace {
@@ -132,18 +131,6 @@ std::optional<std::string> UnknownOption() {
         if (!known && !takesValue) return a;
     }
     return std::nullopt;
-}
-
-// The size and mode the options menu saved; a size no screen has is left out.
-void ApplyStoredWindowSize(engine::WindowSettings& window) {
-    const int width = bw::PreferenceStore::GetInt("ScreenWidth", 0);
-    const int height = bw::PreferenceStore::GetInt("ScreenHeight", 0);
-    if (width >= 320 && height >= 240 && width <= 16384 && height <= 16384) {
-        window.width = width;
-        window.height = height;
-    }
-    if (auto mode = bw::PlayerOptionsManager::ParseWindowMode(bw::PreferenceStore::GetString("WindowMode")))
-        window.mode = *mode;
 }
 
 void RegisterBuiltinScenes() {
@@ -259,7 +246,7 @@ int main(int argc, char** argv) {
     RenderPipeline::Options renderOptions;
     renderOptions.headless = headless;
     // Screenshots and headless runs keep 1280 x 720 whatever the player chose.
-    if (!headless && !screenshot) ApplyStoredWindowSize(renderOptions.window);
+    if (!headless && !screenshot) bw::PlayerOptionsManager::ApplyStoredWindowSize(renderOptions.window);
     if (!RenderPipeline::Initialize(renderOptions) && !headless) {
         if (screenshot) {
             std::fprintf(stderr, "No display: cannot take a screenshot\n");

@@ -547,9 +547,7 @@ GameObject* BuildPlayerOptions() {
     background->rectTransform()->Stretch();
     background->gameObject()->AddComponent<BasicBackground>();
     m->cameraEditTransparentImages.emplace_back(background);
-    Label(c, "Title", T("option_title"), 34, {400, 50})
-        ->rectTransform()
-        ->Place({0, 1}, {40, -18}, {400, 50});
+    Label(c, "Title", T("option_title"), 34, {400, 50})->rectTransform()->Place({0, 1}, {40, -18}, {400, 50});
 
     auto* buttons = UiFactory::CreateElement("PanelButtons", c, {220, 440});
     buttons->Place({0, 1}, {30, -90}, {220, 440});
@@ -647,8 +645,9 @@ void BuildOptionsScene(Scene) {
         // Every panel in its button's order, two seconds each, from the Gameplay panel on.
         auto* script = GameObject::Create("DemoScript")->AddComponent<DemoScript>();
         Ref<PlayerOptionsManager> m(menu->GetComponent<PlayerOptionsManager>());
-        const SettingPanel order[] = {SettingPanel::Camera, SettingPanel::Graphics, SettingPanel::Keybindings,
-                                      SettingPanel::Sound, SettingPanel::Multiplayer, SettingPanel::Credits};
+        const SettingPanel order[] = {SettingPanel::Camera,      SettingPanel::Graphics,
+                                      SettingPanel::Keybindings, SettingPanel::Sound,
+                                      SettingPanel::Multiplayer, SettingPanel::Credits};
         double at = 2;
         for (SettingPanel panel : order) {
             script->steps.push_back({at, [m, panel] {

@@ -17,6 +17,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/rebinding_operation.h"
 #include "engine/platform/file_picker.h"
+#include "engine/render/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
@@ -209,6 +210,16 @@ bool PlayerOptionsManager::LocaleOffered(const engine::Locale& locale) {
     for (const char* available : SettingsHelper::AvailableLocales)
         if (locale.code == available || language == available) return true;
     return false;
+}
+
+void PlayerOptionsManager::ApplyStoredWindowSize(engine::WindowSettings& window) {
+    const int width = PreferenceStore::GetInt("ScreenWidth", 0);
+    const int height = PreferenceStore::GetInt("ScreenHeight", 0);
+    if (width >= 320 && height >= 240 && width <= 16384 && height <= 16384) {
+        window.width = width;
+        window.height = height;
+    }
+    if (auto mode = ParseWindowMode(PreferenceStore::GetString("WindowMode"))) window.mode = *mode;
 }
 
 std::string PlayerOptionsManager::VolumeText(float value) {

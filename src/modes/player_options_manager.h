@@ -14,6 +14,7 @@
 #include "src/flow/flow_services.h"
 
 namespace engine {
+struct WindowSettings;
 class AudioClip;
 class AudioMixer;
 class AudioSource;
@@ -240,6 +241,9 @@ public:
     /// A locale is offered when its code or its language part ("zh" of "zh-CN") is an available locale and
     /// its name does not contain "pseudo" (any case).
     static bool LocaleOffered(const engine::Locale& locale);
+    /// The window size and mode Save stored (prefs "ScreenWidth", "ScreenHeight", "WindowMode"), for the
+    /// window of the next start; a size no screen has, or none stored, leaves window as it is.
+    static void ApplyStoredWindowSize(engine::WindowSettings& window);
     /// Slider value x 100 rounded to the nearest integer, halves to even, without a sign.
     static std::string VolumeText(float value);
     /// The key-binding row's height for n bindings: two entries a line, 50 a line (at least one), plus 10.

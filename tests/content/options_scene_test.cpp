@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/combat/fighter_wound_paint.h"
 #include "content/composition_root.h"
 #include "content/fighter/player_texture_layout.h"
 #include "content/maps/fight_maps.h"
@@ -34,6 +36,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture_2d.h"
+#include "engine/render/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
@@ -44,6 +47,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "src/combat/particle_displayer.h"
 #include "src/core/localization_helpers.h"
 #include "src/core/preference_store.h"
 #include "src/core/settings_helper.h"
@@ -814,6 +818,137 @@ TEST_F(OptionsMenu, TheLayoutLandsInsideAFolderGivenWithoutSeparator) {
     EXPECT_EQ(image->width(), 1024);
     EXPECT_FALSE(
         std::filesystem::exists(dataDir() / ("exports" + std::string(bw::OptionsScene::kLayoutFileName))));
+}
+
+// ---- A session: every group changed through the menu, saved, the game started again on the same folder
+// -------
+
+TEST_F(OptionsMenu, ScriptedRunSurvivesARestartAndTheGameAppliesIt) {
+    engine::CommandLine::Set({"bladework", "-customname"});
+    auto locales = [] { Localization::SetLocales({{"zh-CN", "简体中文"}, {"fr-FR", "Français"}}); };
+    locales();
+    const std::filesystem::path picture = dataDir() / "picked.png";
+    {
+        Texture2D image(64, 64);
+        image.Fill(Color(0.1f, 0.3f, 0.9f, 1));
+        ASSERT_TRUE(image.SavePNG(picture));
+    }
+    Screen::SetSize(1600, 900);
+    PlayerOptionsManager* m = Open();
+    ASSERT_TRUE(m);
+
+    // Gameplay: the name typed into its field, the language, an inversion, the texture through the browser.
+    EventSystem::current()->SetSelectedGameObject(m->nameInput->gameObject());
+    m->nameInput->ActivateInputField();
+    RunFrames(1);
+    InputSystem::QueueText("Li Wei");
+    RunFrames(2);
+    EventSystem::current()->SetSelectedGameObject(m->saveButton->gameObject());
+    RunFrames(1);
+    ASSERT_EQ(m->languageDropdown->options().size(), 2u);
+    m->languageDropdown->SetValue(1);
+    m->invertHorizontalAttack->SetIsOn(true);
+    Click(m->customPlayerTextureImageSelect->selectButton);
+    ASSERT_TRUE(FilePicker::isOpen());
+    FilePicker::OpenFolder(dataDir());
+    FilePicker::Choose("picked.png");
+    FilePicker::Confirm();
+    RunFrames(1);
+    EXPECT_TRUE(m->customPlayerTextureImageSelect->valueChanged);
+    // Camera.
+    m->SetVisibleSettingsPanel(SettingPanel::Camera);
+    m->cameraPositionOffsetZSlider->ChangeValueText("-2,5");
+    m->cameraFOV->ChangeValue(75);
+    // Graphics: the size, the mode and the blood.
+    m->SetVisibleSettingsPanel(SettingPanel::Graphics);
+    EXPECT_EQ(m->resolutionDropdown->options()[size_t(m->resolutionDropdown->value())]->text, "1600 x 900");
+    m->windowModeDropdown->SetValue(0);
+    m->bloodQualityDropdown->SetValue(1);
+    // A binding: Action5's keyboard entry listens and G is pressed.
+    m->SetVisibleSettingsPanel(SettingPanel::Keybindings);
+    Click(Row(*m, "Action5")->keybindOptionSingles[1]->listenKeybindButton);
+    Press("g");
+    RunFrames(10);
+    // Sound and multiplayer.
+    m->masterVolumeSlider->SetValue(0.4f);
+    m->effectsVolumeSlider->SetValue(0.6f);
+    m->musicVolumeSlider->SetValue(0.2f);
+    m->voiceChatVolumeSlider->SetValue(0.9f);
+    m->chatDropdown->SetValue(2);
+    m->banListAddress->SetText("203.0.113.9");
+    m->banListName->SetText("rude");
+    Click(m->banListAdd);
+    Click(m->saveButton);
+    RunFrames(2);
+    ASSERT_TRUE(Prefs::Save());
+
+    Restart();
+    locales();
+    m = Open();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->nameInput->text(), "Li Wei");
+    EXPECT_EQ(m->languageDropdown->value(), 1);
+    EXPECT_TRUE(m->invertHorizontalAttack->isOn());
+    EXPECT_TRUE(m->customPlayerTextureImageSelect->texture);
+    EXPECT_FLOAT_EQ(m->cameraPositionOffsetZSlider->value, -2.5f);
+    EXPECT_FLOAT_EQ(m->cameraFOV->value, 75);
+    EXPECT_EQ(m->windowModeDropdown->value(), 0);
+    EXPECT_EQ(m->bloodQualityDropdown->value(), 1);
+    EXPECT_EQ(Row(*m, "Action5")->keybindOptionSingles[1]->keybindText->text, "G");
+    EXPECT_FLOAT_EQ(m->masterVolumeSlider->value(), 0.4f);
+    EXPECT_EQ(m->voiceChatVolumeText->text, "90");
+    EXPECT_EQ(m->chatDropdown->value(), 2);
+    ASSERT_EQ(m->banListItemsHolder->childCount(), 1);
+
+    // What the game does with it.
+    EXPECT_EQ(
+        bw::GeneralManager::singleton->userControls->PlayerActionMap().Action5().GetBindingDisplayString(1),
+        "G");
+    WindowSettings window;
+    PlayerOptionsManager::ApplyStoredWindowSize(window);
+    EXPECT_EQ(window.width, 1600);
+    EXPECT_EQ(window.height, 900);
+    EXPECT_EQ(window.mode, FullScreenMode::FullScreenWindow);
+    GameObject* follow = GameObject::Create("FollowCamera");
+    follow->AddComponent<Camera>();
+    auto* camera = follow->AddComponent<bw::CameraSmoothFollow>();
+    SH::LoadCameraSettings();
+    EXPECT_EQ(camera->cameraOffset, Vector3(0, 1.8f, -2.5f));
+    EXPECT_FLOAT_EQ(follow->GetComponent<Camera>()->fieldOfView(), 75);
+    GameObject* decals = bw::FighterWoundPaint::CreateDecalStore();
+    RunFrames(1);
+    EXPECT_EQ(decals->GetComponent<bw::ParticleDisplayer>()->maxParticles, 3500);
+    if (bw::FlowServices::musicManager) {
+        float db = 0;
+        ASSERT_TRUE(Resources::Load<AudioMixer>("AudioMixer")->GetFloat("MusicVolume", db));
+        EXPECT_NEAR(db, SH::GainToDecibels(0.2f), 1e-3);
+    }
+    // The files are ones the settings tool accepts.
+    for (const char* name : {"Settings.json", "BanList.json", "KeyBindings.json"}) {
+        const std::string command =
+            std::string(BLADEWORK_SETTINGS_TOOL) + " check '" + UserFile(name).string() + "' >/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    }
+    engine::CommandLine::Set({"bladework"});
+}
+
+TEST_F(OptionsMenu, AFailedWriteIsReportedAndTheOtherWritesGoAhead) {
+    PlayerOptionsManager* m = Open();
+    ASSERT_TRUE(m);
+    // A folder where the settings file should be: that write fails, the rest does not.
+    std::filesystem::remove(UserFile("Settings.json"));
+    std::filesystem::create_directories(UserFile("Settings.json"));
+    m->chatDropdown->SetValue(0);
+    m->bloodQualityDropdown->SetValue(2);
+    m->banListAddress->SetText("198.51.100.1");
+    m->AddToBanList();
+    m->SaveAll();
+    EXPECT_EQ(Pref::GetInt("BloodQuality"), 2);
+    EXPECT_NE(ReadFile(UserFile("BanList.json")).find("198.51.100.1"), std::string::npos);
+    bool failedShown = false;
+    for (auto* dialog : FindObjectsOfType<bw::BasicInfoDialog>())
+        failedShown |= dialog->textField->text == bw::LocalizationHelpers::LocalizedText("txt_save_failed");
+    EXPECT_TRUE(failedShown);
 }
 
 }  // namespace
