@@ -38,6 +38,7 @@
 #include "engine/render/texture_2d.h"
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -47,6 +48,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_factory.h"
 #include "src/combat/particle_displayer.h"
 #include "src/core/localization_helpers.h"
 #include "src/core/preference_store.h"
@@ -602,6 +604,31 @@ TEST_F(OptionsMenu, NoScreenOfTheMenuShowsATextKey) {
     for (Text* text : FindObjectsOfType<Text>())
         EXPECT_EQ(text->text.find("[["), std::string::npos)
             << text->gameObject()->name() << ": " << text->text;
+}
+
+TEST_F(OptionsMenu, OverAFightBackRemovesOnlyTheMenuAndTheCameraPanelSeesThrough) {
+    bw::FightMaps::Register();
+    Load("map_ArenaOfBlades");
+    Canvas* canvas = UiFactory::CreateCanvas("MenuCanvas");
+    Ref<GameObject> overlay(Templates::Instantiate(bw::OptionsScene::kTemplate, canvas->transform()));
+    RunFrames(2);
+    PlayerOptionsManager* m = PlayerOptionsManager::singleton.get();
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(bw::GeneralManager::singleton->userControlsEnabled);
+    ASSERT_FALSE(m->allCameraEditTransparentImages.empty());
+    m->SetVisibleSettingsPanel(SettingPanel::Camera);
+    for (auto& image : m->allCameraEditTransparentImages) EXPECT_FLOAT_EQ(image->color.a, 0.4f);
+    m->SetVisibleSettingsPanel(SettingPanel::Sound);
+    for (auto& image : m->allCameraEditTransparentImages) EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    m->SetVisibleSettingsPanel(SettingPanel::Camera);
+    m->NavigateBack();
+    // Freed at once, before the object goes at the end of the frame.
+    EXPECT_FALSE(bw::FlowServices::optionsMenu);
+    EXPECT_FALSE(bw::GeneralManager::singleton->playerOptionsVisible);
+    EXPECT_TRUE(bw::GeneralManager::singleton->userControlsEnabled);
+    RunFrames(2);
+    EXPECT_FALSE(overlay);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
 }
 
 // ---- Key bindings
