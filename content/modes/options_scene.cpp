@@ -57,12 +57,7 @@ namespace {
 
 using namespace engine;
 
-struct StringEntry {
-    const char* key;
-    const char* text;
-};
-
-constexpr StringEntry kStrings[] = {
+constexpr UiStringEntry kStrings[] = {
     {"option_title", "选项"},
     {"option_panel_gameplay", "游戏"},
     {"option_panel_camera", "镜头"},
@@ -184,13 +179,6 @@ std::string T(const char* key) {
     return LocalizationHelpers::LocalizedText(key);
 }
 
-void RegisterStrings() {
-    if (Localization::locales().empty()) Localization::SetLocales({{"zh-CN", "简体中文"}});
-    std::map<std::string, std::string> entries;
-    for (const auto& e : kStrings) entries[e.key] = e.text;
-    Localization::AddStrings("", "zh-CN", entries);
-}
-
 void RegisterLayoutImage() {
     if (Localization::GetTexture("LocalizedImages", ImageSelect::kLayoutTextureKey)) return;
     const std::filesystem::path file = Paths::ContentPath() / OptionsScene::kLayoutImage;
@@ -220,22 +208,6 @@ std::shared_ptr<AudioClip> TestSound() {
 }
 
 // ---- Building blocks -------------------------------------------------------------------------------------
-
-Text* Label(Transform* parent, const std::string& name, const std::string& text, int size, Vector2 box,
-            TextAnchor anchor = TextAnchor::MiddleLeft) {
-    auto* t = UiFactory::CreateText(parent, text, size, box);
-    t->SetName(name);
-    t->alignment = anchor;
-    t->gameObject()->AddComponent<BasicText>();
-    return t;
-}
-
-Button* KitButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size) {
-    auto* b = UiFactory::CreateButton(parent, text, size);
-    b->SetName(name);
-    b->gameObject()->AddComponent<BasicButton>();
-    return b;
-}
 
 template <class C>
 C* At(C* c, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -290,7 +262,7 @@ SliderAndTextSelect* SliderRow(Transform* parent, const char* titleKey) {
 /// A row of the kit's shape (620 x 40, title on the left) with other controls.
 RectTransform* PlainRow(Transform* parent, const std::string& name, const char* titleKey, float height = 40) {
     auto* row = UiFactory::CreateElement(name, parent, {620, height});
-    Text* title = Label(row->transform(), "Title", T(titleKey), 18, {264, 36});
+    Text* title = KitLabel(row->transform(), "Title", T(titleKey), 18, {264, 36});
     title->rectTransform()->Place({0, 0.5f}, {8, 0}, {264, 36});
     title->rectTransform()->pivot = {0, 0.5f};
     return row;
@@ -307,7 +279,8 @@ std::pair<Slider*, Text*> SliderTextRow(Transform* parent, const std::string& na
     RectTransform* row = PlainRow(parent, name, titleKey);
     auto* slider = Templates::Instantiate("UI/Controls/Slider", row->transform())->GetComponent<Slider>();
     InRow(slider, 280, 240, 22);
-    Text* text = InRow(Label(row->transform(), "Value", "", 18, {90, 34}, TextAnchor::MiddleCenter), 528, 88);
+    Text* text =
+        InRow(KitLabel(row->transform(), "Value", "", 18, {90, 34}, TextAnchor::MiddleCenter), 528, 88);
     return {slider, text};
 }
 
@@ -339,7 +312,7 @@ GameObject* BuildKeybindOptionSingle() {
 GameObject* BuildKeybindOptionRow() {
     auto* root = UiFactory::CreateElement("KeybindOptionRow", nullptr, {KeybindOptionRow::kWidth, 60});
     root->gameObject()->SetActive(false);
-    Text* name = Label(root->transform(), "Name", "", 17, {150, 50});
+    Text* name = KitLabel(root->transform(), "Name", "", 17, {150, 50});
     name->rectTransform()->Place({0, 1}, {6, -5}, {150, 50});
     name->rectTransform()->pivot = {0, 1};
     Button* add = KitButton(root->transform(), "AddButton", "+", {36, 36});
@@ -366,7 +339,7 @@ GameObject* BuildKeybindOptionRow() {
 
 GameObject* BuildKeybindTitleRow() {
     auto* root = UiFactory::CreateElement("KeybindTitleRow", nullptr, {KeybindOptionRow::kWidth, 44});
-    Text* title = Label(root->transform(), "Title", "", 22, {KeybindOptionRow::kWidth, 40});
+    Text* title = KitLabel(root->transform(), "Title", "", 22, {KeybindOptionRow::kWidth, 40});
     title->rectTransform()->Stretch();
     title->color = Color(0.95f, 0.75f, 0.45f, 1);
     return root->gameObject();
@@ -376,9 +349,9 @@ GameObject* BuildBanListItemRow() {
     auto* root = UiFactory::CreateElement("BanListItemRow", nullptr, {620, 40});
     root->gameObject()->SetActive(false);
     auto* row = root->gameObject()->AddComponent<BanListItemRow>();
-    row->addressText = InRow(Label(root->transform(), "Address", "", 17, {220, 34}), 8, 220);
-    row->nameText = InRow(Label(root->transform(), "Name", "", 17, {180, 34}), 236, 180);
-    row->typeText = InRow(Label(root->transform(), "Type", "", 17, {100, 34}), 420, 100);
+    row->addressText = InRow(KitLabel(root->transform(), "Address", "", 17, {220, 34}), 8, 220);
+    row->nameText = InRow(KitLabel(root->transform(), "Name", "", 17, {180, 34}), 236, 180);
+    row->typeText = InRow(KitLabel(root->transform(), "Type", "", 17, {100, 34}), 420, 100);
     row->removeButton =
         InRow(KitButton(root->transform(), "RemoveButton", T("btn_remove"), {90, 34}), 526, 90);
     root->gameObject()->SetActive(true);
@@ -547,7 +520,9 @@ GameObject* BuildPlayerOptions() {
     background->rectTransform()->Stretch();
     background->gameObject()->AddComponent<BasicBackground>();
     m->cameraEditTransparentImages.emplace_back(background);
-    Label(c, "Title", T("option_title"), 34, {400, 50})->rectTransform()->Place({0, 1}, {40, -18}, {400, 50});
+    KitLabel(c, "Title", T("option_title"), 34, {400, 50})
+        ->rectTransform()
+        ->Place({0, 1}, {40, -18}, {400, 50});
 
     auto* buttons = UiFactory::CreateElement("PanelButtons", c, {220, 440});
     buttons->Place({0, 1}, {30, -90}, {220, 440});
@@ -587,7 +562,7 @@ GameObject* BuildPlayerOptions() {
     m->multiplayerSettingsPanel = panel;
     Transform* credits = ScrollPanel(h, "CreditsPanel", panel);
     m->creditsSettingsPanel = panel;
-    Text* creditsText = Label(credits, "CreditsText", "", 22, {900, 520}, TextAnchor::UpperCenter);
+    Text* creditsText = KitLabel(credits, "CreditsText", "", 22, {900, 520}, TextAnchor::UpperCenter);
     m->creditsText = creditsText;
     m->creditsTextAsset = kCredits;
 
@@ -661,7 +636,7 @@ void BuildOptionsScene(Scene) {
 }  // namespace
 
 void OptionsScene::RegisterContent() {
-    RegisterStrings();
+    AddStringTable(kStrings);
     RegisterLayoutImage();
     Templates::Register("UI/Options/KeybindOptionSingle", BuildKeybindOptionSingle);
     Templates::Register("UI/Options/KeybindOptionRow", BuildKeybindOptionRow);

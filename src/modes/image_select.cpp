@@ -19,6 +19,18 @@ void ShowMessage(const std::string& key, float seconds) {
         engine::Log::Info("Message not shown (no core manager): " + key);
 }
 
+// The picker answers later; the select may be gone by then.
+void ShowPicker(engine::FilePicker::Options options, engine::Ref<ImageSelect> self,
+                void (ImageSelect::*chosen)(const std::filesystem::path&)) {
+    options.cancelText = LocalizationHelpers::LocalizedText("btn_cancel");
+    engine::FilePicker::Show(
+        options,
+        [self, chosen](const std::filesystem::path& path) {
+            if (ImageSelect* select = self.get()) (select->*chosen)(path);
+        },
+        [] { engine::Log::Info("Canceled"); });
+}
+
 }  // namespace
 
 void ImageSelect::OnEnable() {
@@ -47,15 +59,8 @@ void ImageSelect::SelectFile() {
     engine::FilePicker::Options options;
     options.title = LocalizationHelpers::LocalizedText("option_custom_player_texture");
     options.confirmText = LocalizationHelpers::LocalizedText("btn_select");
-    options.cancelText = LocalizationHelpers::LocalizedText("btn_cancel");
     options.filters = {{LocalizationHelpers::LocalizedText("txt_images"), {"jpg", "jpeg", "png"}}};
-    engine::Ref<ImageSelect> self(this);
-    engine::FilePicker::Show(
-        options,
-        [self](const std::filesystem::path& chosen) {
-            if (ImageSelect* select = self.get()) select->FileSelected(chosen);
-        },
-        [] { engine::Log::Info("Canceled"); });
+    ShowPicker(options, engine::Ref<ImageSelect>(this), &ImageSelect::FileSelected);
 }
 
 void ImageSelect::FileSelected(const std::filesystem::path& newPath) {
@@ -82,14 +87,7 @@ void ImageSelect::SelectSaveFolder() {
     options.folders = true;
     options.title = LocalizationHelpers::LocalizedText("txt_select_save_location_for_layout");
     options.confirmText = LocalizationHelpers::LocalizedText("btn_save");
-    options.cancelText = LocalizationHelpers::LocalizedText("btn_cancel");
-    engine::Ref<ImageSelect> self(this);
-    engine::FilePicker::Show(
-        options,
-        [self](const std::filesystem::path& chosen) {
-            if (ImageSelect* select = self.get()) select->SaveFolderSelected(chosen);
-        },
-        [] { engine::Log::Info("Canceled"); });
+    ShowPicker(options, engine::Ref<ImageSelect>(this), &ImageSelect::SaveFolderSelected);
 }
 
 void ImageSelect::SaveFolderSelected(const std::filesystem::path& folder) {

@@ -16,6 +16,7 @@
 #include "content/composition_root.h"
 #include "content/fighter/player_texture_layout.h"
 #include "content/maps/fight_maps.h"
+#include "content/modes/fight_set_up_content.h"
 #include "content/modes/main_menu_scene.h"
 #include "content/modes/options_scene.h"
 #include "engine/audio/audio_mixer.h"
@@ -53,15 +54,21 @@
 #include "src/core/localization_helpers.h"
 #include "src/core/preference_store.h"
 #include "src/core/settings_helper.h"
+#include "src/fighter/player_animator.h"
+#include "src/fighter/player_health.h"
 #include "src/flow/flow_services.h"
 #include "src/flow/general_manager.h"
 #include "src/flow/scene_manager_with_parameters.h"
+#include "src/input/player_input_manager.h"
 #include "src/input/settings_helper_key_bindings.h"
 #include "src/input/user_controls.h"
 #include "src/modes/camera_smooth_follow.h"
 #include "src/modes/image_select.h"
 #include "src/modes/keybind_option_row.h"
+#include "src/modes/local_fight.h"
 #include "src/modes/player_options_manager.h"
+#include "src/modes/players_manager.h"
+#include "src/movesets/move_set_helpers.h"
 #include "src/ui/ban_list_item_row.h"
 #include "src/ui/basic_dialogs.h"
 #include "src/ui/option_rows.h"
@@ -629,6 +636,75 @@ TEST_F(OptionsMenu, OverAFightBackRemovesOnlyTheMenuAndTheCameraPanelSeesThrough
     RunFrames(2);
     EXPECT_FALSE(overlay);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "map_ArenaOfBlades");
+}
+
+// ---- Over a fight
+// ----------------------------------------------------------------------------------------------
+
+bool Holds(const bw::PlayerAnimator& animator, const std::string& action) {
+    return std::any_of(animator.cancellablePlayerActions.begin(), animator.cancellablePlayerActions.end(),
+                       [&](const bw::CancellablePlayerAction* a) { return a && a->name == action; });
+}
+
+class OptionsOverAFight : public OptionsMenu {
+protected:
+    /// A human on the keyboard against an AI on the arena, started as every local fight starts.
+    bw::PlayerAnimator* StartFight() {
+        bw::FightSetUpContent::RegisterTemplates();
+        bw::FightMaps::Register();
+        bw::FightSetup setup;
+        setup.map = "map_ArenaOfBlades";
+        setup.seats = {bw::FightSeat::Human(bw::MoveSetHelpers::GetMovesetByName("moveset_basic_longsword")),
+                       bw::FightSeat::Ai(bw::MoveSetHelpers::GetMovesetByName("moveset_basic_spear"))};
+        setup.seed = 3;
+        EXPECT_TRUE(bw::LocalFight::Start(std::move(setup)));
+        for (int i = 0; i < 120 && !bw::LocalFight::Ready(); ++i) RunFrames(1);
+        RunFrames(30);
+        auto* players = FindObjectOfType<bw::PlayersManager>();
+        if (!players || players->players.empty() || !players->players[0].playerHealth) return nullptr;
+        return players->players[0].playerHealth->playerAnimator.get();
+    }
+    /// The options overlay, opened over the fight.
+    PlayerOptionsManager* OpenOverlay() {
+        Canvas* canvas = UiFactory::CreateCanvas("OverlayCanvas");
+        Templates::Instantiate(bw::OptionsScene::kTemplate, canvas->transform());
+        RunFrames(2);
+        return PlayerOptionsManager::singleton.get();
+    }
+    /// Holds a key a few frames: does the fighter take the action while it is down?
+    bool KeyPlays(const char* key, bw::PlayerAnimator& animator, const std::string& action) {
+        InputSystem::QueueButton(*keyboard, key, true);
+        RunFrames(3);
+        const bool plays = Holds(animator, action);
+        InputSystem::QueueButton(*keyboard, key, false);
+        RunFrames(60);
+        return plays;
+    }
+};
+
+TEST_F(OptionsOverAFight, ARebindingSavedOverAFightPlaysTheMoveAlsoAfterARestart) {
+    bw::PlayerAnimator* animator = StartFight();
+    ASSERT_TRUE(animator);
+    ASSERT_TRUE(KeyPlays("i", *animator, "Action5"));
+    ASSERT_FALSE(KeyPlays("g", *animator, "Action5"));
+
+    PlayerOptionsManager* m = OpenOverlay();
+    ASSERT_TRUE(m);
+    m->SetVisibleSettingsPanel(SettingPanel::Keybindings);
+    Click(Row(*m, "Action5")->keybindOptionSingles[1]->listenKeybindButton);
+    Press("g");
+    RunFrames(10);
+    m->SaveAll();
+    m->NavigateBack();
+    RunFrames(2);
+    EXPECT_TRUE(KeyPlays("g", *animator, "Action5"));
+    EXPECT_FALSE(KeyPlays("i", *animator, "Action5"));
+
+    Restart();
+    animator = StartFight();
+    ASSERT_TRUE(animator);
+    EXPECT_TRUE(KeyPlays("g", *animator, "Action5"));
+    EXPECT_FALSE(KeyPlays("i", *animator, "Action5"));
 }
 
 // ---- Key bindings
