@@ -4,7 +4,7 @@ namespace bw {
 
 /// The options menu's authored content: its strings (registered into the game's string table), the layout
 /// image "PlayerTextureUVLayout" of the localized image table, and the template
-/// "UI/PlayerOptions", which serves the scene "Options" and the overlay the in-fight menu opens:
+/// "UI/OptionsMenu", which serves the scene "Options" and the overlay the in-fight menu opens:
 ///   "PlayerOptions" (stretched; PlayerOptionsManager, AudioSource on the mixer's effects group)
 ///     / "Background", "Title", "PanelButtons" / seven buttons, "SettingsPanelHolder" / "GameplayPanel",
 ///       "CameraPanel", "GraphicsPanel", "KeybindingsPanel", "SoundPanel", "MultiplayerPanel", "CreditsPanel"
@@ -13,7 +13,7 @@ namespace bw {
 /// and its row templates "UI/Options/KeybindOptionRow", "UI/Options/KeybindTitleRow",
 /// "UI/Options/KeybindOptionSingle", "UI/Options/BanListItemRow". Readable at 1520 x 720.
 struct OptionsScene {
-    static constexpr const char* kTemplate = "UI/PlayerOptions";
+    static constexpr const char* kTemplate = "UI/OptionsMenu";
     /// The file the texture layout is exported under.
     static constexpr const char* kLayoutFileName = "PlayerTextureLayout.png";
     /// The layout image beside the other content (content/images), drawn by tools/texture_layout.

@@ -35,6 +35,7 @@
 #include "src/input/settings_helper_key_bindings.h"
 #include "src/input/user_controls.h"
 #include "src/modes/camera_smooth_follow.h"
+#include "src/modes/game_menu.h"
 #include "src/modes/image_select.h"
 #include "src/modes/keybind_option_row.h"
 #include "src/ui/ban_list_item_row.h"
@@ -584,6 +585,7 @@ void PlayerOptionsManager::ResetCamera() {
 }
 
 void PlayerOptionsManager::SetOptionsTransparency(bool transparent) {
+    if (GameMenu* menu = GameMenu::singleton.get()) menu->HideMenuTemporarily(transparent);
     for (auto& ref : allCameraEditTransparentImages)
         if (engine::Image* image = ref.get()) image->color.a = transparent ? kTransparentAlpha : 1.0f;
 }
