@@ -43,6 +43,7 @@
 #include "engine/ui/ui_input_module.h"
 #include "src/core/localization_helpers.h"
 #include "src/core/settings_helper.h"
+#include "src/modes/game_menu.h"
 #include "src/modes/image_select.h"
 #include "src/modes/keybind_option_row.h"
 #include "src/modes/player_options_manager.h"
@@ -643,6 +644,23 @@ void OptionsScene::RegisterContent() {
     Templates::Register("UI/Options/KeybindTitleRow", BuildKeybindTitleRow);
     Templates::Register("UI/Options/BanListItemRow", BuildBanListItemRow);
     Templates::Register(kTemplate, BuildPlayerOptions);
+}
+
+std::vector<OptionsScene::DemoStep> OptionsScene::FightDemoSteps() {
+    return {
+        {0.6,
+         [] {
+             if (GameMenu* menu = GameMenu::singleton.get()) menu->OpenOptions();
+         }},
+        {1.2,
+         [] {
+             PlayerOptionsManager* m = PlayerOptionsManager::singleton.get();
+             if (!m) return;
+             m->SetVisibleSettingsPanel(SettingPanel::Camera);
+             if (m->cameraPositionOffsetYSlider) m->cameraPositionOffsetYSlider->ChangeValue(2.4f);
+             if (m->cameraPositionOffsetZSlider) m->cameraPositionOffsetZSlider->ChangeValue(-3.2f);
+         }},
+    };
 }
 
 void OptionsScene::RegisterScene() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <vector>
 
 namespace bw {
 
@@ -24,6 +26,15 @@ struct OptionsScene {
     /// The scene "Options": camera, event system, core manager, a canvas with the menu. Started in it, the
     /// game first loads the settings, as the main menu would.
     static void RegisterScene();
+
+    /// One timed step of a demo, in real seconds after the in-fight menu opened.
+    struct DemoStep {
+        double after;
+        std::function<void()> act;
+    };
+    /// --demo-script over a fight: the in-fight menu's options, then the Camera panel with a previewed
+    /// camera further up and back.
+    static std::vector<DemoStep> FightDemoSteps();
 };
 
 }  // namespace bw
