@@ -63,6 +63,7 @@
 #include "src/input/settings_helper_key_bindings.h"
 #include "src/input/user_controls.h"
 #include "src/modes/camera_smooth_follow.h"
+#include "src/modes/game_menu.h"
 #include "src/modes/image_select.h"
 #include "src/modes/keybind_option_row.h"
 #include "src/modes/local_fight.h"
@@ -664,10 +665,12 @@ protected:
         if (!players || players->players.empty() || !players->players[0].playerHealth) return nullptr;
         return players->players[0].playerHealth->playerAnimator.get();
     }
-    /// The options overlay, opened over the fight.
+    /// The in-fight menu opened with the menu key, then its options button: the overlay over the fight.
     PlayerOptionsManager* OpenOverlay() {
-        Canvas* canvas = UiFactory::CreateCanvas("OverlayCanvas");
-        Templates::Instantiate(bw::OptionsScene::kTemplate, canvas->transform());
+        bw::GameMenu* menu = bw::GameMenu::singleton.get();
+        if (!menu) return nullptr;
+        Press("escape");
+        Click(menu->optionsButton);
         RunFrames(2);
         return PlayerOptionsManager::singleton.get();
     }
@@ -697,6 +700,14 @@ TEST_F(OptionsOverAFight, ARebindingSavedOverAFightPlaysTheMoveAlsoAfterARestart
     m->SaveAll();
     m->NavigateBack();
     RunFrames(2);
+    // Back over the fight: the menu's buttons again, one selected; resume plays on.
+    bw::GameMenu* menu = bw::GameMenu::singleton.get();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->menuButtonHolder->activeInHierarchy());
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), menu->resumeButton->gameObject());
+    Click(menu->resumeButton);
+    RunFrames(2);
+    EXPECT_TRUE(bw::GameMenu::GameMenuCurrentlyHidden());
     EXPECT_TRUE(KeyPlays("g", *animator, "Action5"));
     EXPECT_FALSE(KeyPlays("i", *animator, "Action5"));
 
@@ -705,6 +716,38 @@ TEST_F(OptionsOverAFight, ARebindingSavedOverAFightPlaysTheMoveAlsoAfterARestart
     ASSERT_TRUE(animator);
     EXPECT_TRUE(KeyPlays("g", *animator, "Action5"));
     EXPECT_FALSE(KeyPlays("i", *animator, "Action5"));
+}
+
+TEST_F(OptionsOverAFight, TheCameraPanelShowsTheFightThroughTheMenuWhoseButtonsWaitForTheOverlay) {
+    ASSERT_TRUE(StartFight());
+    PlayerOptionsManager* m = OpenOverlay();
+    ASSERT_TRUE(m);
+    bw::GameMenu* menu = bw::GameMenu::singleton.get();
+    EXPECT_FALSE(menu->menuButtonHolder->activeInHierarchy());
+    EXPECT_FALSE(bw::GeneralManager::singleton->userControlsEnabled);
+    ASSERT_FALSE(m->cameraSmoothFollows.empty()) << "the fight's follow camera";
+    m->SetVisibleSettingsPanel(SettingPanel::Camera);
+    for (auto& image : m->allCameraEditTransparentImages) EXPECT_FLOAT_EQ(image->color.a, 0.4f);
+    m->cameraPositionOffsetYSlider->ChangeValue(2.5f);
+    EXPECT_EQ(m->cameraSmoothFollows[0]->cameraOffset.y, 2.5f);
+    m->SetVisibleSettingsPanel(SettingPanel::Sound);
+    for (auto& image : m->allCameraEditTransparentImages) EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    EXPECT_FALSE(menu->menuButtonHolder->activeInHierarchy()) << "hidden while the overlay exists";
+    // The sample repeats over the paused fight.
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    m->masterVolumeSlider->SetValue(0.3f);
+    const float first = m->lastTestSoundPlayed;
+    RunFrames(30);
+    m->effectsVolumeSlider->SetValue(0.3f);
+    EXPECT_GT(m->lastTestSoundPlayed, first);
+    Press("escape");
+    RunFrames(2);
+    EXPECT_FALSE(PlayerOptionsManager::singleton);
+    EXPECT_TRUE(menu->menuButtonHolder->activeInHierarchy());
+    EXPECT_TRUE(bw::GeneralManager::singleton->userControlsEnabled);
+    auto* camera = FindObjectOfType<bw::CameraSmoothFollow>();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->cameraOffset.y, 1.8f) << "Back drops the preview";
 }
 
 // ---- Key bindings
