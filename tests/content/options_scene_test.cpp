@@ -1064,10 +1064,14 @@ TEST_F(OptionsMenu, ScriptedRunSurvivesARestartAndTheGameAppliesIt) {
     GameObject* decals = bw::FighterWoundPaint::CreateDecalStore();
     RunFrames(1);
     EXPECT_EQ(decals->GetComponent<bw::ParticleDisplayer>()->maxParticles, 3500);
-    if (bw::FlowServices::musicManager) {
+    // The music manager of the main menu wrote the stored volumes into the mixer.
+    EXPECT_TRUE(bw::FlowServices::musicManager);
+    const std::pair<const char*, float> volumes[] = {
+        {"MasterVolume", 0.4f}, {"EffectsVolume", 0.6f}, {"MusicVolume", 0.2f}, {"VoiceChatVolume", 0.9f}};
+    for (auto [parameter, gain] : volumes) {
         float db = 0;
-        ASSERT_TRUE(Resources::Load<AudioMixer>("AudioMixer")->GetFloat("MusicVolume", db));
-        EXPECT_NEAR(db, SH::GainToDecibels(0.2f), 1e-3);
+        ASSERT_TRUE(Resources::Load<AudioMixer>("AudioMixer")->GetFloat(parameter, db));
+        EXPECT_NEAR(db, SH::GainToDecibels(gain), 1e-3) << parameter;
     }
     // The files are ones the settings tool accepts.
     for (const char* name : {"Settings.json", "BanList.json", "KeyBindings.json"}) {
