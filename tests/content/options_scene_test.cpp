@@ -30,6 +30,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input_action.h"
 #include "engine/input/input_system.h"
 #include "engine/input/keyboard.h"
@@ -724,7 +725,12 @@ TEST_F(OptionsOverAFight, TheCameraPanelShowsTheFightThroughTheMenuWhoseButtonsW
     ASSERT_TRUE(m);
     bw::GameMenu* menu = bw::GameMenu::singleton.get();
     EXPECT_FALSE(menu->menuButtonHolder->activeInHierarchy());
+    EXPECT_EQ(bw::FlowServices::optionsMenu.get(), m);
     EXPECT_FALSE(bw::GeneralManager::singleton->userControlsEnabled);
+    bw::PlayerInputManager* fighter =
+        FindObjectOfType<bw::PlayersManager>()->players[0].playerInputManager.get();
+    ASSERT_TRUE(fighter);
+    EXPECT_FALSE(fighter->userControlsEnabled) << "the fighter's controls are off under the menu";
     ASSERT_FALSE(m->cameraSmoothFollows.empty()) << "the fight's follow camera";
     m->SetVisibleSettingsPanel(SettingPanel::Camera);
     for (auto& image : m->allCameraEditTransparentImages) EXPECT_FLOAT_EQ(image->color.a, 0.4f);
@@ -744,7 +750,11 @@ TEST_F(OptionsOverAFight, TheCameraPanelShowsTheFightThroughTheMenuWhoseButtonsW
     RunFrames(2);
     EXPECT_FALSE(PlayerOptionsManager::singleton);
     EXPECT_TRUE(menu->menuButtonHolder->activeInHierarchy());
+    EXPECT_FALSE(bw::FlowServices::optionsMenu);
     EXPECT_TRUE(bw::GeneralManager::singleton->userControlsEnabled);
+    Click(menu->resumeButton);
+    RunFrames(2);
+    EXPECT_TRUE(fighter->userControlsEnabled) << "and on again once the fight resumes";
     auto* camera = FindObjectOfType<bw::CameraSmoothFollow>();
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->cameraOffset.y, 1.8f) << "Back drops the preview";
@@ -834,6 +844,28 @@ TEST_F(OptionsMenu, ABoundKeyMayServeTwoActionsAndTheListenKeyIsNotTaken) {
     EXPECT_EQ(fresh->PlayerActionMap().Move_Forward().GetBindingDisplayString(2), "W");
     // The mouse turn's processor stays through Save.
     EXPECT_NE(ReadFile(UserFile("KeyBindings.json")).find("Scale(factor=0.1)"), std::string::npos);
+}
+
+TEST_F(OptionsMenu, AListenStartedWithAPadsSouthButtonBindsTheNextControl) {
+    PlayerOptionsManager* m = Open();
+    ASSERT_TRUE(m);
+    Gamepad& pad = InputSystem::AddVirtualGamepad();
+    RunFrames(1);
+    m->SetVisibleSettingsPanel(SettingPanel::Keybindings);
+    bw::KeybindOptionRow* row = Row(*m, "Action3");
+    ASSERT_TRUE(row);
+    EventSystem::current()->SetSelectedGameObject(
+        row->keybindOptionSingles[0]->listenKeybindButton->gameObject());
+    InputSystem::QueueButton(pad, "buttonSouth", true);
+    RunFrames(1);
+    ASSERT_TRUE(m->rebindingOperation);
+    InputSystem::QueueButton(pad, "buttonSouth", false);
+    RunFrames(3);
+    InputSystem::QueueButton(pad, "buttonNorth", true);
+    RunFrames(1);
+    InputSystem::QueueButton(pad, "buttonNorth", false);
+    RunFrames(10);
+    EXPECT_EQ(*m->userControls->PlayerActionMap().Action3().binding(0).overridePath, "<Gamepad>/buttonNorth");
 }
 
 TEST_F(OptionsMenu, EscapeWhileListeningBecomesTheBindingAndStaysInTheMenu) {
