@@ -434,6 +434,23 @@ TEST_F(OptionsMenu, LoadThenSaveLeavesEveryFileAsItWas) {
              m.banListName->SetText("griefer");
              m.AddToBanList();
              m.AddBindingForInputAction(&m.userControls->PlayerActionMap().Action5());
+             m.recordReplayToggle->SetIsOn(false);
+             m.disableMouseTurning->SetIsOn(true);
+             m.InvertCameraY->SetIsOn(true);
+             m.timeScaleAffectCameraTurnSpeedToggle->SetIsOn(false);
+             m.showAttackDirectionToggle->SetIsOn(false);
+             m.invertVerticalAttack->SetIsOn(true);
+             m.invertHorizontalAttack->SetIsOn(true);
+             m.invertHorizontalBlock->SetIsOn(true);
+             m.cameraPositionOffsetXSlider->ChangeValue(0.7f);
+             m.cameraTargetOffsetZSlider->ChangeValue(1.15f);
+             m.windowModeDropdown->SetValue(0);
+             m.bloomToggle->SetIsOn(true);
+             m.depthOfFieldToggle->SetIsOn(true);
+             m.postProcessingAADropdown->SetValue(0);
+             m.shadowQualityDropdown->SetValue(2);
+             m.effectsVolumeSlider->SetValue(0.45f);
+             m.musicVolumeSlider->SetValue(0.05f);
          }},
         {"vsync on", [](PlayerOptionsManager& m) { m.vSyncToggle->SetIsOn(true); }},
     };
