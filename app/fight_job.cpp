@@ -11,6 +11,7 @@
 
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
+#include "content/modes/options_scene.h"
 #include "engine/core/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -255,10 +256,18 @@ int Run(const Options& options, bool headless) {
     // --demo-script: the menu key, pressed once the fight has run 2 s of real time and released a frame
     // later.
     int menuKeySteps = engine::CommandLine::Has("--demo-script") ? 2 : 0;
+    // ... then the menu's options and their Camera panel.
+    const std::vector<OptionsScene::DemoStep> optionsSteps =
+        menuKeySteps > 0 ? OptionsScene::FightDemoSteps() : std::vector<OptionsScene::DemoStep>{};
+    size_t nextOptionsStep = 0;
     const double realStart = engine::Time::unscaledTime();
     while (!engine::Engine::quitRequested()) {
-        if (menuKeySteps > 0 && engine::Time::unscaledTime() - realStart >= kDemoMenuKeyAfter)
+        const double real = engine::Time::unscaledTime() - realStart;
+        if (menuKeySteps > 0 && real >= kDemoMenuKeyAfter)
             engine::InputSystem::QueueKey("escape", menuKeySteps-- == 2);
+        if (nextOptionsStep < optionsSteps.size() &&
+            real >= kDemoMenuKeyAfter + optionsSteps[nextOptionsStep].after)
+            optionsSteps[nextOptionsStep++].act();
         if (headless) {
             engine::Engine::RunFrame(1.0 / 60.0);
         } else {

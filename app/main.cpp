@@ -20,6 +20,7 @@
 #include "content/modes/fight_set_up_content.h"
 #include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
+#include "content/modes/options_scene.h"
 #include "content/modes/tutorial_scene.h"
 #include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
@@ -40,6 +41,7 @@
 #include "engine/render/render_demo.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/ui.h"
+#include "src/modes/player_options_manager.h"
 
 namespace {
 
@@ -149,6 +151,8 @@ void RegisterBuiltinScenes() {
     bw::FightSetUpContent::RegisterDemoScene();
     bw::DevTestScenes::RegisterScenes();
     bw::RegisterTutorialScene();
+    bw::OptionsScene::RegisterContent();
+    bw::OptionsScene::RegisterScene();
 }
 
 }  // namespace
@@ -242,6 +246,8 @@ int main(int argc, char** argv) {
 
     RenderPipeline::Options renderOptions;
     renderOptions.headless = headless;
+    // Screenshots and headless runs keep 1280 x 720 whatever the player chose.
+    if (!headless && !screenshot) bw::PlayerOptionsManager::ApplyStoredWindowSize(renderOptions.window);
     if (!RenderPipeline::Initialize(renderOptions) && !headless) {
         if (screenshot) {
             std::fprintf(stderr, "No display: cannot take a screenshot\n");

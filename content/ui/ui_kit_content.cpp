@@ -113,10 +113,7 @@ void RegisterSprites() {
 }
 
 void RegisterStrings() {
-    if (Localization::locales().empty()) Localization::SetLocales({{"zh-CN", "简体中文"}});
-    std::map<std::string, std::string> entries;
-    for (const auto& e : kStrings) entries[e.key] = e.text;
-    Localization::AddStrings("", "zh-CN", entries);
+    AddStringTable(kStrings);
 }
 
 // ---- Template helpers -----------------------------------------------------------------------------------
@@ -135,13 +132,6 @@ Text* Label(Transform* parent, const std::string& name, int size, Vector2 box, T
     t->alignment = anchor;
     t->gameObject()->AddComponent<BasicText>();
     return t;
-}
-
-Button* KitButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size) {
-    auto* b = UiFactory::CreateButton(parent, text, size);
-    b->SetName(name);
-    b->gameObject()->AddComponent<BasicButton>();
-    return b;
 }
 
 InputField* KitField(Transform* parent, const std::string& name, Vector2 size) {
@@ -392,6 +382,27 @@ void RegisterControls() {
 }
 
 }  // namespace
+
+void AddStringTable(std::span<const UiStringEntry> entries) {
+    if (Localization::locales().empty()) Localization::SetLocales({{"zh-CN", "简体中文"}});
+    std::map<std::string, std::string> table;
+    for (const auto& e : entries) table[e.key] = e.text;
+    Localization::AddStrings("", "zh-CN", table);
+}
+
+Text* KitLabel(Transform* parent, const std::string& name, const std::string& text, int size, Vector2 box,
+               TextAnchor anchor) {
+    Text* t = Label(parent, name, size, box, anchor);
+    t->text = text;
+    return t;
+}
+
+Button* KitButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size) {
+    auto* b = UiFactory::CreateButton(parent, text, size);
+    b->SetName(name);
+    b->gameObject()->AddComponent<BasicButton>();
+    return b;
+}
 
 const UiStringEntry* UiStringTable(int& count) {
     count = int(std::size(kStrings));

@@ -1,4 +1,14 @@
 #pragma once
+#include <span>
+#include <string>
+
+#include "engine/math/vector2.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+class Button;
+class Transform;
+}  // namespace engine
 
 namespace bw {
 
@@ -27,5 +37,14 @@ struct UiStringEntry {
     const char* text;
 };
 const UiStringEntry* UiStringTable(int& count);
+
+/// Adds entries to the game's string table (Simplified Chinese), making that locale when there is none.
+void AddStringTable(std::span<const UiStringEntry> entries);
+
+/// Controls the kit styles: a named text in the palette's font and colour, and a themed button.
+engine::Text* KitLabel(engine::Transform* parent, const std::string& name, const std::string& text, int size,
+                       engine::Vector2 box, engine::TextAnchor anchor = engine::TextAnchor::MiddleLeft);
+engine::Button* KitButton(engine::Transform* parent, const std::string& name, const std::string& text,
+                          engine::Vector2 size);
 
 }  // namespace bw

@@ -329,8 +329,11 @@ struct InputAccess {
                     if (c->changedSerial_ == s.serial) {
                         const auto ops = s.rebinds;
                         for (RebindingOperation* op : ops)
+                            // A control released while the operation settles is free again: held back
+                            // after its release, its next press would reach no action either.
                             if (std::find(s.rebinds.begin(), s.rebinds.end(), op) != s.rebinds.end() &&
-                                op->OnControlChanged(*c, now))
+                                op->OnControlChanged(*c, now) &&
+                                c->magnitude() >= InputControl::kReleasePoint)
                                 s.suppressed.insert(c.get());
                     }
         }

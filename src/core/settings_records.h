@@ -31,16 +31,29 @@ enum class TolvaneServerType { None = 0, DirectIp = 1, Steam = 2 };
 
 template <>
 struct EnumDescriptor<PlayerTurnType> {
-    static constexpr std::array<EnumValueInfo, 2> values{{{0, "TurnPlayer"}, {1, "TurnCamera"}}};
+    static constexpr DescriptionKind K = DescriptionKind::LocalizedKey;
+    static constexpr std::array<EnumValueInfo, 2> values{{
+        {0, "TurnPlayer", K, "option_player_turn_type_turn_player"},
+        {1, "TurnCamera", K, "option_player_turn_type_turn_camera"},
+    }};
 };
 template <>
 struct EnumDescriptor<AllowCustomTextureOptionsType> {
-    static constexpr std::array<EnumValueInfo, 3> values{{{0, "Allow"}, {1, "AllowForSelf"}, {2, "Disable"}}};
+    static constexpr DescriptionKind K = DescriptionKind::LocalizedKey;
+    static constexpr std::array<EnumValueInfo, 3> values{{
+        {0, "Allow", K, "option_select_value_allow"},
+        {1, "AllowForSelf", K, "option_select_value_allow_local"},
+        {2, "Disable", K, "option_select_value_disable"},
+    }};
 };
 template <>
 struct EnumDescriptor<ChatOption> {
-    static constexpr std::array<EnumValueInfo, 3> values{
-        {{0, "Disabled"}, {1, "AlwaysVisible"}, {2, "HideAutomatically"}}};
+    static constexpr DescriptionKind K = DescriptionKind::LocalizedKey;
+    static constexpr std::array<EnumValueInfo, 3> values{{
+        {0, "Disabled", K, "txt_disabled"},
+        {1, "AlwaysVisible", K, "txt_always_visible"},
+        {2, "HideAutomatically", K, "txt_hide_automatically"},
+    }};
 };
 template <>
 struct EnumDescriptor<SinglePlayerDifficultyType> {
@@ -48,7 +61,12 @@ struct EnumDescriptor<SinglePlayerDifficultyType> {
 };
 template <>
 struct EnumDescriptor<TolvaneServerType> {
-    static constexpr std::array<EnumValueInfo, 3> values{{{0, "None"}, {1, "DirectIp"}, {2, "Steam"}}};
+    static constexpr DescriptionKind K = DescriptionKind::LocalizedKey;
+    static constexpr std::array<EnumValueInfo, 3> values{{
+        {0, "None"},
+        {1, "DirectIp", K, "txt_ip_address"},
+        {2, "Steam", K, "txt_steam_id"},
+    }};
 };
 
 /// The options menu's slider ranges; a file value outside one reads as its nearest end.

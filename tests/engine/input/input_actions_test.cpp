@@ -488,6 +488,20 @@ TEST_F(InputActions, RebindingSetsTheOverrideAndTheCompletingPressFiresNothing) 
     Frame();
     EXPECT_EQ(log.Take(), "Jump:Started Jump:Performed Jump:Canceled");
 
+    // A tap that ends before the operation settles (a player's usual press): the next press is heard.
+    auto tapped = jump.PerformInteractiveRebinding(0);
+    tapped->Start();
+    Tap("k");
+    Frame();
+    Frame(0.2);
+    EXPECT_TRUE(tapped->completed());
+    EXPECT_EQ(*jump.binding(0).overridePath, "<Keyboard>/k");
+    log.Take();
+    Tap("k");
+    Frame();
+    EXPECT_EQ(log.Take(), "Jump:Started Jump:Performed Jump:Canceled");
+    jump.ApplyBindingOverride(0, "<Keyboard>/enter");
+
     // A stick direction takes its generic path; cancel leaves the binding as it was.
     Gamepad& pad = InputSystem::AddVirtualGamepad();
     auto stick = jump.PerformInteractiveRebinding(1);
