@@ -21,6 +21,7 @@
 #include "src/modes/game_settings_panel.h"
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/lobby_local_manager.h"
+#include "src/modes/singleplayer_manager.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_json.h"
@@ -380,7 +381,10 @@ void PlayerCanvasController::ReadyClicked() {
     if (!s || !s->selectedMoveSet()) return;
     s->SetReady();
     UpdateReadyButtonColor();
-    if (lobbyManager) lobbyManager->CheckReady();
+    if (lobbyManager)
+        lobbyManager->CheckReady();
+    else if (SingleplayerManager* run = SingleplayerManager::singleton.get())
+        run->CheckReady();
 }
 
 void PlayerCanvasController::ApplyClicked() {
@@ -485,6 +489,11 @@ void PlayerCanvasController::DeleteMoveSet() {
 }
 
 void PlayerCanvasController::BackButtonClicked() {
+    // The run's lobby goes back to its difficulty screen, the run kept.
+    if (SingleplayerManager::singleton) {
+        engine::SceneManager::LoadScene(SingleplayerManager::kDifficultyScene);
+        return;
+    }
     if (auto s = seat()) s->GoBack();
 }
 
