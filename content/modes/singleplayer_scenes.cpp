@@ -55,7 +55,8 @@ constexpr SingleplayerScenes::StringEntry kStrings[] = {
     {"普通难度级别", "普通"},
     {"困难难度级别", "困难"},
     {"确认放弃本轮", "确定放弃这一回合吗？"},
-    {"txt_fight_enemies", "敌人们"},
+    {"txt_fight_two_enemies", "以一敌二"},
+    {"txt_fight_three_enemies", "以一敌三"},
     {"txt_singleplayer_title", "单人闯关"},
     {"txt_singleplayer_time_scale", "比赛速度"},
     {"txt_singleplayer_community_locked", "首次通关后解锁社区招式集"},
@@ -108,11 +109,12 @@ FightOpponent Opponent(const char* name, const char* moveSet, std::shared_ptr<co
 std::shared_ptr<FightItem> Fight(const char* scene, std::vector<FightOpponent> opponents) {
     auto f = std::make_shared<FightItem>();
     f->scene = scene;
-    // A single opponent's fight is named after it; several share a title of their own.
+    // A single opponent's fight is named after it. Several get a title of their own: a list of their names
+    // reads only as the list's joining text ("敌人们"), the fixed table having no placeholders.
     if (opponents.size() == 1) {
         f->fightTitleParameters = {opponents[0].enemyName};
     } else {
-        f->fightTitle = "txt_fight_enemies";
+        f->fightTitle = opponents.size() == 2 ? "txt_fight_two_enemies" : "txt_fight_three_enemies";
         for (const FightOpponent& o : opponents) f->fightTitleParameters.push_back(o.enemyName);
     }
     f->fightOpponents = std::move(opponents);

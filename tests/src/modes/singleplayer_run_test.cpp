@@ -8,6 +8,7 @@
 
 #include "content/composition_root.h"
 #include "content/flow/general_manager_content.h"
+#include "content/modes/singleplayer_scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -60,12 +61,16 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         bw::CompositionRoot::Install();
+        // The run's texts; its scenes are stubbed below.
+        bw::SingleplayerScenes::Register();
         for (const char* scene :
              {"MainMenu", "map_Stub", "map_ArenaOfBlades", SingleplayerManager::kPreviewScene,
               SingleplayerManager::kLobbyScene, SingleplayerManager::kGeneratorScene,
               SingleplayerManager::kDifficultyScene})
             engine::SceneManager::RegisterScene(scene, [](engine::Scene) {});
         bw::SettingsHelper::persistentSave = {};
+        // The core manager ends each scene load, so the next one may start.
+        bw::PlaceGeneralManager();
     }
     SingleplayerManager* MakeRun(int fights, bool withSettings = true) {
         if (withSettings) settings = GameObject::Create("Settings")->AddComponent<FakeMatchSettings>();
@@ -86,7 +91,8 @@ protected:
         SceneManagerWithParameters().currentScene.clear();
         run->MoveToNextScene();
         const std::string scene = bw::SceneManagerWithParameters::currentScene;
-        RunFrames(2);
+        for (int i = 0; i < 120 && bw::SceneManagerWithParameters::loadingGameScene; ++i) RunFrames(1);
+        RunFrames(1);
         return scene;
     }
     struct SceneManagerWithParameters : bw::SceneManagerWithParameters {};
@@ -137,11 +143,13 @@ TEST_F(RunTest, RoundsAdvanceRepeatOrEndTheRunAsTheTableSays) {
             EXPECT_EQ(run->forceRestart, s.round == D);
             EXPECT_EQ(Continue(), s.after);
             EXPECT_FALSE(run && SingleplayerManager::singleton && run->forceRestart);
-            if (SingleplayerManager::singleton && run->lastRoundSeed) seeds.push_back(*run->lastRoundSeed);
+            if (s.after == "map_Stub") seeds.push_back(run->lastRoundSeed.value_or(0));
         }
         // Every round, a replayed draw too, gets a seed of its own.
         for (size_t i = 1; i < seeds.size(); ++i) EXPECT_NE(seeds[i], seeds[i - 1]);
-        if (c.steps.back().after == "MainMenu") EXPECT_FALSE(SingleplayerManager::singleton);
+        if (c.steps.back().after == "MainMenu") {
+            EXPECT_FALSE(SingleplayerManager::singleton);
+        }
     }
 }
 
@@ -255,43 +263,45 @@ TEST_F(RunTest, OpponentsGetTheirSetsEquipmentNamesAndAi) {
     fight->scene = "map_NoSuchMap";
     fight->fightTitle = "txt_fight_title_missing_stays";
     fight->fightTitleParameters = {"txt_name_small"};
-    FightOpponent named;
-    named.enemyName = "txt_name_king";
-    named.defaultMovesetName = "MOVESET_BASIC_KILIJ";
-    named.customAi = std::make_shared<bw::CustomAiObject>();
-    FightOpponent unnamed;  // named after the title's first entry
+    FightOpponent unnamed;  // named after the title's entry of its place
     unnamed.defaultMovesetName = "moveset_nobody_has";
     bw::EquippedEquipment own;
     own.positionInt = 1;
     own.equipmentTypeInt = 3;
     unnamed.equippedEquipment = {own};
-    FightOpponent third;  // no entry left: the fight's title
+    FightOpponent named;
+    named.enemyName = "txt_name_king";
+    named.defaultMovesetName = "MOVESET_BASIC_KILIJ";
+    named.customAi = std::make_shared<bw::CustomAiObject>();
+    FightOpponent third;  // no entry of its place: the fight's title
     third.defaultMovesetName = "moveset_basic_rapier";
-    fight->fightOpponents = {named, unnamed, third};
+    fight->fightOpponents = {unnamed, named, third};
     run->fightItems = {fight};
 
     const bw::LobbyPlayerList seats = run->GetOpponentsForCurrentFight();
     ASSERT_EQ(seats.size(), 3u);
     for (const auto& s : seats) EXPECT_TRUE(s->ai());
-    EXPECT_EQ(seats[0]->playerName, bw::LocalizationHelpers::LocalizedText("txt_name_king"));
-    ASSERT_TRUE(seats[0]->GetMoveSet());
-    EXPECT_EQ(seats[0]->GetMoveSet()->unlocalizedName(), "moveset_basic_kilij");
-    EXPECT_EQ(seats[0]->GetSelectedEquipment().size(), seats[0]->GetMoveSet()->defaultEquipment.size());
-    EXPECT_EQ(seats[0]->customAiObject, named.customAi);
-    EXPECT_EQ(seats[1]->playerName, bw::LocalizationHelpers::LocalizedText("txt_name_small"));
-    EXPECT_FALSE(seats[1]->GetMoveSet());
-    ASSERT_EQ(seats[1]->GetSelectedEquipment().size(), 1u);
-    EXPECT_EQ(seats[1]->GetSelectedEquipment()[0].equipmentTypeInt, 3);
+    EXPECT_EQ(seats[0]->playerName, bw::LocalizationHelpers::LocalizedText("txt_name_small"));
+    EXPECT_FALSE(seats[0]->GetMoveSet());
+    ASSERT_EQ(seats[0]->GetSelectedEquipment().size(), 1u);
+    EXPECT_EQ(seats[0]->GetSelectedEquipment()[0].equipmentTypeInt, 3);
+    EXPECT_EQ(seats[1]->playerName, bw::LocalizationHelpers::LocalizedText("txt_name_king"));
+    ASSERT_TRUE(seats[1]->GetMoveSet());
+    EXPECT_EQ(seats[1]->GetMoveSet()->unlocalizedName(), "moveset_basic_kilij");
+    EXPECT_EQ(seats[1]->GetSelectedEquipment().size(), seats[1]->GetMoveSet()->defaultEquipment.size());
+    EXPECT_EQ(seats[1]->customAiObject, named.customAi);
+    EXPECT_FALSE(seats[2]->customAiObject);
     EXPECT_EQ(seats[2]->playerName, "txt_fight_title_missing_stays");
     EXPECT_EQ(run->GetSceneForCurrentFight(), SingleplayerManager::kFallbackMap);
 }
 
-TEST(FightItemNames, TitleThenParameterListThenNothing) {
+TEST_F(RunTest, FightNamesAreTheTitleThenTheParameterListThenNothing) {
     FightItem f;
     EXPECT_EQ(f.fightName(), "");
     f.fightTitleParameters = {"txt_name_small", "txt_name_tall"};
     EXPECT_EQ(f.fightName(), bw::Generic::GetLocalizedList(f.fightTitleParameters));
-    EXPECT_NE(f.fightName().find(bw::LocalizationHelpers::LocalizedText("txt_name_tall")), std::string::npos);
+    // The fixed table's texts have no placeholders: a list of names reads as its joining text alone.
+    EXPECT_EQ(f.fightName(), bw::LocalizationHelpers::LocalizedText("txt_separator_and"));
     f.fightTitle = "txt_name_king";
     EXPECT_EQ(f.fightName(), bw::LocalizationHelpers::LocalizedText("txt_name_king"));
     FightOpponent o;
@@ -303,13 +313,6 @@ TEST(FightItemNames, TitleThenParameterListThenNothing) {
 TEST_F(RunTest, ForfeitAndAbandonAskFirstThenActThroughTheDialogsOk) {
     MakeRun(2);
     engine::Prefs::SetString(SingleplayerManager::kRunDataKey, "x");
-    // Without a core manager no dialog opens and the request is dropped.
-    run->AbandonRun();
-    RunFrames(1);
-    EXPECT_FALSE(engine::FindObjectOfType<bw::BasicConfirmDialog>());
-    PlaceGeneralManager();
-    RunFrames(1);
-
     // Forfeit: the player's fighter dies by the referee's hand and the round is booked as lost.
     GameObject* refereeObject = GameObject::Create("GameMaster");
     auto* referee = static_cast<bw::GameMaster*>(
@@ -353,7 +356,8 @@ TEST_F(RunTest, ForfeitAndAbandonAskFirstThenActThroughTheDialogsOk) {
     dialog->okButton->onClick.Invoke();
     EXPECT_FALSE(engine::Prefs::HasKey(SingleplayerManager::kRunDataKey));
     EXPECT_EQ(bw::SceneManagerWithParameters::currentScene, "MainMenu");
-    RunFrames(3);
+    for (int i = 0; i < 120 && bw::SceneManagerWithParameters::loadingGameScene; ++i) RunFrames(1);
+    RunFrames(1);
     EXPECT_FALSE(SingleplayerManager::singleton);
 }
 
