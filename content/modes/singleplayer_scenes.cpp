@@ -422,6 +422,8 @@ const SingleplayerScenes::StringEntry* SingleplayerScenes::StringTable(int& coun
 }
 
 void SingleplayerScenes::Register() {
+    // The run's lobby is the seat canvas of the lobbies.
+    LobbyScenes::Register();
     RegisterStrings();
     Templates::Register(kHudTemplate, BuildHud);
     Templates::Register(kCardTemplate, BuildCard);
