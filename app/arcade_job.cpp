@@ -211,6 +211,9 @@ int Run(const Options& options, bool headless) {
                     fightStart = engine::Time::time();
                     fightIndex = run->singleplayerRun->fightIndex;
                     round = run->RoundWins() + run->RoundLosses() + 1;
+                    engine::Log::Info("Fight " + std::to_string(fightIndex + 1) + " round " +
+                                      std::to_string(round) + " starts at " +
+                                      std::to_string(engine::Time::unscaledTime()) + " s");
                 }
                 if (!referee->result) {
                     if (engine::Time::time() - fightStart >= options.maxSeconds) {

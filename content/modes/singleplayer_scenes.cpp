@@ -185,7 +185,7 @@ void BuildDifficultyScreen(Scene) {
             caption->rectTransform()->Place({0.5f, 0}, {0, 22}, {220, 30});
         }
         auto* picture = UiFactory::CreateElement("RawImage", b->transform(), {210, 280});
-        picture->anchoredPosition = {0, 18};
+        picture->anchoredPosition = {0, 26};
         auto* raw = picture->gameObject()->AddComponent<RawImage>();
         raw->color = Color(1, 1, 1, 1);
         raw->raycastTarget = false;
@@ -241,8 +241,11 @@ void BuildPictureScene(Scene) {
     // Dimmer than the lobby's sun: the brightest directional light lights every loaded scene.
     light->AddComponent<Light>()->intensity = 0.9f;
     GameObject* cameraObject = GameObject::Create("PictureCamera");
-    cameraObject->transform()->SetPosition(origin + Vector3(0, 1.7f, 0));
+    // Looking a little down at the spot the fighters stand on, 3.5 m ahead and 1.5 m below the lens.
+    cameraObject->transform()->SetPosition(origin + Vector3(0, 1.6f, 0));
+    cameraObject->transform()->SetEulerAngles({10, 0, 0});
     auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetFieldOfView(42.0f);
     camera->farClipPlane = 50.0f;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.18f, 0.19f, 0.23f, 1);

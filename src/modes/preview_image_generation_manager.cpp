@@ -4,11 +4,13 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/graphic.h"
+#include "src/fighter/hidden_until_stance.h"
 #include "src/fighter/player_animator.h"
 #include "src/fighter/player_health.h"
 #include "src/modes/lobby_player.h"
@@ -145,6 +147,9 @@ void PreviewImageGenerationManager::GenerateImageForItem(const PreviewImageItem&
             // Face the camera.
             t->SetRotation(engine::Quaternion::AngleAxis(180, engine::Vector3::up) * t->rotation());
             health->OnlyAnimation();
+            // Only the animation stands here: waiting for the physical body to reach the stance would keep
+            // the fighter out of every picture.
+            if (auto* hidden = fighter->GetComponent<HiddenUntilStance>()) engine::Destroy(hidden);
             if (k < playerHealths.size())
                 playerHealths[k] = health;
             else
@@ -163,6 +168,9 @@ void PreviewImageGenerationManager::GenerateImageForItem(const PreviewImageItem&
 
 void PreviewImageGenerationManager::TakeImage() {
     isTakingImage = true;
+    // A fighter made this frame has not started yet (its meshes and pose come then): the picture is the
+    // camera's first rendering after this frame.
+    armedFrame_ = engine::Time::frameCount();
     if (currentCamera) currentCamera->SetEnabled(true);
 }
 
@@ -181,6 +189,7 @@ void PreviewImageGenerationManager::SetPlayerPosition(engine::Transform& fighter
 
 void PreviewImageGenerationManager::OnPostRenderCallback(engine::Camera* camera) {
     if (!isTakingImage || !camera || camera != currentCamera.get() || !destinationTexture) return;
+    if (engine::Time::frameCount() == armedFrame_) return;
     destinationTexture->ReadPixels(engine::Rect(0, 0, float(imageWidth), float(GetImageHeight())), 0, 0,
                                    false);
     destinationTexture->Apply(false);

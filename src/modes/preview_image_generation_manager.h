@@ -85,6 +85,7 @@ public:
 
 private:
     int endCamera_ = 0;
+    int armedFrame_ = -1;
 };
 
 }  // namespace bw
