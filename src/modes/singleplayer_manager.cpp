@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -70,8 +71,7 @@ void SingleplayerManager::Awake() {
         });
     singleplayerRun = std::make_shared<SingleplayerRun>();
     SetDifficulty(singleplayerRun->difficultyType);
-    sceneLoadOperation =
-        engine::SceneManager::LoadSceneAsync(kGeneratorScene, engine::LoadSceneMode::Additive);
+    LoadGeneratorScene();
     engine::DontDestroyOnLoad(gameObject());
 }
 
@@ -81,6 +81,18 @@ void SingleplayerManager::OnDestroy() {
     ModesServices::singleplayerRun.Remove(this);
     if (sceneLoaded_) engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoaded_);
     sceneLoaded_ = 0;
+}
+
+void SingleplayerManager::LoadGeneratorScene() {
+    // In a frame the additive load happens at its end, so the difficulty pictures are taken within the
+    // screen's first frames; an asynchronous load would spend three frames preparing first. Outside a frame
+    // (a load made directly) it is queued, as the engine would otherwise build it inside this scene's build.
+    sceneLoadOperation.reset();
+    if (engine::Engine::inFrame())
+        engine::SceneManager::LoadScene(kGeneratorScene, engine::LoadSceneMode::Additive);
+    else
+        sceneLoadOperation =
+            engine::SceneManager::LoadSceneAsync(kGeneratorScene, engine::LoadSceneMode::Additive);
 }
 
 void SingleplayerManager::OnSceneLoaded(const std::string& sceneName) {
@@ -94,8 +106,7 @@ void SingleplayerManager::OnSceneLoaded(const std::string& sceneName) {
         lobbyPlayer->playerExists = true;
         if (auto* canvas = engine::FindObjectOfType<PlayerCanvasController>())
             canvas->RegisterLobbyItems(lobbyPlayer);
-        sceneLoadOperation =
-            engine::SceneManager::LoadSceneAsync(kGeneratorScene, engine::LoadSceneMode::Additive);
+        LoadGeneratorScene();
     } else if (sceneName == kPreviewScene) {
         if (GeneralManager* general = GeneralManager::singleton.get()) general->RemoveLoadingScreen();
     } else if (name.find("map_") != std::string::npos && !singleplayerHudCanvasTemplate.empty()) {

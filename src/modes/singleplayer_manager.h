@@ -45,7 +45,8 @@ public:
     static constexpr double kReadyWaitSeconds = 5.0;
 
     static inline engine::Ref<SingleplayerManager> singleton;
-    /// The additive load of the generator's scene.
+    /// The additive load of the generator's scene when it was asked for outside a frame (in a frame the
+    /// scene is loaded at the frame's end, and this stays empty).
     static inline std::shared_ptr<engine::AsyncOperation> sceneLoadOperation;
 
     /// The human seat (made when the lobby opens).
@@ -118,6 +119,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void LoadGeneratorScene();
     void StartNextBatch();
     uint32_t RoundSeed() const;
 
