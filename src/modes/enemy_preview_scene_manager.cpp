@@ -18,6 +18,7 @@
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/input/settings_helper_key_bindings.h"
 #include "src/input/user_controls.h"
+#include "src/modes/music_manager.h"
 #include "src/modes/singleplayer_manager.h"
 
 namespace bw {
@@ -257,7 +258,7 @@ void EnemyPreviewSceneManager::StartFight() {
 }
 
 void EnemyPreviewSceneManager::StartNextFightTimer() {
-    // The tower's song ends with the wait; the fight map brings its own.
+    if (MusicManager* music = MusicManager::singleton.get()) music->EndSong();
     timers().After(1.0, [] {
         if (SingleplayerManager* run = SingleplayerManager::singleton.get()) run->StartNextMatch();
     });

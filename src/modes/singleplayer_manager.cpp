@@ -17,6 +17,7 @@
 #include "src/flow/general_manager.h"
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/modes/game_master.h"
+#include "src/modes/game_menu.h"
 #include "src/modes/local_fight.h"
 #include "src/modes/player_canvas_controller.h"
 #include "src/modes/preview_image_generation_manager.h"
@@ -367,6 +368,7 @@ void SingleplayerManager::DoForfeitRound() {
     if (!referee) return;
     referee->KillPlayers();
     referee->GameOver(true);
+    if (GameMenu* menu = GameMenu::singleton.get()) menu->UpdatePauseState();
 }
 
 void SingleplayerManager::AbandonRun() {
