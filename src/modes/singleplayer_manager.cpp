@@ -354,13 +354,18 @@ void SingleplayerManager::MoveToNextScene() {
 
 // --- Forfeit and abandon.
 
-void SingleplayerManager::ForfeitRound() {
+void SingleplayerManager::AskFirst(const char* key, void (SingleplayerManager::*action)()) {
+    // No dialog (another one is open, or no core manager): the request is dropped.
     BasicConfirmDialog* dialog =
-        GeneralManager::CreateConfirmDialog(LocalizationHelpers::LocalizedText(kForfeitKey), "", false);
+        GeneralManager::CreateConfirmDialog(LocalizationHelpers::LocalizedText(key), "", false);
     if (!dialog || !dialog->okButton) return;
-    dialog->okButton->onClick.AddListener([self = engine::Ref<SingleplayerManager>(this)] {
-        if (self) self->DoForfeitRound();
+    dialog->okButton->onClick.AddListener([self = engine::Ref<SingleplayerManager>(this), action] {
+        if (SingleplayerManager* run = self.get()) (run->*action)();
     });
+}
+
+void SingleplayerManager::ForfeitRound() {
+    AskFirst(kForfeitKey, &SingleplayerManager::DoForfeitRound);
 }
 
 void SingleplayerManager::DoForfeitRound() {
@@ -372,12 +377,7 @@ void SingleplayerManager::DoForfeitRound() {
 }
 
 void SingleplayerManager::AbandonRun() {
-    BasicConfirmDialog* dialog =
-        GeneralManager::CreateConfirmDialog(LocalizationHelpers::LocalizedText(kAbandonKey), "", false);
-    if (!dialog || !dialog->okButton) return;
-    dialog->okButton->onClick.AddListener([self = engine::Ref<SingleplayerManager>(this)] {
-        if (self) self->DoAbandonRun();
-    });
+    AskFirst(kAbandonKey, &SingleplayerManager::DoAbandonRun);
 }
 
 void SingleplayerManager::DoAbandonRun() {

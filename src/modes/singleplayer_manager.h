@@ -119,6 +119,8 @@ public:
     void OnDestroy() override;
 
 private:
+    /// A confirmation dialog with the key's text whose OK runs the action.
+    void AskFirst(const char* key, void (SingleplayerManager::*action)());
     void LoadGeneratorScene();
     void StartNextBatch();
     uint32_t RoundSeed() const;

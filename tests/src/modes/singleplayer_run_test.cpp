@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/button.h"
@@ -26,6 +27,7 @@
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/input/ai_records.h"
 #include "src/modes/game_master.h"
+#include "src/modes/game_menu.h"
 #include "src/modes/singleplayer_manager.h"
 #include "src/modes/singleplayer_screens.h"
 #include "src/movesets/move_set.h"
@@ -359,6 +361,72 @@ TEST_F(RunTest, ForfeitAndAbandonAskFirstThenActThroughTheDialogsOk) {
     for (int i = 0; i < 120 && bw::SceneManagerWithParameters::loadingGameScene; ++i) RunFrames(1);
     RunFrames(1);
     EXPECT_FALSE(SingleplayerManager::singleton);
+}
+
+TEST_F(RunTest, TheGameOverButtonsFollowTheRunsCountersAndTheMenusForfeitKillsThePlayer) {
+    struct Case {
+        const char* name;
+        int fights, wins, losses;
+        bool playerWins;
+        bool continueShown, abandonShown, leaveShown;
+    };
+    const Case cases[] = {
+        {"a first round won", 3, 0, 0, true, true, true, true},
+        {"a second round lost", 3, 1, 0, false, true, true, true},
+        {"the run's second loss", 3, 0, 1, false, false, false, true},
+        {"the campaign won", 1, 1, 0, true, true, false, false},
+        {"forfeited from the menu", 3, 0, 0, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        MakeRun(c.fights);
+        run->singleplayerRun->roundWins = c.wins;
+        run->singleplayerRun->roundLosses = c.losses;
+        GameObject* menuObject = engine::Templates::Instantiate(bw::GameMenu::kTemplate);
+        ASSERT_TRUE(menuObject);
+        auto* menu = menuObject->GetComponentInChildren<bw::GameMenu>(true);
+        ASSERT_TRUE(menu);
+        GameObject* refereeObject = GameObject::Create("GameMaster");
+        auto* referee = static_cast<bw::GameMaster*>(
+            bw::FlowServices::gameMasterFactory->AddGameMaster(*refereeObject, false));
+        RunFrames(1);
+        auto* player = GameObject::Create("Player")->AddComponent<bw::PlayerHealth>();
+        auto* enemy = GameObject::Create("Enemy")->AddComponent<bw::PlayerHealth>();
+        enemy->ai = true;
+        enemy->playerNum = 2;
+        for (bw::PlayerHealth* f : {player, enemy}) f->gameMaster = engine::Ref<bw::IGameMaster>(referee);
+        RunFrames(1);
+        referee->RegisterPlayer(*player);
+        referee->RegisterPlayer(*enemy);
+        if (std::string(c.name) == "forfeited from the menu") {
+            menu->forfeitRoundButton->onClick.Invoke();
+            RunFrames(1);
+            auto* dialog = engine::FindObjectOfType<bw::BasicConfirmDialog>();
+            ASSERT_TRUE(dialog);
+            dialog->okButton->onClick.Invoke();
+            RunFrames(1);
+            EXPECT_FALSE(player->alive);
+            EXPECT_EQ(referee->registeredPlayers[0].deathReason, bw::DeathReason::Heart);
+        } else {
+            (c.playerWins ? enemy : player)->Die(bw::DeathReason::Heart);
+            RunFrames(int(bw::GameMaster::kGameOverDelay * 60) + 5);
+        }
+        ASSERT_TRUE(referee->result);
+        EXPECT_TRUE(menu->gameOverPanel->activeSelf());
+        EXPECT_EQ(menu->continueButton->gameObject()->activeSelf(), c.continueShown);
+        EXPECT_EQ(menu->abandonRunButton->gameObject()->activeSelf(), c.abandonShown);
+        EXPECT_EQ(menu->leaveButton->gameObject()->activeSelf(), c.leaveShown);
+        EXPECT_FALSE(menu->forfeitRoundButton->gameObject()->activeSelf());
+        // The screen's continue is the run's.
+        menu->continueButton->onClick.Invoke();
+        if (c.continueShown) {
+            EXPECT_EQ(bw::SceneManagerWithParameters::currentScene,
+                      run->PlayerWonTheCampaign() || run->RoundWins() + run->RoundLosses() == 0
+                          ? SingleplayerManager::kPreviewScene
+                          : std::string("map_Stub"));
+        }
+    }
 }
 
 TEST(SingleplayerRunJson, RoundTripsItsMembersWithoutLoadedSave) {
