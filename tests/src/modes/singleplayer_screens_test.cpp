@@ -22,6 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/tween.h"
+#include "engine/ui/ui.h"
 #include "engine/ui/ui_factory.h"
 #include "src/flow/general_manager.h"
 #include "src/flow/scene_manager_with_parameters.h"
@@ -48,6 +49,8 @@ protected:
         engine::InputSystem::Reset();
         engine::InputSystem::Initialize({});
         bw::CompositionRoot::Install();
+        // Tweens and canvases run in the frame, as in the game.
+        engine::Ui::Install();
         bw::SingleplayerScenes::Register();
         for (const char* scene : {"MainMenu", SingleplayerManager::kGeneratorScene, "map_ArenaOfBlades"})
             engine::SceneManager::RegisterScene(scene, [](engine::Scene) {});
