@@ -243,8 +243,8 @@ int Run(const Options& options, bool headless) {
                     const std::string name =
                         i < result.playerList.size() ? result.playerList[i].playerName.value_or("") : "";
                     if (r.deathTime)
-                        std::printf("  %s died at %.2f s: %s\n", name.c_str(), double(*r.deathTime),
-                                    EnumName(r.deathReason).c_str());
+                        std::printf("  %s died at %.2f s: %s\n", name.c_str(),
+                                    double(*r.deathTime) - fightStart, EnumName(r.deathReason).c_str());
                     else
                         std::printf("  %s survived\n", name.c_str());
                 }
