@@ -38,7 +38,7 @@
 #include "src/modes/player_canvas_controller.h"
 #include "src/modes/players_manager.h"
 #include "src/movesets/movesets_services.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/content/lobby_fixture.h"
 
 namespace bwtest {
 namespace {
@@ -47,38 +47,12 @@ using namespace engine;
 using bw::GameMaster;
 using bw::GameMenu;
 
-class GameMenuFlow : public EngineTest {
+/// The lobby's scenes; the steps below are this flow's own.
+class GameMenuFlow : public LobbyScenesTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Log::SetStderrMinimum(LogType::Exception);
-        InputSystem::Reset();
-        InputSystem::Initialize({});
-        bw::CompositionRoot::Install();
-        bw::RegisterMainMenuScene();
-        bw::FightMaps::Register();
-        bw::LobbyScenes::Register();
-    }
     void TearDown() override {
-        bw::SceneManagerWithParameters::parameters.reset();
-        InputSystem::Reset();
-        EngineTest::TearDown();
+        LobbyScenesTest::TearDown();
         Time::SetTimeScale(1);
-    }
-    void Load(const std::string& scene) {
-        ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene(scene)) << scene;
-        WaitFor(scene);
-    }
-    void WaitFor(const std::string& scene) {
-        for (int i = 0; i < 120 && SceneManager::GetActiveScene().name() != scene; ++i) RunFrames(1);
-        RunFrames(2);
-        ASSERT_EQ(SceneManager::GetActiveScene().name(), scene);
-    }
-    void Press(InputDevice& device, const char* control) {
-        InputSystem::QueueButton(device, control, true);
-        RunFrames(1);
-        InputSystem::QueueButton(device, control, false);
-        RunFrames(1);
     }
     static void Step(const std::string& line) {
         std::printf("[flow] %s\n", line.c_str());
@@ -145,11 +119,8 @@ TEST_F(GameMenuFlow, LobbyFightPauseGameOverRestartLeaveAndTheLobbyAgain) {
     Load("LobbyLocal");
     auto* lobby = FindObjectOfType<bw::LobbyLocalManager>();
     ASSERT_TRUE(lobby);
-    Gamepad& pad1 = InputSystem::AddVirtualGamepad("flow-pad-1");
-    Gamepad& pad2 = InputSystem::AddVirtualGamepad("flow-pad-2");
-    RunFrames(1);
-    Press(pad1, "buttonSouth");
-    Press(pad2, "buttonSouth");
+    Gamepad& pad1 = JoinWithPad("flow-pad-1");
+    Gamepad& pad2 = JoinWithPad("flow-pad-2");
     ASSERT_TRUE(lobby->lobbyLocalPlayers[0]->playerExists && lobby->lobbyLocalPlayers[1]->playerExists);
     lobby->lobbyLocalPlayers[0]->playerCanvasController->ReadyClicked();
     lobby->lobbyLocalPlayers[1]->playerCanvasController->ReadyClicked();
@@ -206,7 +177,7 @@ TEST_F(GameMenuFlow, LobbyFightPauseGameOverRestartLeaveAndTheLobbyAgain) {
     RunFrames(2);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), map) << "return to lobby has no effect";
     GameMenu::singleton->leaveButton->onClick.Invoke();
-    WaitFor("MainMenu");
+    ASSERT_TRUE(WaitFor("MainMenu"));
     EXPECT_EQ(bw::MusicManager::singleton->currentSceneName, "default");
     Step("leave: MainMenu, the menu song again");
 
