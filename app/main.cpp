@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/arcade_job.h"
 #include "app/fight_job.h"
 #include "app/input_tools.h"
 #include "content/combat/combat_content.h"
@@ -21,6 +22,7 @@
 #include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
 #include "content/modes/options_scene.h"
+#include "content/modes/singleplayer_scenes.h"
 #include "content/modes/tutorial_scene.h"
 #include "content/ui/hud_preview_scene.h"
 #include "content/ui/ui_gallery_scene.h"
@@ -75,6 +77,9 @@ void PrintHelp() {
         "  --time-scale S        ... the match time scale, 0.01 to 4 (0 or less: normal speed; default 0.5)\n"
         "  --max-seconds S       ... game seconds before a headless fight is called a time-out (default "
         "120)\n"
+        "  --arcade              a whole single-player run, the AI driving the player's fighter; each\n"
+        "                        round's result printed (exit 0; 3 when a round times out)\n"
+        "  --difficulty D        ... easy, normal (default) or hard; --seed and --max-seconds as above\n"
         "  --debug-lines         show the debug lines of the developer components\n"
         "  --demo-script         the cutting demos, DevTests and the tutorial play a fixed script of input;\n"
         "                        LobbyLocal joins three virtual pads and readies two; --fight presses the\n"
@@ -87,11 +92,13 @@ void PrintHelp() {
 }
 
 // Options that take a value; one given last, or followed by another option, is a mistake, not a flag.
-constexpr const char* kValueOptions[] = {
-    "--frames", "--frame-time",    "--scene", "--data-dir", "--screenshot", "--after",      "--moveset",
-    "--action", "--dump-controls", "--map",   "--seat",     "--seed",       "--time-scale", "--max-seconds"};
-constexpr const char* kFlagOptions[] = {"--headless", "--help",        "--input-probe", "--bindings",
-                                        "--fight",    "--debug-lines", "--demo-script", "--verbose"};
+constexpr const char* kValueOptions[] = {"--frames",        "--frame-time",  "--scene",     "--data-dir",
+                                         "--screenshot",    "--after",       "--moveset",   "--action",
+                                         "--dump-controls", "--map",         "--seat",      "--seed",
+                                         "--time-scale",    "--max-seconds", "--difficulty"};
+constexpr const char* kFlagOptions[] = {"--headless",    "--help",    "--input-probe",
+                                        "--bindings",    "--fight",   "--debug-lines",
+                                        "--demo-script", "--verbose", "--arcade"};
 
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
@@ -153,6 +160,7 @@ void RegisterBuiltinScenes() {
     bw::RegisterTutorialScene();
     bw::OptionsScene::RegisterContent();
     bw::OptionsScene::RegisterScene();
+    bw::SingleplayerScenes::Register();
 }
 
 }  // namespace
@@ -231,7 +239,26 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-    } else {
+    }
+    const bool arcade = CommandLine::Has("--arcade");
+    std::optional<bw::ArcadeJob::Options> arcadeOptions;
+    if (arcade) {
+        std::string error;
+        arcadeOptions = bw::ArcadeJob::Parse(error);
+        if (arcadeOptions && (fight || frames >= 0)) {
+            error = fight ? "--arcade and --fight are two different runs; give one"
+                          : "--frames does not apply to --arcade: a run plays to its end (see --max-seconds)";
+            arcadeOptions.reset();
+        }
+        if (!arcadeOptions) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    } else if (CommandLine::Value("--difficulty")) {
+        std::fprintf(stderr, "--difficulty belongs to --arcade\n");
+        return 2;
+    }
+    if (!fight && !arcade) {
         for (const char* option : bw::FightJob::kOptions)
             if (CommandLine::Value(option)) {
                 std::fprintf(stderr, "%s belongs to --fight\n", option);
@@ -273,8 +300,9 @@ int main(int argc, char** argv) {
     // The first scene starts the game's settings load, which applies to the window, sound and devices.
     if (!SceneManager::LoadScene(sceneName)) return 2;
 
-    if (fightOptions) {
-        const int code = bw::FightJob::Run(*fightOptions, Application::isHeadless());
+    if (fightOptions || arcadeOptions) {
+        const int code = fightOptions ? bw::FightJob::Run(*fightOptions, Application::isHeadless())
+                                      : bw::ArcadeJob::Run(*arcadeOptions, Application::isHeadless());
         Engine::Reset();
         AudioDevice::Reset();
         RenderPipeline::Shutdown();

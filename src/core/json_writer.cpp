@@ -51,6 +51,12 @@ void JsonWriter::BeforeValue() {
     if (indent_ > 0) NewLine(levels_.size());
 }
 
+JsonWriter& JsonWriter::Raw(std::string_view json) {
+    BeforeValue();
+    out_ += json;
+    return *this;
+}
+
 void JsonWriter::Open(char c) {
     BeforeValue();
     out_ += c;

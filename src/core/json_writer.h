@@ -28,6 +28,8 @@ public:
     JsonWriter& Double(double value);
     JsonWriter& Bool(bool value);
     JsonWriter& Null();
+    /// A value already in JSON form (another record's own writer), written as it is.
+    JsonWriter& Raw(std::string_view json);
 
     const std::string& str() const { return out_; }
     std::string Take() { return std::move(out_); }

@@ -22,6 +22,7 @@
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/lobby_local_manager.h"
 #include "src/modes/modes_services.h"
+#include "src/modes/singleplayer_manager.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_json.h"
@@ -394,7 +395,10 @@ void PlayerCanvasController::ReadyClicked() {
     if (!s || !s->selectedMoveSet()) return;
     s->SetReady();
     UpdateReadyButtonColor();
-    if (lobbyManager) lobbyManager->CheckReady();
+    if (lobbyManager)
+        lobbyManager->CheckReady();
+    else if (SingleplayerManager* run = SingleplayerManager::singleton.get())
+        run->CheckReady();
 }
 
 void PlayerCanvasController::ApplyClicked() {

@@ -68,9 +68,9 @@ void PlayersManager::Awake() {
     int humanCount = 0;
     int aiCount = 0;
     for (const FightSeat& seat : fightSeats) {
-        if (seat.human())
+        if (seat.human() && !aiDrivesHumanSeats)
             ++humanCount;
-        else if (seat.ai())
+        else if (seat.ai() || seat.human())
             ++aiCount;
     }
 
@@ -79,7 +79,9 @@ void PlayersManager::Awake() {
 
     int humanNumber = 0;
     for (const FightSeat& seat : fightSeats) {
-        if (seat.human()) {
+        if (seat.human() && aiDrivesHumanSeats) {
+            createAI(seat, true);
+        } else if (seat.human()) {
             if (createHuman(seat, humanCount, humanNumber + 1)) ++humanNumber;
         } else if (seat.ai()) {
             createAI(seat);
@@ -157,7 +159,7 @@ bool PlayersManager::createHuman(const FightSeat& seat, int humanCount, int huma
     return true;
 }
 
-bool PlayersManager::createAI(const FightSeat& seat) {
+bool PlayersManager::createAI(const FightSeat& seat, bool countsAsHuman) {
     const size_t index = players.size();
     if (index >= spawnPoints.size() || !spawnPoints[index]) {
         engine::Log::Warning("A computer-controlled seat finds no spawn point left: it is skipped");
@@ -168,11 +170,11 @@ bool PlayersManager::createAI(const FightSeat& seat) {
         seat, spawnPoints[index]->transform(), int(index) + 1, playerPrefab, [&](PlayerHealth& spawned) {
             engine::GameObject& object = *spawned.gameObject();
             ai = dynamic_cast<PlayerInputAIManager*>(AiControllers::Add(object, seat.aiData.get()));
-            object.SetName(object.name() + " ai");
+            if (!countsAsHuman) object.SetName(object.name() + " ai");
         });
     if (!health) return false;
     engine::GameObject* fighter = health->gameObject();
-    health->ai = true;
+    health->ai = !countsAsHuman;
     if (ai) ai->ConnectToPlayerCharacter(*fighter);
 
     GamePlayer record;

@@ -70,8 +70,13 @@ public:
     void OnDestroy() override;
 
     void findSpawnPoints();
-    /// Spawns a computer-controlled seat's fighter; false when no spawn point is left.
-    bool createAI(const FightSeat& seat);
+    /// The headless arcade run only: a human seat's fighter is driven by the AI yet still counts as human
+    /// (not ai), so the referee books its wins as the player's. No input manager, camera or HUD.
+    static inline bool aiDrivesHumanSeats = false;
+
+    /// Spawns a computer-controlled seat's fighter (or, with countsAsHuman, an AI-driven human one); false
+    /// when no spawn point is left.
+    bool createAI(const FightSeat& seat, bool countsAsHuman = false);
     void CreateSplitScreenCanvas(int playerCount);
     void CreateInputCanvas();
 

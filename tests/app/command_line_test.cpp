@@ -89,6 +89,16 @@ TEST_F(CommandLine, ValuesThatCannotBeUsedAreRefusedWithExitCode2) {
         {{"--fight", "--max-seconds", "0"}, "--max-seconds needs"},
         {{"--fight", "--max-seconds"}, "--max-seconds needs a value"},
         {{"--frames", "1", "--seed", "4"}, "--seed belongs to --fight"},
+        {{"--arcade", "--difficulty", "extreme"}, "--difficulty needs easy, normal or hard"},
+        {{"--arcade", "--difficulty"}, "--difficulty needs a value"},
+        {{"--difficulty", "easy"}, "--difficulty belongs to --arcade"},
+        {{"--arcade", "--map", "map_HighRing"}, "--map belongs to --fight"},
+        {{"--arcade", "--seat", "ai:moveset_basic_kilij"}, "--seat belongs to --fight"},
+        {{"--arcade", "--fight"}, "two different runs"},
+        {{"--arcade", "--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--arcade", "--difficulty", "easy", "--difficulty", "hard"}, "--difficulty given twice"},
+        {{"--arcade", "--max-seconds", "-3"}, "--max-seconds needs"},
+        {{"--arcade", "--frames", "10"}, "--frames does not apply to --arcade"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless"};
@@ -182,6 +192,24 @@ TEST_F(CommandLine, TheHeadlessFightEndsWithAResultThatTheSeedDecides) {
     EXPECT_EQ(short_.exitCode, 3) << short_.output;
     EXPECT_NE(short_.output.find("Result: time-out"), std::string::npos) << short_.output;
     EXPECT_NE(short_.output.find("moveset_basic_kilij"), std::string::npos) << short_.output;
+}
+
+TEST_F(CommandLine, TheHeadlessArcadeRunPlaysItsScreensAndRoundsAsTheSeedDecides) {
+    // A round called off after 3 game seconds ends the run as a time-out, exit code 3.
+    const std::vector<std::string> args = {"--headless",    "--arcade",
+                                           "--difficulty",  "hard",
+                                           "--seed",        "9",
+                                           "--max-seconds", "3",
+                                           "--data-dir",    (dataDir() / "data").string()};
+    const Outcome first = Bladework(args, dataDir());
+    EXPECT_EQ(first.exitCode, 3) << first.output;
+    for (const char* line :
+         {"Arcade run, 困难, seed 9\n", "Difficulty: 困难, 20 equipment points, time scale 0.75\n",
+          "Lobby: ready with moveset_basic_", "Tower: fight 1 of 6, 6 pictures\n",
+          "Fight 1, round 1: time-out after 3.0 game seconds"})
+        EXPECT_NE(first.output.find(line), std::string::npos) << line << "\n" << first.output;
+    const Outcome again = Bladework(args, dataDir());
+    EXPECT_EQ(again.output, first.output);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/maps/fight_maps.h"
 #include "content/modes/lobby_scenes.h"
 #include "content/modes/main_menu_scene.h"
+#include "content/modes/singleplayer_scenes.h"
 #include "content/modes/tutorial_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -90,7 +91,7 @@ TEST_F(MainMenuScene, StartsTheGameAndShowsItsButtonsWithNoRawTextKey) {
 TEST_F(MainMenuScene, ButtonsOfScenesNotBuiltYetSayNotAvailableYet) {
     ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
     RunFrames(2);
-    for (const char* name : {"SingleplayerButton", "MultiplayerButton", "ReplayButton"}) {
+    for (const char* name : {"MultiplayerButton", "ReplayButton"}) {
         Button* b = ButtonNamed(name);
         ASSERT_TRUE(b) << name;
         b->onClick.Invoke();
@@ -122,13 +123,15 @@ TEST_F(MainMenuScene, TheTutorialButtonOpensTheTutorialAtTheFightersStep) {
     InputSystem::Reset();
 }
 
-TEST_F(MainMenuScene, LocalFightOpensTheMatchSettingsAndTheEditorButtonItsPicker) {
+TEST_F(MainMenuScene, LocalFightSinglePlayerAndTheEditorButtonsOpenTheirFirstScreens) {
     InputSystem::Reset();
     InputSystem::Initialize({});
     bw::FightMaps::Register();
     bw::LobbyScenes::Register();
+    bw::SingleplayerScenes::Register();
     for (auto [button, scene] : {std::pair{"LocalFightButton", "LobbyLocalSettings"},
-                                 std::pair{"MoveEditorButton", "LobbyMoveEditor"}}) {
+                                 std::pair{"MoveEditorButton", "LobbyMoveEditor"},
+                                 std::pair{"SingleplayerButton", "SingleplayerGameSettings"}}) {
         ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
         RunFrames(2);
         Button* b = ButtonNamed(button);
