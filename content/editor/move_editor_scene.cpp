@@ -247,8 +247,8 @@ void BuildSidePanel(MoveSetEditor& e, Transform* canvas) {
     side->pivot = {1, 1};
     side->sizeDelta = {kSideWidth, 0};
     side->anchoredPosition = {0, 0};
-    side->gameObject()->AddComponent<Image>();
-    side->gameObject()->AddComponent<BasicPanel>();
+    // Opaque to its edges: the side tools slide out beneath it.
+    side->gameObject()->AddComponent<Image>()->color = UISettings::BasicPanelColor();
     Transform* s = side->transform();
 
     e.moveSetEditorButton = MakeButton(s, "MoveSetEditorButton", "招式", 10, 10, {72, 34});

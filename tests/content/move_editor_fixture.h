@@ -53,7 +53,9 @@ protected:
         engine::InputSystem::Reset();
         EngineTest::TearDown();
     }
-    static void Resolution(int w, int h) { engine::Screen::SetResolution(w, h, engine::FullScreenMode::Windowed); }
+    static void Resolution(int w, int h) {
+        engine::Screen::SetResolution(w, h, engine::FullScreenMode::Windowed);
+    }
     void Load(const std::string& scene, std::optional<bw::SceneParameters> parameters = std::nullopt) {
         ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene(scene, std::move(parameters))) << scene;
         const auto& op = bw::SceneManagerWithParameters::sceneLoadOperation;
@@ -115,7 +117,8 @@ protected:
     void Chord(std::initializer_list<const char*> keys) {
         for (const char* k : keys) engine::InputSystem::QueueKey(k, true);
         RunFrames(1);
-        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) engine::InputSystem::QueueKey(*it, false);
+        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
+            engine::InputSystem::QueueKey(*it, false);
         RunFrames(1);
     }
     /// Focuses the field, types text over its content and ends the edit with Enter.

@@ -79,7 +79,8 @@ const HostileSet kSets[] = {
          set->name = "wide";
          for (int s = 0; s < 200; ++s) {
              auto stance = StanceOf("stance" + std::to_string(s), s == 0);
-             for (int m = 0; m < 50; ++m) stance->moveList.push_back(MoveOf("m" + std::to_string(m), 1, 2, 0, 0.5));
+             for (int m = 0; m < 50; ++m)
+                 stance->moveList.push_back(MoveOf("m" + std::to_string(m), 1, 2, 0, 0.5));
              set->stanceList.push_back(stance);
          }
          return set;
@@ -114,7 +115,8 @@ std::vector<std::string> StoredValues(const bw::MoveSet& set) {
     for (const auto& stance : copy.stanceList)
         for (const auto& move : stance->moveList) {
             std::vector<std::string> keys;
-            for (const auto& k : move->jointMoveList) keys.push_back(bw::MoveSetJson::Write(*k, bw::MoveSetJsonForm::File));
+            for (const auto& k : move->jointMoveList)
+                keys.push_back(bw::MoveSetJson::Write(*k, bw::MoveSetJsonForm::File));
             std::sort(keys.begin(), keys.end());
             out.insert(out.end(), keys.begin(), keys.end());
             move->jointMoveList.clear();
@@ -148,7 +150,8 @@ TEST_F(MoveEditorHostileSets, EachOpensIsToredThroughAndStoresNothingNew) {
             EXPECT_TRUE(std::isfinite(e->timeLineSlider->value()));
         };
         for (const auto& stance : set->stanceList) {
-            e->latestMoveMenuUpdate = -1;  // one visit a frame would take minutes; the guard is tested elsewhere
+            e->latestMoveMenuUpdate =
+                -1;  // one visit a frame would take minutes; the guard is tested elsewhere
             e->SelectStance(stance);
             for (size_t i = 0; i < stance->moveList.size(); ++i) {
                 e->latestMoveMenuUpdate = -1;
@@ -176,7 +179,8 @@ TEST_F(MoveEditorHostileSets, EachOpensIsToredThroughAndStoresNothingNew) {
         // Preparing a move for play sorts its keyframes: the order may change, no value may.
         EXPECT_TRUE(StoredValues(*set) == stored);
         EXPECT_EQ(bw::CommandInvoker::UndoCount(), 0u) << "looking is no edit";
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("[ hostile  ] %-50s %5d moves visited in %.2f s\n", h.what, moves, seconds);
     }
 }
