@@ -3,9 +3,11 @@
 // editor's tests and its scripted session drive it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/composition_root.h"
 #include "content/editor/move_editor_scene.h"
@@ -26,10 +28,28 @@
 #include "src/editor/move_set_editor.h"
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/movesets/move_set.h"
+#include "src/movesets/move_set_json.h"
 #include "src/ui/basic_dialogs.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
+
+/// The stored form of the set, each move's keyframes as a sorted list of their own stored forms.
+inline std::vector<std::string> StoredValues(const bw::MoveSet& set) {
+    std::vector<std::string> out;
+    bw::MoveSet copy = set.DeepCopy();
+    for (const auto& stance : copy.stanceList)
+        for (const auto& move : stance->moveList) {
+            std::vector<std::string> keys;
+            for (const auto& k : move->jointMoveList)
+                keys.push_back(bw::MoveSetJson::Write(*k, bw::MoveSetJsonForm::File));
+            std::sort(keys.begin(), keys.end());
+            out.insert(out.end(), keys.begin(), keys.end());
+            move->jointMoveList.clear();
+        }
+    out.push_back(bw::MoveSetJson::Write(copy, bw::MoveSetJsonForm::File));
+    return out;
+}
 
 class MoveEditorTest : public EngineTest {
 protected:

@@ -108,23 +108,6 @@ const HostileSet kSets[] = {
      }},
 };
 
-/// The stored form of the set, each move's keyframes as a sorted list of their own stored forms.
-std::vector<std::string> StoredValues(const bw::MoveSet& set) {
-    std::vector<std::string> out;
-    bw::MoveSet copy = set.DeepCopy();
-    for (const auto& stance : copy.stanceList)
-        for (const auto& move : stance->moveList) {
-            std::vector<std::string> keys;
-            for (const auto& k : move->jointMoveList)
-                keys.push_back(bw::MoveSetJson::Write(*k, bw::MoveSetJsonForm::File));
-            std::sort(keys.begin(), keys.end());
-            out.insert(out.end(), keys.begin(), keys.end());
-            move->jointMoveList.clear();
-        }
-    out.push_back(bw::MoveSetJson::Write(copy, bw::MoveSetJsonForm::File));
-    return out;
-}
-
 bool Finite(const engine::RectTransform* r) {
     return !r || (std::isfinite(r->anchoredPosition.x) && std::isfinite(r->anchoredPosition.y) &&
                   std::isfinite(r->sizeDelta.x) && std::isfinite(r->sizeDelta.y));
