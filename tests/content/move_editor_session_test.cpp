@@ -21,6 +21,7 @@
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -92,8 +93,21 @@ protected:
         }
         return nullptr;
     }
+    /// Clicks a button, first turning the mouse wheel over its list until the button shows.
     void ClickButton(const engine::Ref<engine::Button>& b) {
-        Click(b->GetComponent<engine::RectTransform>());
+        auto* rect = b->GetComponent<engine::RectTransform>();
+        if (auto* scroll = b->GetComponentInParent<engine::ScrollRect>())
+            for (int i = 0; i < 100; ++i) {
+                engine::Canvas::ForceUpdateCanvases();
+                const engine::Rect view = scroll->viewport->screenRect();
+                const Vector2 at = rect->screenRect().center();
+                if (view.Contains(at)) break;
+                MoveTo(view.center());
+                engine::InputSystem::QueueValue(mouse(), "scroll",
+                                                Vector2{0, at.y < view.yMin() ? -1.0f : 1.0f});
+                RunFrames(1);
+            }
+        Click(rect);
     }
     void Escape() {
         Key("escape", true);
