@@ -22,6 +22,7 @@
 #include "engine/ui/toggle.h"
 #include "src/core/preference_store.h"
 #include "src/editor/editor_rows.h"
+#include "src/editor/equipment_panel.h"
 #include "src/editor/keyframe_commands.h"
 #include "src/editor/play_move.h"
 #include "src/editor/side_tool_buttons.h"
@@ -252,6 +253,30 @@ TEST_F(MoveEditorShell, HelpOpensByItselfOnceEverThenBackStepsUp) {
     help->OpenHelp();
     help->OpenHelp();
     EXPECT_EQ(engine::FindObjectsOfType<bw::BasicConfirmDialog>().size(), 1u) << "one dialog, shown again";
+}
+
+TEST_F(MoveEditorShell, TheLoadoutPanelTakesTheScreenAndBackReturnsToTheMenu) {
+    SmallSet s;
+    MoveSetEditor* e = Open(s.set, s.stance);
+    ASSERT_TRUE(e->equipmentPanel);
+    EXPECT_FALSE(e->equipmentPanel->gameObject()->activeSelf());
+    EXPECT_EQ(e->equipmentPanel->moveSet, s.set) << "the panel edits the set's default equipment";
+    Click(e->equipmentEditorButton->GetComponent<engine::RectTransform>());
+    EXPECT_TRUE(e->equipmentPanel->gameObject()->activeSelf());
+    EXPECT_FALSE(e->moveSetPanelObject->activeSelf());
+    EXPECT_FALSE(e->timelineCanvas->gameObject()->activeSelf());
+    EXPECT_FALSE(e->sideToolButtons->gameObject()->activeSelf());
+    EXPECT_TRUE(e->cameraEquipment->isActiveAndEnabled());
+    EXPECT_FALSE(e->physicsCamera->GetComponent<engine::Camera>()->enabled());
+    EXPECT_FALSE(e->equipmentEditorButton->gameObject()->activeSelf());
+    Key("escape", true);
+    Key("escape", false);
+    EXPECT_FALSE(e->equipmentPanel->gameObject()->activeSelf());
+    EXPECT_TRUE(e->moveSetPanelObject->activeSelf());
+    EXPECT_TRUE(e->timelineCanvas->gameObject()->activeSelf());
+    EXPECT_TRUE(e->physicsCamera->GetComponent<engine::Camera>()->enabled());
+    EXPECT_FALSE(e->cameraEquipment->isActiveAndEnabled());
+    EXPECT_EQ(e->selectedStance, s.stance) << "Back left the panel, not the stance";
 }
 
 TEST_F(MoveEditorShell, DeleteAndCopyDoNothingWhileTyping) {
