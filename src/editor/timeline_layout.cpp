@@ -55,6 +55,11 @@ Result Layout(const std::vector<std::shared_ptr<JointMove>>& keyframes, double d
               const std::vector<std::shared_ptr<JointMove>>& secondary) {
     Result out;
     out.dots.reserve(keyframes.size());
+    // Placed dots by 10-px column: only the three columns around a dot can stack it, so a dense move does
+    // not compare every dot with every other.
+    const size_t columns = size_t(std::max(0.0f, width) / kStackDistance) + 2;
+    std::vector<std::vector<size_t>> placedIn(columns);
+    std::vector<size_t> near;
     for (size_t i = 0; i < keyframes.size(); ++i) {
         const JointMove* k = keyframes[i].get();
         if (!k) continue;
@@ -66,9 +71,16 @@ Result Layout(const std::vector<std::shared_ptr<JointMove>>& keyframes, double d
         dot.x = DotX(k->executionTime, duration, width);
         dot.y = kFirstDotY;
         // One pass in placement order: a dot lands under every earlier one it meets on its way down.
-        for (const Dot& placed : out.dots)
+        const size_t column = std::min(columns - 1, size_t(dot.x / kStackDistance));
+        near.clear();
+        for (size_t c = column > 0 ? column - 1 : 0; c <= std::min(columns - 1, column + 1); ++c)
+            near.insert(near.end(), placedIn[c].begin(), placedIn[c].end());
+        std::sort(near.begin(), near.end());
+        for (size_t index : near) {
+            const Dot& placed = out.dots[index];
             if (dot.y >= placed.y && dot.x - kStackDistance < placed.x && placed.x < dot.x + kStackDistance)
                 dot.y = placed.y - kStackStep;
+        }
         dot.color = HandColor(k->handState);
         if (k == primary)
             dot.color = PrimaryColor();
@@ -76,6 +88,7 @@ Result Layout(const std::vector<std::shared_ptr<JointMove>>& keyframes, double d
                              [k](const std::shared_ptr<JointMove>& s) { return s.get() == k; }))
             dot.color = SecondaryColor();
         out.height = std::max(out.height, std::fabs(dot.y) + 6.0f);
+        placedIn[column].push_back(out.dots.size());
         out.dots.push_back(dot);
     }
     return out;
