@@ -15,6 +15,7 @@
 #include "content/composition_root.h"
 #include "content/devtools/dev_test_scenes.h"
 #include "content/editor/loadout_gallery_scene.h"
+#include "content/editor/move_editor_scene.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
@@ -161,6 +162,7 @@ void RegisterBuiltinScenes() {
     bw::OptionsScene::RegisterContent();
     bw::OptionsScene::RegisterScene();
     bw::SingleplayerScenes::Register();
+    bw::MoveEditorScene::Register();
 }
 
 }  // namespace
