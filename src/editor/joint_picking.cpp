@@ -40,7 +40,8 @@ engine::GameObject* PickForHandState(const std::vector<engine::RaycastHit>& hits
     engine::GameObject* picked = nullptr;
     for (const engine::RaycastHit& hit : hits) {
         engine::GameObject* object = HitObject(hit);
-        if (!object) continue;
+        // An axis name has no lower-case letter either, and the gizmo sits on the very bone clicked.
+        if (!object || IsAxis(*object)) continue;
         if (usingIKRig) {
             if (object->CompareTag("Rig")) return object;
         } else if (!picked) {

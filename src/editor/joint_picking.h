@@ -26,7 +26,7 @@ struct Pick {
 
 /// The press's pick: the first handle, or the nearest bone unless an axis lies anywhere on the ray.
 Pick PickForSelection(const std::vector<engine::RaycastHit>& hits, bool usingIKRig);
-/// The right click's pick: the first handle or the nearest bone; axes are not looked at.
+/// The right click's pick: the first handle or the nearest bone; gizmo axes are passed over.
 engine::GameObject* PickForHandState(const std::vector<engine::RaycastHit>& hits, bool usingIKRig);
 /// The first gizmo axis on the ray, for the press that starts a drag.
 engine::GameObject* PickAxis(const std::vector<engine::RaycastHit>& hits);

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "src/fighter/configurable_joint_script.h"
@@ -9,13 +7,10 @@
 
 namespace bw {
 
-/// The gizmo the posing rig's handles use: the position gizmo or the rotation gizmo. Without the rig the
-/// rotation gizmo is always used.
-enum class EditMode : int32_t { Move = 0, Rotate = 1 };
-
 /// The joint the editor turns without the posing rig: its bones in both skeletons and the script that makes
 /// the physical bone follow the animated one.
-struct SelectedJoint {
+class SelectedJoint {
+public:
     bw::JointType JointType = bw::JointType::HIP;
     engine::Ref<engine::GameObject> PhysicsJoint;
     engine::Ref<engine::GameObject> AnimationJoint;
@@ -23,7 +18,8 @@ struct SelectedJoint {
 };
 
 /// The rig handle the editor moves with the posing rig: a rig's target, or its hint.
-struct SelectedRigTarget {
+class SelectedRigTarget {
+public:
     engine::Ref<engine::GameObject> gameObject;
     engine::Ref<SimpleRig> Rig;
     bool isHint = false;
