@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "content/editor/move_editor_gizmos.h"
 #include "content/fighter/fighter_skeleton.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "src/core/enum_descriptor.h"
 #include "src/core/generic.h"
 #include "src/editor/rig_hint.h"
@@ -18,6 +21,7 @@
 #include "src/fighter/simple_rig.h"
 #include "src/movesets/move_set.h"
 #include "tests/src/editor/recording_editor_view.h"
+#include "tests/src/fighter/fighter_fixture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
@@ -205,6 +209,65 @@ TEST_F(EditorRigs, TheTwoHandedGripCarriesBothWristHandles) {
         << "no keyframe of a handle";
     grip->SetActive(false);
     EXPECT_EQ(right->parent(), rigs->transform());
+}
+
+TEST_F(EditorRigs, GizmoAxesAreFoundAlongTheirWholeLengthAndCollideWithNothing) {
+    GameObject* rotation = bw::MoveEditorGizmos::BuildRotationGizmo("AnimationRotationGizmo");
+    GameObject* position = bw::MoveEditorGizmos::BuildPositionGizmo("AnimationPositionGizmo");
+    position->transform()->SetPosition(Vector3(3, 0, 0));
+    EXPECT_EQ(engine::Physics::GetLayerCollisionMask(bw::MoveEditorRigs::kHandleLayer), 0);
+    for (GameObject* gizmo : {rotation, position})
+        for (const char* axis : {"X", "Y", "Z"}) {
+            ASSERT_NE(gizmo->transform()->Find(axis), nullptr) << gizmo->name() << " " << axis;
+            EXPECT_EQ(gizmo->transform()->Find(axis)->gameObject()->layer(),
+                      bw::MoveEditorRigs::kHandleLayer);
+        }
+    const float r = bw::MoveEditorGizmos::kSize;
+    for (float degrees : {45.0f, 135.0f, 250.0f}) {
+        const Vector3 onRing(r * std::cos(degrees / 57.29578f), 0, r * std::sin(degrees / 57.29578f));
+        const auto hits = engine::Physics::RaycastAll(onRing + Vector3(0, 1, 0), Vector3::down,
+                                                      engine::Physics::kInfinity, engine::Physics::AllLayers);
+        ASSERT_FALSE(hits.empty()) << degrees;
+        EXPECT_EQ(hits.front().transform()->name(), "Y");
+    }
+    const auto alongArrow = engine::Physics::RaycastAll(
+        Vector3(3.1f, 0, -1), Vector3::forward, engine::Physics::kInfinity, engine::Physics::AllLayers);
+    ASSERT_EQ(alongArrow.size(), 1u);
+    EXPECT_EQ(alongArrow.front().transform()->name(), "X");
+
+    auto* viewport = GameObject::Create("AnimationCamera")->AddComponent<engine::Camera>();
+    viewport->rect = {0.5f, 0.2f, 0.5f, 0.8f};
+    engine::Camera* overlay = bw::MoveEditorGizmos::AddOverlayCamera(*viewport);
+    EXPECT_EQ(overlay->cullingMask, 1u << bw::MoveEditorRigs::kHandleLayer);
+    EXPECT_EQ(viewport->cullingMask & overlay->cullingMask, 0u);
+    EXPECT_EQ(overlay->clearFlags, engine::CameraClearFlags::Depth);
+    viewport->rect = {0.4f, 0.3f, 0.3f, 0.7f};
+    RunFrames(1);
+    EXPECT_EQ(overlay->rect.x, 0.4f) << "the overlay follows its viewport's layout";
+}
+
+class EditorGizmoOnFighter : public FighterWorld {};
+
+TEST_F(EditorGizmoOnFighter, GizmosOnThePhysicalHipDoNotShoveIt) {
+    const auto hipAfterTwoSeconds = [&](bool gizmos) {
+        SetUp();
+        bw::PlayerHealth* fighter = Spawn();
+        fighter->SetupPlayerForMoveEditor();
+        std::vector<GameObject*> shown;
+        if (gizmos)
+            shown = {bw::MoveEditorGizmos::BuildRotationGizmo("PhysicsRotationGizmo"),
+                     bw::MoveEditorGizmos::BuildPositionGizmo("AnimationPositionGizmo")};
+        Transform* hip = PhysicsBone(*fighter, JointType::HIP)->transform();
+        for (int i = 0; i < 400; ++i) {
+            for (GameObject* g : shown)
+                g->transform()->SetPositionAndRotation(hip->position(), hip->rotation());
+            Step();
+        }
+        return hip->position();
+    };
+    const Vector3 alone = hipAfterTwoSeconds(false);
+    const Vector3 withGizmos = hipAfterTwoSeconds(true);
+    EXPECT_LT(Vector3::Distance(alone, withGizmos), 0.001f);
 }
 
 }  // namespace
