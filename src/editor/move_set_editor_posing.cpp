@@ -88,6 +88,7 @@ void MoveSetEditor::HandleJointSelect() {
 void MoveSetEditor::SetSelectedJoint(GameObject* physicsJoint, GameObject* animationJoint) {
     auto joint = std::make_shared<SelectedJoint>();
     PlayerAnimator* a = animator.get();
+    if (a) a->InitializePlayerAnimator();
     if (animationJoint && a)
         for (const FighterJoint& f : a->FighterJoints)
             if (f.joint && f.joint->name() == animationJoint->name()) {
@@ -155,7 +156,7 @@ void MoveSetEditor::ClearSelectedJoint() {
 }
 
 void MoveSetEditor::SelectJointOfKeyframe(const JointMove& keyframe) {
-    if (FighterJoint* f = animator ? animator->GetFighterJoint(keyframe.joint) : nullptr)
+    if (FighterJoint* f = animator ? animator->GetFighterJointPublic(keyframe.joint) : nullptr)
         SetSelectedJoint(f->physicsJoint.get(), nullptr);
 }
 
@@ -589,7 +590,7 @@ void MoveSetEditor::SetHandHoldState(std::optional<HandState> state) {
             k->joint = joint;
             k->executionTime = t;
             k->handState = state;
-            if (FighterJoint* f = animator ? animator->GetFighterJoint(joint) : nullptr; f && f->joint)
+            if (FighterJoint* f = animator ? animator->GetFighterJointPublic(joint) : nullptr; f && f->joint)
                 k->targetRotation.SetValues(f->joint->transform()->localEulerAngles());
             else
                 k->targetRotation.SetValues(Vector3::zero);

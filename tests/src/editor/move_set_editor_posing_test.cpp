@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/editor/move_editor_gizmos.h"
+#include "content/editor/move_editor_rigs.h"
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/core/transform.h"
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "src/editor/command_invoker.h"
+#include "src/editor/move_set_editor.h"
+#include "src/editor/rig_manager.h"
+#include "src/editor/selected_joint.h"
+#include "src/fighter/simple_rig.h"
+#include "src/movesets/move_set.h"
+#include "src/ui/ui_helpers.h"
+#include "tests/src/fighter/fighter_fixture.h"
+
+namespace bwtest {
+namespace {
+
+using bw::EditMode;
+using bw::HandState;
+using bw::JointType;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+engine::Button* CaptionedButton(const char* name) {
+    GameObject* g = GameObject::Create(name);
+    auto* button = g->AddComponent<engine::Button>();
+    GameObject::Create("Text", g->transform())->AddComponent<engine::Text>();
+    return button;
+}
+
+std::string Caption(engine::Button* button) {
+    return button->GetComponentInChildren<engine::Text>(true)->text;
+}
+
+/// The editor's posing members on a standing fighter with the authored rigs and gizmos, a new move set with
+/// a 1 s move, and a timeline slider. The editor object stays asleep: each test calls the members the
+/// dispatch would.
+class PosingEditor : public FighterWorld {
+protected:
+    void SetUp() override {
+        FighterWorld::SetUp();
+        bw::CommandInvoker::ClearAll();
+        engine::InputSystem::Initialize();
+        // Both bodies shown, as the editor shows them.
+        fighter =
+            engine::Templates::Instantiate(bw::FighterTemplate::kTemplate)->GetComponent<bw::PlayerHealth>();
+        GameObject* object = GameObject::Create("MoveSetEditor");
+        object->SetActive(false);
+        editor = object->AddComponent<bw::MoveSetEditor>();
+        bw::MoveSetEditor::singleton = editor;
+        bw::EditorServices::editorView.Install(static_cast<bw::MoveSetEditorView*>(editor));
+        editor->playerHealth = fighter;
+        editor->animator = fighter->playerAnimator;
+        editor->rigManager = bw::MoveEditorRigs::Build(*fighter->playerAnimator->transform());
+        editor->physicsRotationGizmo = bw::MoveEditorGizmos::BuildRotationGizmo("PhysicsRotationGizmo");
+        editor->animationRotationGizmo = bw::MoveEditorGizmos::BuildRotationGizmo("AnimationRotationGizmo");
+        editor->animationPositionGizmo = bw::MoveEditorGizmos::BuildPositionGizmo("AnimationPositionGizmo");
+        for (const char* name : {"PhysicsCamera", "AnimationCamera"}) {
+            GameObject* c = GameObject::Create(name);
+            c->AddComponent<engine::Camera>();
+            c->transform()->SetPosition(Vector3(0, 1.3f, -3));
+            (std::string(name) == "PhysicsCamera" ? editor->physicsCamera : editor->animationCamera) = c;
+        }
+        GameObject* slider = GameObject::Create("TimeLineSlider");
+        editor->timeLineSlider = slider->AddComponent<engine::Slider>();
+        editor->timeLineSlider->SetRange(0, 1);
+        editor->swapRigButton = CaptionedButton("SwapRig");
+        editor->twoHandedRigButton = CaptionedButton("TwoHanded");
+        editor->swapEditModeButton = CaptionedButton("SwapEditMode");
+        for (auto* field : {&editor->handStateSelectButtonHold, &editor->handStateSelectButtonLooseHold,
+                            &editor->handStateSelectButtonNoHold, &editor->handStateSelectButtonEmptyHold})
+            *field = CaptionedButton("HandStateButton");
+        GameObject* panel = GameObject::Create("HandStateSelectPanel");
+        editor->handStateSelectPanel = panel->AddComponent<engine::RectTransform>();
+        editor->handStateSelectPanel->sizeDelta = {160, 200};
+        panel->SetActive(false);
+
+        editor->moveSet = std::make_shared<bw::MoveSet>();
+        stance = std::make_shared<bw::Stance>();
+        move = std::make_shared<bw::Move>();
+        move->guid = "move-1";
+        move->duration = 1.0f;
+        stance->moveList.push_back(move);
+        editor->moveSet->stanceList.push_back(stance);
+        editor->selectedStance = stance;
+        editor->selectedMove = move;
+        editor->rigManager->SetActive(true);
+        editor->rigManager->SetDoAnimation(true);
+    }
+    void TearDown() override {
+        bw::CommandInvoker::ClearAll();
+        FighterWorld::TearDown();
+    }
+    Transform* Animated(JointType joint) { return AnimatedBone(*fighter, joint)->transform(); }
+    GameObject* Handle(const char* name) {
+        return bw::Generic::FindChildObject(editor->rigManager->transform(), name);
+    }
+    static int ShownAxes(GameObject* gizmo, const char* axes) {
+        int n = 0;
+        for (const char* axis : {"X", "Y", "Z"})
+            if (gizmo->activeSelf() && gizmo->transform()->Find(axis)->gameObject()->activeSelf())
+                n += std::string(axes).find(axis) != std::string::npos ? 1 : -100;
+        return n;
+    }
+    void SetTime(float t) { editor->timeLineSlider->SetValueWithoutNotify(t); }
+    std::shared_ptr<bw::JointMove> KeyframeOf(JointType joint, double at) {
+        for (const auto& k : move->jointMoveList)
+            if (k->joint == joint && std::abs(k->executionTime - at) < 0.005) return k;
+        return nullptr;
+    }
+
+    bw::PlayerHealth* fighter = nullptr;
+    bw::MoveSetEditor* editor = nullptr;
+    std::shared_ptr<bw::Stance> stance;
+    std::shared_ptr<bw::Move> move;
+};
+
+TEST_F(PosingEditor, WithoutTheRigABoneOfEitherBodySelectsItsJointAndShowsItsRings) {
+    editor->SwapRig(std::nullopt, true);
+    ASSERT_FALSE(editor->usingIKRig);
+    auto other = std::make_shared<bw::JointMove>();
+    other->joint = JointType::KNEE_LEFT;
+    editor->selectedSingleMove = other;
+    editor->SetSelectedJoint(nullptr, Animated(JointType::SHOULDER_RIGHT)->gameObject());
+    ASSERT_TRUE(editor->selectedJoint);
+    EXPECT_EQ(editor->selectedJoint->JointType, JointType::SHOULDER_RIGHT);
+    EXPECT_EQ(editor->selectedJoint->PhysicsJoint.get(), PhysicsBone(*fighter, JointType::SHOULDER_RIGHT));
+    EXPECT_TRUE(editor->selectedJoint->JointScript);
+    EXPECT_EQ(editor->selectedSingleMove, nullptr) << "a keyframe of another joint is dropped";
+    EXPECT_EQ(ShownAxes(editor->physicsRotationGizmo.get(), "XYZ"), 3);
+    EXPECT_EQ(ShownAxes(editor->animationRotationGizmo.get(), "XYZ"), 3);
+    EXPECT_FALSE(editor->animationPositionGizmo->activeSelf());
+
+    const struct {
+        JointType joint;
+        const char* axes;
+    } cases[] = {{JointType::ELBOW_LEFT, "Y"}, {JointType::KNEE_RIGHT, "X"}, {JointType::NECK, "XYZ"}};
+    for (const auto& c : cases) {
+        editor->SetSelectedJoint(PhysicsBone(*fighter, c.joint), nullptr);
+        ASSERT_EQ(editor->selectedJoint->JointType, c.joint) << "the physical bone selects the same joint";
+        EXPECT_EQ(ShownAxes(editor->physicsRotationGizmo.get(), c.axes), int(std::string(c.axes).size()));
+        EXPECT_EQ(ShownAxes(editor->animationRotationGizmo.get(), c.axes), int(std::string(c.axes).size()));
+    }
+    editor->SetSelectedJoint(nullptr, editor->rigManager->gameObject());
+    EXPECT_EQ(editor->selectedJoint->JointType, JointType::NECK) << "no joint: the selection stays";
+}
+
+TEST_F(PosingEditor, SwitchingTheRigClearsTheSelectionAndCaptionsIt) {
+    editor->SetSelectedRig(Handle("WristRightTarget"));
+    ASSERT_TRUE(editor->selectedRigTarget);
+    editor->SwapRig(std::nullopt, true);
+    EXPECT_FALSE(editor->usingIKRig);
+    EXPECT_FALSE(editor->selectedRigTarget);
+    EXPECT_EQ(Caption(editor->swapRigButton.get()), "禁用骨骼绑定");
+    EXPECT_FALSE(editor->twoHandedRigButton->gameObject()->activeSelf());
+    EXPECT_FALSE(editor->rigManager->gameObject()->activeSelf());
+    editor->SetSelectedJoint(nullptr, Animated(JointType::NECK)->gameObject());
+    editor->SwapRig(std::nullopt, true);
+    EXPECT_TRUE(editor->usingIKRig);
+    EXPECT_FALSE(editor->selectedJoint);
+    EXPECT_EQ(Caption(editor->swapRigButton.get()), "开启骨骼绑定");
+    EXPECT_TRUE(editor->twoHandedRigButton->gameObject()->activeSelf());
+}
+
+TEST_F(PosingEditor, TheHipHandleOnlyTurnsAndNeverPastTenDegrees) {
+    editor->rigEditMode = EditMode::Move;
+    editor->SetSelectedRig(Handle("HipTarget"));
+    EXPECT_EQ(editor->rigEditMode, EditMode::Rotate);
+    EXPECT_TRUE(editor->animationRotationGizmo->activeSelf());
+    editor->RotateJoint(Vector3(15, 0, 0));
+    EXPECT_NEAR(Handle("HipTarget")->transform()->localEulerAngles().x, 10, 0.01f);
+    editor->HandleRigAnimations();
+    ASSERT_EQ(editor->tempSingleMoves.size(), 1u);
+    EXPECT_EQ(editor->tempSingleMoves[0]->joint, JointType::HIP);
+    EXPECT_NEAR(*editor->tempSingleMoves[0]->targetRotation.x(), 10, 0.02f);
+    EXPECT_TRUE(editor->tempSingleMoves[0]->temp);
+
+    editor->SwapRig(false, false);
+    editor->usingIKRig = false;
+    editor->SetSelectedJoint(nullptr, Animated(JointType::HIP)->gameObject());
+    editor->CreateTempSingleMove();
+    editor->RotateJoint(Vector3(15, 0, 0));
+    EXPECT_NEAR(*editor->tempSingleMove->targetRotation.x(), 10, 0.02f) << "without the rig too";
+}
+
+TEST_F(PosingEditor, AKneeStartsFromItsOwnReadingAndTurnsAboutXOnly) {
+    editor->usingIKRig = false;
+    Animated(JointType::KNEE_RIGHT)->SetLocalEulerAngles(Vector3(30, 180, 180));
+    editor->SetSelectedJoint(nullptr, Animated(JointType::KNEE_RIGHT)->gameObject());
+    editor->CreateTempSingleMove();
+    editor->RotateJoint(Vector3(5, 40, 40));
+    const bw::NullableVector3& r = editor->tempSingleMove->targetRotation;
+    EXPECT_NEAR(*r.x(), 155, 0.02f);
+    EXPECT_EQ(*r.y(), 0);
+    EXPECT_EQ(*r.z(), 0);
+}
+
+TEST_F(PosingEditor, TheTwoHandedHandleSlidesOnlyAlongTheGrip) {
+    editor->SwapTwoHandedRig(true);
+    EXPECT_EQ(Caption(editor->twoHandedRigButton.get()), "双手");
+    editor->rigEditMode = EditMode::Rotate;
+    editor->SetSelectedRig(Handle("WristRightTarget"));
+    EXPECT_TRUE(editor->twoHandedRigAndHandSelected());
+    EXPECT_EQ(editor->rigEditMode, EditMode::Move);
+    EXPECT_EQ(ShownAxes(editor->animationPositionGizmo.get(), "Z"), 1);
+    editor->SwapTwoHandedRig(false);
+    EXPECT_EQ(Caption(editor->twoHandedRigButton.get()), "单手");
+    EXPECT_FALSE(editor->selectedRigTarget) << "its hand handle is no longer a grip's";
+}
+
+TEST_F(PosingEditor, CommittingReplacesTheKeyframeAtThatTimeAndKeepsItsHold) {
+    auto old = std::make_shared<bw::JointMove>();
+    old->joint = JointType::WRIST_RIGHT;
+    old->executionTime = 0.40;
+    old->handState = HandState::Hold;
+    old->targetRotation.SetValues(Vector3(1, 2, 3));
+    move->jointMoveList.push_back(old);
+    SetTime(0.40f);
+    Transform* handle = Handle("WristRightTarget")->transform();
+    handle->SetPosition(handle->position() + Vector3(-0.1f, -0.15f, 0.1f));
+    editor->HandleRigAnimations();
+    ASSERT_EQ(editor->tempSingleMoves.size(), 3u);
+    editor->CreateKeyframe();
+    EXPECT_TRUE(editor->tempSingleMoves.empty());
+    ASSERT_EQ(move->jointMoveList.size(), 3u) << "shoulder, elbow and the new wrist";
+    auto wrist = KeyframeOf(JointType::WRIST_RIGHT, 0.40);
+    ASSERT_NE(wrist, old);
+    EXPECT_EQ(wrist->handState, HandState::Hold);
+    for (const auto& k : move->jointMoveList) EXPECT_FALSE(k->temp);
+
+    SetTime(0.9f);
+    editor->Undo();
+    EXPECT_EQ(KeyframeOf(JointType::WRIST_RIGHT, 0.40), old);
+    EXPECT_EQ(move->jointMoveList.size(), 1u);
+    EXPECT_NEAR(editor->timeLineSlider->value(), 0.40f, 1e-6f);
+}
+
+TEST_F(PosingEditor, UndoWithTemporaryKeyframesOnlyDropsThem) {
+    editor->usingIKRig = false;
+    editor->SetSelectedJoint(nullptr, Animated(JointType::NECK)->gameObject());
+    editor->CreateKeyframe();
+    ASSERT_EQ(move->jointMoveList.size(), 1u) << "a selected joint alone makes a keyframe of its pose";
+    editor->CreateTempSingleMove();
+    editor->RotateJoint(Vector3(0, 20, 0));
+    editor->Undo();
+    EXPECT_TRUE(editor->tempSingleMoves.empty());
+    EXPECT_EQ(move->jointMoveList.size(), 1u) << "the undo stack untouched";
+    editor->Undo();
+    EXPECT_TRUE(move->jointMoveList.empty());
+}
+
+TEST_F(PosingEditor, HandStatesOnlyMakeKeyframesWithAState) {
+    SetTime(0.3f);
+    editor->ShowHandStatePanel(JointType::WRIST_LEFT, false);
+    editor->SetHandHoldState(std::nullopt);
+    EXPECT_TRUE(move->jointMoveList.empty());
+    editor->ShowHandStatePanel(JointType::WRIST_LEFT, false);
+    Animated(JointType::WRIST_LEFT)->SetLocalEulerAngles(Vector3(0, 20, 0));
+    editor->SetHandHoldState(HandState::LooseHold);
+    ASSERT_EQ(move->jointMoveList.size(), 1u);
+    const auto k = move->jointMoveList[0];
+    EXPECT_EQ(k->joint, JointType::WRIST_LEFT);
+    EXPECT_EQ(k->handState, HandState::LooseHold);
+    EXPECT_NEAR(k->executionTime, 0.3, 1e-9);
+    EXPECT_NEAR(*k->targetRotation.y(), 20, 0.02f);
+    EXPECT_FALSE(editor->handStateSelectPanel->gameObject()->activeSelf());
+
+    editor->ShowHandStatePanel(JointType::WRIST_LEFT, false);
+    editor->SetHandHoldState(HandState::Hold);
+    EXPECT_EQ(k->handState, HandState::Hold) << "the keyframe there changes by command";
+    bw::CommandInvoker::UndoCommand();
+    EXPECT_EQ(k->handState, HandState::LooseHold);
+}
+
+TEST_F(PosingEditor, TheRightClickPopUpOpensBesideThePointerWithTheStateMarked) {
+    auto k = std::make_shared<bw::JointMove>();
+    k->joint = JointType::WRIST_LEFT;
+    k->executionTime = 0.5;
+    k->handState = HandState::NoHold;
+    move->jointMoveList.push_back(k);
+    SetTime(0.5f);
+    engine::InputSystem::QueueMouseMove({300, 400}, {0, 0});
+    RunFrames(1);
+    editor->ShowHandStatePanel(JointType::WRIST_LEFT, false);
+    EXPECT_TRUE(editor->handStateSelectPanel->gameObject()->activeSelf());
+    EXPECT_EQ(editor->handStateSelectPanel->anchoredPosition, engine::Vector2(290, 400));
+    const auto colour = [](engine::Button* b) { return b->colors.normalColor; };
+    const auto selected = bw::Utils::UIHelpers::GetColorForButtonState(bw::Utils::ButtonState::Selected);
+    EXPECT_EQ(colour(editor->handStateSelectButtonNoHold.get()), selected);
+    for (engine::Button* b :
+         {editor->handStateSelectButtonHold.get(), editor->handStateSelectButtonLooseHold.get(),
+          editor->handStateSelectButtonEmptyHold.get()})
+        EXPECT_NE(colour(b), selected);
+    editor->ShowHandStatePanel(JointType::WRIST_LEFT, true);
+    EXPECT_EQ(editor->handStateSelectPanel->anchoredPosition, engine::Vector2(300 - 80, 400 - (100 - 10)));
+    editor->selectedMove = nullptr;
+    editor->HideHandStatePanel();
+    editor->ShowHandStatePanel(JointType::WRIST_LEFT, false);
+    EXPECT_FALSE(editor->handStateSelectPanel->gameObject()->activeSelf()) << "no pop-up without a move";
+}
+
+TEST_F(PosingEditor, ThePreviewHoldsTheTemporaryKeyframesOnlyWhileItPlays) {
+    Transform* handle = Handle("WristLeftTarget")->transform();
+    handle->SetPosition(handle->position() + Vector3(0.1f, -0.2f, 0.1f));
+    editor->HandleRigAnimations();
+    ASSERT_FALSE(editor->tempSingleMoves.empty());
+    editor->PlayAnimation();
+    for (const auto& k : move->jointMoveList) EXPECT_FALSE(k->temp);
+    EXPECT_TRUE(move->jointMoveList.empty());
+}
+
+}  // namespace
+}  // namespace bwtest
