@@ -11,17 +11,21 @@
 #include "engine/core/templates.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
+#include "engine/input/mouse.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "src/editor/command_invoker.h"
 #include "src/editor/move_set_editor.h"
 #include "src/editor/rig_manager.h"
 #include "src/editor/selected_joint.h"
 #include "src/fighter/simple_rig.h"
 #include "src/movesets/move_set.h"
+#include "src/ui/enum_extensions.h"
+#include "src/ui/option_rows.h"
 #include "src/ui/ui_helpers.h"
 #include "tests/src/fighter/fighter_fixture.h"
 
@@ -106,6 +110,12 @@ protected:
         bw::CommandInvoker::ClearAll();
         FighterWorld::TearDown();
     }
+
+public:
+    /// One frame, as the fixture's physics step.
+    void Frame() { Step(); }
+
+protected:
     Transform* Animated(JointType joint) { return AnimatedBone(*fighter, joint)->transform(); }
     GameObject* Handle(const char* name) {
         return bw::Generic::FindChildObject(editor->rigManager->transform(), name);
@@ -322,6 +332,113 @@ TEST_F(PosingEditor, ThePreviewHoldsTheTemporaryKeyframesOnlyWhileItPlays) {
     editor->PlayAnimation();
     for (const auto& k : move->jointMoveList) EXPECT_FALSE(k->temp);
     EXPECT_TRUE(move->jointMoveList.empty());
+}
+
+/// A drag of the pointer with the left button held, one editor drag step per frame.
+class GizmoDrag {
+public:
+    GizmoDrag(PosingEditor& test, bw::MoveSetEditor& editor, engine::Vector2 start)
+        : test_(test), editor_(editor) {
+        engine::InputSystem::QueueMouseMove(start, {0, 0});
+        engine::InputSystem::QueueButton(*engine::Mouse::current(), "leftButton", true);
+        test_.Frame();
+        editor_.previousMousePosition = start;
+    }
+    ~GizmoDrag() {
+        engine::InputSystem::QueueButton(*engine::Mouse::current(), "leftButton", false);
+        test_.Frame();
+    }
+    void To(engine::Vector2 pointer) {
+        engine::InputSystem::QueueMouseMove(pointer, pointer - editor_.previousMousePosition);
+        test_.Frame();
+        editor_.CalculateGizmoChange();
+    }
+
+private:
+    PosingEditor& test_;
+    bw::MoveSetEditor& editor_;
+};
+
+engine::Vector2 ScreenPoint(GameObject* camera, Vector3 world) {
+    const Vector3 s = camera->GetComponent<engine::Camera>()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+TEST_F(PosingEditor, AQuarterTurnOfTheRingTurnsTheBoneAQuarterFrameByFrame) {
+    editor->SwapRig(std::nullopt, true);
+    editor->SetSelectedJoint(nullptr, Animated(JointType::SHOULDER_RIGHT)->gameObject());
+    editor->animationCamera->transform()->SetPosition(Animated(JointType::SHOULDER_RIGHT)->position() +
+                                                      Vector3(0, 0, -2));
+    const Vector3 centre = Animated(JointType::SHOULDER_RIGHT)->position();
+    const engine::Vector2 s = ScreenPoint(editor->animationCamera.get(), centre);
+    editor->draggingAnimationAxis = "Z";
+    {
+        GizmoDrag drag(*this, *editor, s + engine::Vector2(100, 0));
+        for (int i = 1; i <= 9; ++i) {
+            const float a = float(i) * 10 / 57.29578f;
+            drag.To(s + engine::Vector2(100 * std::cos(a), 100 * std::sin(a)));
+        }
+    }
+    editor->draggingAnimationAxis.clear();
+    ASSERT_TRUE(editor->tempSingleMove);
+    EXPECT_EQ(editor->tempSingleMove->joint, JointType::SHOULDER_RIGHT);
+    // Counter-clockwise on screen with the bone's z axis pointing away: -90 about z.
+    EXPECT_NEAR(
+        Quaternion::Angle(Animated(JointType::SHOULDER_RIGHT)->localRotation(), Quaternion::Euler(0, 0, -90)),
+        0, 0.1f);
+    EXPECT_NEAR(*editor->tempSingleMove->targetRotation.z(), -90, 0.1f);
+}
+
+TEST_F(PosingEditor, AnArrowKeepsItsGrabOffsetWhileDragged) {
+    editor->rigEditMode = EditMode::Move;
+    GameObject* handle = Handle("WristRightTarget");
+    editor->SetSelectedRig(handle);
+    ASSERT_TRUE(editor->animationPositionGizmo->activeSelf());
+    GameObject* camera = editor->animationCamera.get();
+    const Vector3 start = handle->transform()->position();
+    camera->transform()->SetPosition(start + Vector3(0, 0, -2));
+    editor->draggingPhysicalAxis = "Y";
+    {
+        GizmoDrag drag(*this, *editor, ScreenPoint(camera, start + Vector3(0, 0.2f, 0)));
+        drag.To(ScreenPoint(camera, start + Vector3(0, 0.2f, 0)));
+        ASSERT_TRUE(editor->distanceToGizmoHoldPosition);
+        EXPECT_NEAR(*editor->distanceToGizmoHoldPosition, 0.2f, 1e-3f);
+        drag.To(ScreenPoint(camera, start + Vector3(0, 0.5f, 0)));
+    }
+    EXPECT_NEAR(Vector3::Distance(handle->transform()->position(), start + Vector3(0, 0.3f, 0)), 0, 2e-3f);
+    EXPECT_NEAR(Vector3::Distance(editor->animationPositionGizmo->transform()->position(),
+                                  handle->transform()->position()),
+                0, 1e-5f);
+}
+
+TEST_F(PosingEditor, TheJointFilterListsSixteenJointsByNameAndTicksThemAllAtOnce) {
+    engine::Templates::Register("Test/JointFilterItem", [] {
+        GameObject* g = GameObject::Create("JointFilterItem");
+        g->AddComponent<engine::RectTransform>();
+        auto* item = g->AddComponent<bw::MultiselectItem>();
+        item->titleText = GameObject::Create("Text", g->transform())->AddComponent<engine::Text>();
+        item->checkBox = GameObject::Create("Toggle", g->transform())->AddComponent<engine::Toggle>();
+        return g;
+    });
+    editor->jointFilterItemTemplate = "Test/JointFilterItem";
+    editor->jointFilterPanel = GameObject::Create("JointFilterPanel")->AddComponent<engine::RectTransform>();
+    editor->mainFilterPanel = GameObject::Create("MainFilterPanel")->AddComponent<engine::RectTransform>();
+    editor->selectAllJointsFilterButton = CaptionedButton("All");
+    editor->FillJointFilters();
+    ASSERT_EQ(editor->jointFilterItems.size(), 16u);
+    EXPECT_EQ(editor->mainFilterPanel->rect().height, 560);
+    std::vector<std::string> names;
+    for (const auto& item : editor->jointFilterItems) {
+        names.push_back(item->titleText->text);
+        EXPECT_FALSE(item->checkBox->isOn());
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "code-point order";
+    EXPECT_EQ(names.front(), bw::EnumExtensions::GetDescription(JointType::SCAPULA_RIGHT));
+    editor->selectAllJointsFilterButton->onClick.Invoke();
+    EXPECT_EQ(editor->selectedJointTypes.size(), 16u);
+    for (const auto& item : editor->jointFilterItems) EXPECT_TRUE(item->checkBox->isOn());
+    editor->jointFilterItems[3]->checkBox->SetIsOn(false);
+    EXPECT_EQ(editor->selectedJointTypes.size(), 15u) << "a box's own change updates the list";
 }
 
 }  // namespace
