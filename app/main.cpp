@@ -14,6 +14,7 @@
 #include "content/composition_root.h"
 #include "content/devtools/dev_test_scenes.h"
 #include "content/editor/loadout_gallery_scene.h"
+#include "content/editor/move_editor_scene.h"
 #include "content/fighter/fighter_demo_scene.h"
 #include "content/flow/general_manager_content.h"
 #include "content/maps/fight_maps.h"
@@ -148,6 +149,7 @@ void RegisterBuiltinScenes() {
     bw::FightSetUpContent::RegisterDemoScene();
     bw::DevTestScenes::RegisterScenes();
     bw::RegisterTutorialScene();
+    bw::MoveEditorScene::Register();
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ constexpr UiStringEntry kStrings[] = {
     {"allowed_moveset_type_all", "全部招式集"},
     {"allowed_moveset_type_community_and_basic", "社区与基础招式集"},
     {"allowed_moveset_type_basic", "仅基础招式集"},
+    // The move-set editor: a stance change's target "back to the previous stance", and its help.
+    {"move_editor_back_to_previous", "返回上一姿态"},
+    {"move_editor_help_text",
+     "左侧视图为物理身体，右侧为动画骨架。按住左键拖动旋转视角，滚轮缩放。\n"
+     "在右侧面板选择姿态与招式；在下方时间轴点击设定当前时间，点击圆点选择关键帧，按住多选键可多选或框选，"
+     "拖动圆点移动关键帧。Ctrl+Z 撤销，Ctrl+Shift+Z 重做。"},
     {"alert_custom_player_texture_failed_load",
      "自定义玩家贴图过大，无法使用：文件不得超过 {0} KB，边长不得超过 {1} 像素。"},
     {"move_editor_preview_refused", "这个招式的关键帧太多，无法预览当前时间的姿势。"},

@@ -34,10 +34,6 @@ namespace {
 
 constexpr Vector2 kHidden{-1000, 0};
 
-double RoundTo2(double v) {
-    return std::nearbyint(v * 100.0) / 100.0;
-}
-
 engine::RectTransform* RectOf(const engine::Ref<engine::GameObject>& object) {
     return object ? object->GetComponent<engine::RectTransform>() : nullptr;
 }
@@ -212,7 +208,7 @@ void MoveSetEditor::CalculateCurrentTimeFromMousePosition() {
     if (!selectedMove) return;
     const double duration =
         std::isfinite(selectedMove->duration) ? std::max(0.0f, selectedMove->duration) : 0.0;
-    const double t = RoundTo2(double(GetTimelineMousePercentage()) * duration);
+    const double t = RoundKeyframeTime(double(GetTimelineMousePercentage()) * duration);
     CurrentTimeChanged(EditorText::Decimal(float(t)), false);
 }
 
@@ -244,7 +240,7 @@ void MoveSetEditor::CurrentTimeChanged(const std::string& textValue, bool forceV
 
 void MoveSetEditor::SetCurrentTime(float time) {
     engine::Slider* slider = timeLineSlider.get();
-    if (slider) slider->SetValueWithoutNotify(float(RoundTo2(time)));
+    if (slider) slider->SetValueWithoutNotify(float(RoundKeyframeTime(time)));
     if (MoveCurrentTimeField)
         MoveCurrentTimeField->SetTextWithoutNotify(EditorText::Decimal(slider ? slider->value() : time));
     UpdateTimeLineMoves();
@@ -253,7 +249,7 @@ void MoveSetEditor::SetCurrentTime(float time) {
 void MoveSetEditor::UpdateCurrentTime() {
     engine::Slider* slider = timeLineSlider.get();
     if (!slider) return;
-    slider->SetValueWithoutNotify(float(RoundTo2(slider->value())));
+    slider->SetValueWithoutNotify(float(RoundKeyframeTime(slider->value())));
     const std::string text = EditorText::Decimal(slider->value());
     if (MoveCurrentTimeField && MoveCurrentTimeField->text() != text) {
         MoveCurrentTimeField->SetTextWithoutNotify(text.empty() ? "招式" : text);
@@ -344,36 +340,13 @@ void MoveSetEditor::AddAreaToSelection() {
 }
 
 void MoveSetEditor::DragKeyframesStep() {
-    if (!selectedMove || !selectedSingleMove) return;
-    const double duration =
-        std::isfinite(selectedMove->duration) ? std::max(0.0f, selectedMove->duration) : 0.0;
-    const double target = RoundTo2(double(GetTimelineMousePercentage()) * duration);
-    if (Generic::DoubleEquals(target, selectedSingleMove->executionTime)) return;
-    if (!dragKeyframesCommand) {
-        KeyframeList moved = selectedJointMoves;
-        moved.push_back(selectedSingleMove);
-        dragKeyframesCommand = std::make_shared<MoveKeyframesCommand>(
-            selectedStance, selectedMove, std::move(moved), selectedSingleMove->executionTime);
-        CommandInvoker::ExecuteCommand(dragKeyframesCommand, true);
-    }
-    dragKeyframesCommand->AddToDifference(target - selectedSingleMove->executionTime);
+    KeyframeDrag::Step(dragKeyframesCommand, selectedStance, selectedMove, selectedSingleMove, selectedJointMoves,
+                       GetTimelineMousePercentage());
 }
 
 void MoveSetEditor::HandleKeyFrameDragEnd() {
-    if (!dragKeyframesCommand) return;
-    const std::shared_ptr<MoveKeyframesCommand> command = std::move(dragKeyframesCommand);
+    if (selectedMove) KeyframeDrag::End(dragKeyframesCommand, *selectedMove);
     dragKeyframesCommand.reset();
-    KeyframeList landedOn;
-    const KeyframeList& moved = command->changedSingleMoves();
-    if (selectedMove)
-        for (const auto& k : moved)
-            for (const auto& other : selectedMove->jointMoveList)
-                if (other && other->joint == k->joint &&
-                    Generic::DoubleEquals(other->executionTime, k->executionTime) &&
-                    std::find(moved.begin(), moved.end(), other) == moved.end() &&
-                    std::find(landedOn.begin(), landedOn.end(), other) == landedOn.end())
-                    landedOn.push_back(other);
-    command->SetDeletedKeyframes(std::move(landedOn));
 }
 
 void MoveSetEditor::DisplayTimeLineInputs(bool visible) {

@@ -82,6 +82,8 @@ Result Layout(const std::vector<std::shared_ptr<JointMove>>& keyframes, double d
 }
 
 float PointerFraction(float pointerX, float screenWidth) {
+    // A screen narrower than the row's insets has no row to point along.
+    if (!(screenWidth > kPanelInset)) return 0;
     const float p = (pointerX - 6.0f) / (screenWidth - kPanelInset);
     if (!(p > 0)) return 0;  // NaN too
     return p > 1 ? 1.0f : p;
