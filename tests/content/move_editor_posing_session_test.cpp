@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,7 +15,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_pipeline.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "src/core/generic.h"
@@ -133,14 +137,17 @@ protected:
         return {};
     }
 
+    void PoseUpToTheWristHandle(std::vector<Expected>& posed);
+
     bw::MoveSetEditor* e = nullptr;
     std::shared_ptr<bw::MoveSet> set;
     std::shared_ptr<bw::Stance> stance;
     std::shared_ptr<bw::Move> move;
 };
 
-TEST_F(PosingSession, RingsHandlesHandStatesUndoAndRedoReachTheFileAsPosed) {
-    ASSERT_TRUE(e->usingIKRig);
+/// The session up to the wrist handle's keyframes; posed: the keyframes the file must then hold.
+void PosingSession::PoseUpToTheWristHandle(std::vector<Expected>& posed) {
+    EXPECT_TRUE(e->usingIKRig);
     // Look down on the animated body from the front at 60 degrees: rings about the up axis show as circles.
     const engine::Rect view = AnimationCamera().pixelRect();
     const Vector2 empty(view.x + 20, view.y + view.height - 20);
@@ -176,7 +183,7 @@ TEST_F(PosingSession, RingsHandlesHandStatesUndoAndRedoReachTheFileAsPosed) {
 
     // The rig on; at 1 s the right wrist's handle 10 cm up its "Y" arrow, S.
     Click(e->swapRigButton->GetComponent<engine::RectTransform>());
-    ASSERT_TRUE(e->usingIKRig);
+    EXPECT_TRUE(e->usingIKRig);
     Type(*e->MoveCurrentTimeField, "1");
     RunFrames(2);
     const Vector3 wristBefore = Bone(JointType::WRIST_RIGHT)->position();
@@ -193,13 +200,19 @@ TEST_F(PosingSession, RingsHandlesHandStatesUndoAndRedoReachTheFileAsPosed) {
                 0.01f)
         << "the animated wrist follows its handle";
     Chord({"s"});
-    std::vector<Expected> posed{
-        {JointType::SHOULDER_RIGHT, 0, std::nullopt, Vector3(0, 90, 0)},
-        {JointType::ELBOW_RIGHT, 0.5, std::nullopt, Vector3(0, -90, 0)},
-        {JointType::SHOULDER_RIGHT, 1, std::nullopt, Angles(JointType::SHOULDER_RIGHT, 1)},
-        {JointType::ELBOW_RIGHT, 1, std::nullopt, Angles(JointType::ELBOW_RIGHT, 1)},
-        {JointType::WRIST_RIGHT, 1, std::nullopt, Angles(JointType::WRIST_RIGHT, 1)}};
+    posed = {{JointType::SHOULDER_RIGHT, 0, std::nullopt, Vector3(0, 90, 0)},
+             {JointType::ELBOW_RIGHT, 0.5, std::nullopt, Vector3(0, -90, 0)},
+             {JointType::SHOULDER_RIGHT, 1, std::nullopt, Angles(JointType::SHOULDER_RIGHT, 1)},
+             {JointType::ELBOW_RIGHT, 1, std::nullopt, Angles(JointType::ELBOW_RIGHT, 1)},
+             {JointType::WRIST_RIGHT, 1, std::nullopt, Angles(JointType::WRIST_RIGHT, 1)}};
     ExpectSaved(posed, "wrist handle");
+}
+
+TEST_F(PosingSession, RingsHandlesHandStatesUndoAndRedoReachTheFileAsPosed) {
+    std::vector<Expected> posed;
+    PoseUpToTheWristHandle(posed);
+    ASSERT_FALSE(HasFailure());
+    const engine::Transform& handle = *e->selectedRigTarget->gameObject->transform();
 
     // A right click on the wrist's handle opens the pop-up; LooseHold.
     MoveTo(Screen(handle.position()));
@@ -220,6 +233,41 @@ TEST_F(PosingSession, RingsHandlesHandStatesUndoAndRedoReachTheFileAsPosed) {
     ExpectSaved({posed[0], posed[1]}, "undo the wrist handle's keyframes");
     Chord({"leftCtrl", "leftShift", "z"});
     ExpectSaved(posed, "redo them");
+}
+
+/// The session in a 1280 x 720 window, drawn: a screenshot after the wrist handle's drag, written where
+/// BLADEWORK_POSING_SCREENSHOT names (else into the test's data folder). Skips without a display.
+class PosingSessionInWindow : public PosingSession {
+protected:
+    void SetUp() override {
+        static const bool window = [] {
+            engine::RenderPipeline::Options o;
+            o.window.width = 1280;
+            o.window.height = 720;
+            o.window.vSyncCount = 0;
+            return engine::RenderPipeline::Initialize(o);
+        }();
+        if (!window || engine::RenderPipeline::isNull()) GTEST_SKIP() << "no display";
+        PosingSession::SetUp();
+        Resolution(1280, 720);
+        RunFrames(2);
+    }
+};
+
+TEST_F(PosingSessionInWindow, TheWristHandleDragIsDrawn) {
+    std::vector<Expected> posed;
+    PoseUpToTheWristHandle(posed);
+    ASSERT_FALSE(HasFailure());
+    RunFrames(10);  // the physical arm catches up
+    const auto screen = engine::RenderPipeline::CaptureScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->width(), 1280);
+    const char* named = std::getenv("BLADEWORK_POSING_SCREENSHOT");
+    const std::filesystem::path path = named ? std::filesystem::path(named) : dataDir() / "posing.png";
+    const std::vector<uint8_t> png = screen->EncodeToPNG();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    EXPECT_GT(std::filesystem::file_size(path), 10000u);
 }
 
 }  // namespace
