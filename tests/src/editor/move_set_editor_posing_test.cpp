@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "src/editor/selected_joint.h"
 #include "src/fighter/simple_rig.h"
 #include "src/movesets/move_set.h"
+#include "src/movesets/move_set_helpers.h"
 #include "src/ui/enum_extensions.h"
 #include "src/ui/option_rows.h"
 #include "src/ui/ui_helpers.h"
@@ -439,6 +441,56 @@ TEST_F(PosingEditor, TheJointFilterListsSixteenJointsByNameAndTicksThemAllAtOnce
     for (const auto& item : editor->jointFilterItems) EXPECT_TRUE(item->checkBox->isOn());
     editor->jointFilterItems[3]->checkBox->SetIsOn(false);
     EXPECT_EQ(editor->selectedJointTypes.size(), 15u) << "a box's own change updates the list";
+}
+
+TEST_F(PosingEditor, ScrubbingABuiltInAttackPosesTheBodyAsPlayingItDoes) {
+    auto builtIn = bw::MoveSetHelpers::GetMovesetByName("moveset_basic_katana");
+    ASSERT_TRUE(builtIn);
+    auto copy = std::make_shared<bw::MoveSet>(builtIn->DeepCopy());
+    std::shared_ptr<bw::Stance> attackStance;
+    std::shared_ptr<bw::Move> attack;
+    for (const auto& st : copy->stanceList)
+        for (const auto& m : st->moveList)
+            if (!attack && m->inputType != bw::inputType::Passive && m->duration >= 1 &&
+                m->jointMoveList.size() > 8) {
+                attackStance = st;
+                attack = m;
+            }
+    ASSERT_TRUE(attack) << "an attack of at least a second";
+    std::vector<JointType> keyed;
+    for (const auto& k : attack->jointMoveList)
+        if (std::find(keyed.begin(), keyed.end(), k->joint) == keyed.end()) keyed.push_back(k->joint);
+    bw::PlayerAnimator& animator = *fighter->playerAnimator;
+    const auto settle = [&] {
+        animator.SetMoveSet(copy, false, true);
+        animator.SetStance(attackStance, false, true, bw::stanceChangeType::Default);
+        Seconds(0.5);
+    };
+    // Played: the pose every quarter second from the press.
+    settle();
+    std::vector<std::vector<Quaternion>> played;
+    animator.PlayMove(attack, false, false, 0, false);
+    Step();  // the press's own step applies the keyframes at 0
+    for (int quarter = 0; quarter <= 4; ++quarter) {
+        if (quarter > 0) Seconds(0.25);
+        played.emplace_back();
+        for (JointType j : keyed) played.back().push_back(Animated(j)->localRotation());
+    }
+    // Scrubbed through the editor's preview.
+    settle();
+    editor->moveSet = copy;
+    editor->selectedStance = attackStance;
+    editor->selectedMove = attack;
+    editor->timeLineSlider->SetRange(0, attack->duration);
+    for (int quarter = 0; quarter <= 4; ++quarter) {
+        SetTime(0.25f * float(quarter));
+        editor->UpdateAnimation();
+        editor->PlayAnimation();
+        for (size_t i = 0; i < keyed.size(); ++i)
+            EXPECT_LT(Quaternion::Angle(Animated(keyed[i])->localRotation(), played[size_t(quarter)][i]),
+                      2.0f)
+                << bw::EnumName(keyed[i]) << " at " << 0.25 * quarter << " s";
+    }
 }
 
 }  // namespace
