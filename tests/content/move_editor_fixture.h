@@ -120,6 +120,8 @@ protected:
     }
     /// Focuses the field, types text over its content and ends the edit with Enter.
     void Type(engine::InputField& field, const std::string& text) {
+        // A field that an Enter left selected but no longer edited takes focus only when selected afresh.
+        engine::EventSystem::current()->SetSelectedGameObject(nullptr);
         engine::EventSystem::current()->SetSelectedGameObject(field.gameObject());
         RunFrames(1);
         field.SelectAll();
