@@ -493,5 +493,98 @@ TEST_F(PosingEditor, ScrubbingABuiltInAttackPosesTheBodyAsPlayingItDoes) {
     }
 }
 
+TEST_F(PosingEditor, UndoingTwoCommittedTimesReturnsToTheFirst) {
+    for (double t : {0.2, 0.7}) {
+        auto k = std::make_shared<bw::JointMove>();
+        k->joint = t < 0.5 ? JointType::NECK : JointType::SPINE1;
+        k->executionTime = t;
+        k->temp = true;
+        k->targetRotation.SetValues(Vector3(5, 0, 0));
+        editor->tempSingleMoves.push_back(k);
+    }
+    editor->CreateKeyframe();
+    ASSERT_EQ(move->jointMoveList.size(), 2u);
+    SetTime(0.9f);
+    editor->Undo();
+    EXPECT_TRUE(move->jointMoveList.empty());
+    EXPECT_NEAR(editor->timeLineSlider->value(), 0.2f, 1e-6f);
+
+    const size_t steps = bw::CommandInvoker::UndoCount();
+    editor->DeleteSelectedSingleMoves();
+    EXPECT_EQ(bw::CommandInvoker::UndoCount(), steps + 1) << "an empty delete is one undo step";
+}
+
+TEST_F(PosingEditor, HostileKeyframesAndHandlesLeaveEveryPoseFiniteAndWithinHalfATurn) {
+    const auto key = [&](JointType j, double t, std::optional<float> x, std::optional<float> y,
+                         std::optional<float> z) {
+        auto k = std::make_shared<bw::JointMove>();
+        k->joint = j;
+        k->executionTime = t;
+        k->targetRotation.SetValues(x, y, z);
+        move->jointMoveList.push_back(k);
+    };
+    key(JointType::SHOULDER_RIGHT, 0, std::nullopt, 180, std::nullopt);
+    key(JointType::ELBOW_RIGHT, 0.3, -180, std::nullopt, 180);
+    key(JointType::KNEE_LEFT, 0.5, 30, 20, 10);
+    key(JointType::WRIST_LEFT, 0.6, 0, 0, 0);
+    key(JointType::HIP, 1.0, 45, -179.9f, 180);
+    const auto finite = [](const bw::NullableVector3& r) {
+        for (int a = 0; a < 3; ++a)
+            if (r[a] && (!std::isfinite(*r[a]) || std::abs(*r[a]) > 180)) return false;
+        return true;
+    };
+    for (float t : {0.0f, 0.3f, 0.55f, 1.0f}) {
+        SetTime(t);
+        editor->ClearTempSingleMoves();
+        editor->UpdateAnimation();
+        editor->PlayAnimation();
+        editor->rigManager->RecalculateTargetPosition();
+        for (const char* name : {"WristRightTarget", "FootLeftTarget", "NeckTarget", "ScapulaLeftTarget"}) {
+            GameObject* h = Handle(name);
+            auto* rig = h->GetComponent<bw::SimpleRig>();
+            // Out of reach, onto the limb's base, onto its hint.
+            const Vector3 places[] = {Vector3(50, -40, 30), rig->boneBase->position(),
+                                      rig->hint ? rig->hint->position() : rig->boneBase->position()};
+            for (const Vector3& place : places) {
+                h->transform()->SetPosition(place);
+                editor->HandleRigAnimations();
+            }
+        }
+        for (const auto& k : editor->tempSingleMoves)
+            EXPECT_TRUE(finite(k->targetRotation)) << bw::EnumName(k->joint);
+        for (JointType j :
+             {JointType::SHOULDER_RIGHT, JointType::ELBOW_RIGHT, JointType::KNEE_LEFT, JointType::HIP}) {
+            const Quaternion q = Animated(j)->localRotation();
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
+        }
+    }
+    for (const auto& k : move->jointMoveList)
+        EXPECT_FALSE(k->temp) << "nothing reaches the move but by a command";
+    EXPECT_EQ(move->jointMoveList.size(), 5u);
+    EXPECT_EQ(bw::CommandInvoker::UndoCount(), 0u);
+}
+
+TEST_F(PosingEditor, TheGripsHandHandleMovesOnlyAlongTheGrip) {
+    editor->SwapTwoHandedRig(true);
+    GameObject* hand = Handle("WristLeftTarget");
+    editor->SetSelectedRig(hand);
+    ASSERT_EQ(editor->rigEditMode, EditMode::Move);
+    const Vector3 local = hand->transform()->localPosition();
+    GameObject* camera = editor->animationCamera.get();
+    const Vector3 start = hand->transform()->position();
+    camera->transform()->SetPosition(start + Vector3(0.5f, 0.3f, -2));
+    const Vector3 along = hand->transform()->forward();
+    editor->draggingPhysicalAxis = "Z";
+    {
+        GizmoDrag drag(*this, *editor, ScreenPoint(camera, start + along * 0.1f));
+        drag.To(ScreenPoint(camera, start + along * 0.1f));
+        drag.To(ScreenPoint(camera, start + along * 0.2f + Vector3(0, 0.1f, 0)));
+    }
+    const Vector3 now = hand->transform()->localPosition();
+    EXPECT_EQ(now.x, local.x);
+    EXPECT_EQ(now.z, local.z);
+    EXPECT_GT(std::abs(now.y - local.y), 0.02f) << "it slid along the grip";
+}
+
 }  // namespace
 }  // namespace bwtest
