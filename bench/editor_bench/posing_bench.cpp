@@ -95,5 +95,3 @@ void BM_MoveViewFrameWithPreviewAndRigs(benchmark::State& state) {
 BENCHMARK(BM_MoveViewFrameWithPreviewAndRigs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

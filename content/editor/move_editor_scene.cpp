@@ -246,10 +246,11 @@ void BuildSidePanel(MoveSetEditor& e, Transform* canvas) {
     side->anchorMin = {1, 0};
     side->anchorMax = {1, 1};
     side->pivot = {1, 1};
-    side->sizeDelta = {kSideWidth, 0};
-    side->anchoredPosition = {0, 0};
-    side->gameObject()->AddComponent<Image>();
-    side->gameObject()->AddComponent<BasicPanel>();
+    // Right of the viewports, above the timeline strip.
+    side->SetOffsetMin({-kSideWidth, kStrip});
+    side->SetOffsetMax({0, 0});
+    // Opaque to its edges: the side tools slide out beneath it.
+    side->gameObject()->AddComponent<Image>()->color = UISettings::BasicPanelColor();
     Transform* s = side->transform();
 
     e.moveSetEditorButton = MakeButton(s, "MoveSetEditorButton", "招式", 10, 10, {72, 34});
@@ -471,8 +472,8 @@ void Build(Scene) {
         events->AddComponent<UiInputModule>();
     }
 
+    // No kit canvas styling: it would scale the canvas with the screen.
     Canvas* canvas = PixelCanvas("EditorCanvas", 20);
-    canvas->gameObject()->AddComponent<BasicCanvas>();
 
     GameObject* editorObject = GameObject::Create("MoveSetEditor");
     editorObject->SetActive(false);

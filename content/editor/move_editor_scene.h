@@ -24,7 +24,7 @@ struct MoveEditorScene {
     static constexpr const char* kKeyframeRow = "Editor/SingleMoveEditor";
     static constexpr const char* kListButton = "Editor/ListButton";
     /// The animated body stands this far along +x of the physical one.
-    static constexpr float kAnimatedBodyOffset = 2.5f;
+    static constexpr float kAnimatedBodyOffset = 6.0f;
 
     static void Register();
 };

@@ -493,7 +493,10 @@ void MoveSetEditor::Update() {
     }
     updateAnimation = false;
 
-    const bool overUi = !RaycastMouse().empty();
+    // The event system's hover of this frame: a raycast of every canvas each frame would cost more than the
+    // rest of the frame.
+    engine::EventSystem* events = engine::EventSystem::current();
+    const bool overUi = events && events->IsPointerOverGameObject(-2);
     if (!rotatingCamera && !panned) {
         const int viewport = overUi ? 0 : ViewportAt(pointer);
         if (viewport == 1) {

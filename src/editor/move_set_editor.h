@@ -62,9 +62,9 @@ struct MoveDot {
         positionY = y;
     }
     void UpdatePosition() const;
-    /// Out of sight at (-1000, 0), keyframe cleared.
+    /// Out of sight at (-1000, 0) and of the pointer's reach, keyframe cleared.
     void Disable();
-    void Enable() {}
+    void Enable();
 };
 
 /// The move-set editor's controller, one per "MoveEditor" scene: it owns the edited move set (its own copy),

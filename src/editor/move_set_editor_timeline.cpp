@@ -58,6 +58,12 @@ void MoveDot::UpdatePosition() const {
 void MoveDot::Disable() {
     SingleMove = nullptr;
     if (rectTransform) rectTransform->anchoredPosition = kHidden;
+    // Out of sight is not out of reach: pooled dots would cost every pointer raycast.
+    if (dotImage) dotImage->raycastTarget = false;
+}
+
+void MoveDot::Enable() {
+    if (dotImage) dotImage->raycastTarget = true;
 }
 
 float MoveSetEditor::TimelineWidth() const {
@@ -123,9 +129,13 @@ MoveDot MoveSetEditor::CreateNewMoveDot() {
 }
 
 MoveDot MoveSetEditor::GetMoveDotFromPool() {
-    if (pool_moveDot.empty()) return CreateNewMoveDot();
-    MoveDot dot = std::move(pool_moveDot.back());
-    pool_moveDot.pop_back();
+    MoveDot dot;
+    if (pool_moveDot.empty()) {
+        dot = CreateNewMoveDot();
+    } else {
+        dot = std::move(pool_moveDot.back());
+        pool_moveDot.pop_back();
+    }
     dot.Enable();
     return dot;
 }
@@ -340,8 +350,8 @@ void MoveSetEditor::AddAreaToSelection() {
 }
 
 void MoveSetEditor::DragKeyframesStep() {
-    KeyframeDrag::Step(dragKeyframesCommand, selectedStance, selectedMove, selectedSingleMove, selectedJointMoves,
-                       GetTimelineMousePercentage());
+    KeyframeDrag::Step(dragKeyframesCommand, selectedStance, selectedMove, selectedSingleMove,
+                       selectedJointMoves, GetTimelineMousePercentage());
 }
 
 void MoveSetEditor::HandleKeyFrameDragEnd() {

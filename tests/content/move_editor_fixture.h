@@ -3,9 +3,11 @@
 // editor's tests and its scripted session drive it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/composition_root.h"
 #include "content/editor/move_editor_scene.h"
@@ -26,10 +28,28 @@
 #include "src/editor/move_set_editor.h"
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/movesets/move_set.h"
+#include "src/movesets/move_set_json.h"
 #include "src/ui/basic_dialogs.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bwtest {
+
+/// The stored form of the set, each move's keyframes as a sorted list of their own stored forms.
+inline std::vector<std::string> StoredValues(const bw::MoveSet& set) {
+    std::vector<std::string> out;
+    bw::MoveSet copy = set.DeepCopy();
+    for (const auto& stance : copy.stanceList)
+        for (const auto& move : stance->moveList) {
+            std::vector<std::string> keys;
+            for (const auto& k : move->jointMoveList)
+                keys.push_back(bw::MoveSetJson::Write(*k, bw::MoveSetJsonForm::File));
+            std::sort(keys.begin(), keys.end());
+            out.insert(out.end(), keys.begin(), keys.end());
+            move->jointMoveList.clear();
+        }
+    out.push_back(bw::MoveSetJson::Write(copy, bw::MoveSetJsonForm::File));
+    return out;
+}
 
 class MoveEditorTest : public EngineTest {
 protected:
@@ -53,7 +73,9 @@ protected:
         engine::InputSystem::Reset();
         EngineTest::TearDown();
     }
-    static void Resolution(int w, int h) { engine::Screen::SetResolution(w, h, engine::FullScreenMode::Windowed); }
+    static void Resolution(int w, int h) {
+        engine::Screen::SetResolution(w, h, engine::FullScreenMode::Windowed);
+    }
     void Load(const std::string& scene, std::optional<bw::SceneParameters> parameters = std::nullopt) {
         ASSERT_TRUE(bw::SceneManagerWithParameters::LoadScene(scene, std::move(parameters))) << scene;
         const auto& op = bw::SceneManagerWithParameters::sceneLoadOperation;
@@ -115,7 +137,8 @@ protected:
     void Chord(std::initializer_list<const char*> keys) {
         for (const char* k : keys) engine::InputSystem::QueueKey(k, true);
         RunFrames(1);
-        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) engine::InputSystem::QueueKey(*it, false);
+        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
+            engine::InputSystem::QueueKey(*it, false);
         RunFrames(1);
     }
     /// Focuses the field, types text over its content and ends the edit with Enter.

@@ -79,7 +79,8 @@ const HostileSet kSets[] = {
          set->name = "wide";
          for (int s = 0; s < 200; ++s) {
              auto stance = StanceOf("stance" + std::to_string(s), s == 0);
-             for (int m = 0; m < 50; ++m) stance->moveList.push_back(MoveOf("m" + std::to_string(m), 1, 2, 0, 0.5));
+             for (int m = 0; m < 50; ++m)
+                 stance->moveList.push_back(MoveOf("m" + std::to_string(m), 1, 2, 0, 0.5));
              set->stanceList.push_back(stance);
          }
          return set;
@@ -107,22 +108,6 @@ const HostileSet kSets[] = {
      }},
 };
 
-/// The stored form of the set, each move's keyframes as a sorted list of their own stored forms.
-std::vector<std::string> StoredValues(const bw::MoveSet& set) {
-    std::vector<std::string> out;
-    bw::MoveSet copy = set.DeepCopy();
-    for (const auto& stance : copy.stanceList)
-        for (const auto& move : stance->moveList) {
-            std::vector<std::string> keys;
-            for (const auto& k : move->jointMoveList) keys.push_back(bw::MoveSetJson::Write(*k, bw::MoveSetJsonForm::File));
-            std::sort(keys.begin(), keys.end());
-            out.insert(out.end(), keys.begin(), keys.end());
-            move->jointMoveList.clear();
-        }
-    out.push_back(bw::MoveSetJson::Write(copy, bw::MoveSetJsonForm::File));
-    return out;
-}
-
 bool Finite(const engine::RectTransform* r) {
     return !r || (std::isfinite(r->anchoredPosition.x) && std::isfinite(r->anchoredPosition.y) &&
                   std::isfinite(r->sizeDelta.x) && std::isfinite(r->sizeDelta.y));
@@ -148,7 +133,8 @@ TEST_F(MoveEditorHostileSets, EachOpensIsToredThroughAndStoresNothingNew) {
             EXPECT_TRUE(std::isfinite(e->timeLineSlider->value()));
         };
         for (const auto& stance : set->stanceList) {
-            e->latestMoveMenuUpdate = -1;  // one visit a frame would take minutes; the guard is tested elsewhere
+            e->latestMoveMenuUpdate =
+                -1;  // one visit a frame would take minutes; the guard is tested elsewhere
             e->SelectStance(stance);
             for (size_t i = 0; i < stance->moveList.size(); ++i) {
                 e->latestMoveMenuUpdate = -1;
@@ -176,7 +162,8 @@ TEST_F(MoveEditorHostileSets, EachOpensIsToredThroughAndStoresNothingNew) {
         // Preparing a move for play sorts its keyframes: the order may change, no value may.
         EXPECT_TRUE(StoredValues(*set) == stored);
         EXPECT_EQ(bw::CommandInvoker::UndoCount(), 0u) << "looking is no edit";
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("[ hostile  ] %-50s %5d moves visited in %.2f s\n", h.what, moves, seconds);
     }
 }

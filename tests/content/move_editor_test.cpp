@@ -26,12 +26,12 @@
 #include "src/editor/play_move.h"
 #include "src/editor/side_tool_buttons.h"
 #include "src/editor/timeline_layout.h"
-#include "src/movesets/running_single_move.h"
 #include "src/fighter/player_animator.h"
 #include "src/input/user_controls.h"
 #include "src/modes/game_settings_manager.h"
 #include "src/movesets/move_set_helpers.h"
 #include "src/movesets/movesets_services.h"
+#include "src/movesets/running_single_move.h"
 #include "src/ui/basic_dialogs.h"
 #include "src/ui/option_rows.h"
 #include "tests/content/move_editor_fixture.h"
@@ -140,7 +140,8 @@ TEST_F(MoveEditorShell, WheelZoomsTheViewportUnderThePointerNeverPastItsTarget) 
     const engine::Quaternion before = e->physicsCamera->transform()->rotation();
     Drag({{400, 600}, {500, 600}, {600, 650}});
     EXPECT_NE(e->physicsCamera->transform()->rotation(), before);
-    EXPECT_NEAR(engine::Vector3::Distance(e->physicsCamera->transform()->position(), e->physicsCameraTarget->position()),
+    EXPECT_NEAR(engine::Vector3::Distance(e->physicsCamera->transform()->position(),
+                                          e->physicsCameraTarget->position()),
                 5, 1e-3);
 }
 
@@ -161,7 +162,8 @@ TEST_F(MoveEditorShell, PanModeMovesTheTargetAndKeepsTimelineDragsOff) {
     engine::Canvas::ForceUpdateCanvases();
     const float y = e->timeLineRowRectTransform->screenRect().center().y;
     Drag({{100, y}, {900, y}});
-    EXPECT_NEAR(e->timeLineSlider->value(), 0.1, 0.01) << "the press sets the time, the hold does not move it";
+    EXPECT_NEAR(e->timeLineSlider->value(), 0.1, 0.01)
+        << "the press sets the time, the hold does not move it";
     e->SetPYorXZ();
     EXPECT_EQ(e->text1->text, "旋转视角");
 }
@@ -276,7 +278,8 @@ TEST_F(MoveEditorShell, DeleteAndCopyDoNothingWhileTyping) {
     EXPECT_EQ(s.move->jointMoveList.size(), 1u);
 }
 
-// ---- Stance and move menus ----------------------------------------------------------------------------------
+// ---- Stance and move menus
+// ----------------------------------------------------------------------------------
 
 using MoveEditorMenus = MoveEditorTest;
 
@@ -286,8 +289,10 @@ struct MenuSet {
     std::shared_ptr<bw::MoveSet> set = std::make_shared<bw::MoveSet>();
     std::shared_ptr<bw::Stance> b = std::make_shared<bw::Stance>(), a = std::make_shared<bw::Stance>(),
                                 c = std::make_shared<bw::Stance>();
-    std::shared_ptr<bw::Move> z = MakeMove("z", bw::inputType::Passive), y = MakeMove("y", bw::inputType::PlayAtStart),
-                              am = MakeMove("a", bw::inputType::OnClick), m = MakeMove("m", bw::inputType::OnClick);
+    std::shared_ptr<bw::Move> z = MakeMove("z", bw::inputType::Passive),
+                              y = MakeMove("y", bw::inputType::PlayAtStart),
+                              am = MakeMove("a", bw::inputType::OnClick),
+                              m = MakeMove("m", bw::inputType::OnClick);
     MenuSet() {
         set->name = "Menus";
         b->name = "b";
@@ -316,11 +321,13 @@ TEST_F(MoveEditorMenus, ListsAreOrderedAndEachRowOpensItsOwnRecord) {
     MenuSet s;
     MoveSetEditor* e = Open(s.set);
     std::vector<std::string> stances;
-    for (auto* row : Rows<bw::StanceEditor>(e->stanceSelectPanelList)) stances.push_back(row->nameInputField->text());
+    for (auto* row : Rows<bw::StanceEditor>(e->stanceSelectPanelList))
+        stances.push_back(row->nameInputField->text());
     EXPECT_EQ(stances, (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_TRUE(Rows<bw::StanceEditor>(e->stanceSelectPanelList)[0]->defaultToggle->isOn());
 
-    Click(Rows<bw::StanceEditor>(e->stanceSelectPanelList)[0]->editButton->GetComponent<engine::RectTransform>());
+    Click(Rows<bw::StanceEditor>(e->stanceSelectPanelList)[0]
+              ->editButton->GetComponent<engine::RectTransform>());
     ASSERT_EQ(e->selectedStance, s.b);
     EXPECT_EQ(e->animator->currentStance, s.b);
     EXPECT_EQ(Titles(*e), (std::vector<std::string>{"z", "y", "a", "change"}));
@@ -335,8 +342,9 @@ TEST_F(MoveEditorMenus, ListsAreOrderedAndEachRowOpensItsOwnRecord) {
     // Action options: empty, the moves and Action1..15, no turns or directionals; the move's own selected.
     engine::Dropdown& actions = *rows[2]->selectInputDropdown;
     ASSERT_EQ(actions.options().size(), 20u);
-    EXPECT_EQ(bw::OrlinUIExtensionMethods::MyExtensions::GetStringValue(actions.options()[actions.value()].get()),
-              "Action5");
+    EXPECT_EQ(
+        bw::OrlinUIExtensionMethods::MyExtensions::GetStringValue(actions.options()[actions.value()].get()),
+        "Action5");
     for (const auto& o : actions.options()) {
         const std::string v = bw::OrlinUIExtensionMethods::MyExtensions::GetStringValue(o.get());
         EXPECT_EQ(v.find("Turn"), std::string::npos);
@@ -376,7 +384,8 @@ TEST_F(MoveEditorMenus, StanceChangeRowsOfferTheirTargetsAndInputTypes) {
     EXPECT_EQ(OptionTexts(*row->selectStanceDropdown), (std::vector<std::string>{"返回上一姿态", "a", "c"}))
         << "never the stance itself";
     EXPECT_EQ(row->selectStanceDropdown->value(), 1);
-    EXPECT_EQ(row->selectInputTypeDropdown->options().size(), 2u) << "a target and Default: OnClick, HoldDown";
+    EXPECT_EQ(row->selectInputTypeDropdown->options().size(), 2u)
+        << "a target and Default: OnClick, HoldDown";
     struct Case {
         std::string guid;
         bw::stanceChangeType type;
@@ -462,7 +471,8 @@ TEST_F(MoveEditorMenus, DurationsParseRoundAndCapAtTenSeconds) {
     struct Case {
         const char* typed;
         float duration;
-    } cases[] = {{"12,345", 10}, {"0,456", 0.46f}, {"0", 0}, {"-1", -1}, {"abc", -1}, {"", -1}, {"2.5", 2.5f}};
+    } cases[] = {{"12,345", 10}, {"0,456", 0.46f}, {"0", 0},     {"-1", -1},
+                 {"abc", -1},    {"", -1},         {"2.5", 2.5f}};
     for (const Case& c : cases) {
         Type(*e->MoveDurationField, c.typed);
         EXPECT_FLOAT_EQ(s.am->duration, c.duration) << c.typed;
@@ -529,12 +539,14 @@ TEST_F(MoveEditorMenus, ListeningTakesTheNextPressOnly) {
     EXPECT_TRUE(e->userControls->Generic().enabled());
 }
 
-// ---- Timeline ----------------------------------------------------------------------------------------------
+// ---- Timeline
+// ----------------------------------------------------------------------------------------------
 
 using MoveEditorTimeline = MoveEditorTest;
 
 struct TimelineSet : SmallSet {
-    std::shared_ptr<bw::JointMove> hip = Keyframe(bw::JointType::HIP, 0.5), neck = Keyframe(bw::JointType::NECK, 0.5),
+    std::shared_ptr<bw::JointMove> hip = Keyframe(bw::JointType::HIP, 0.5),
+                                   neck = Keyframe(bw::JointType::NECK, 0.5),
                                    spine = Keyframe(bw::JointType::SPINE1, 0.5),
                                    laterHip = Keyframe(bw::JointType::HIP, 1.6);
     TimelineSet() { move->jointMoveList = {hip, neck, spine, laterHip}; }
@@ -685,7 +697,8 @@ TEST_F(MoveEditorTimeline, ThePlayLineRunsAcrossTheMoveAndStartsOver) {
     EXPECT_FLOAT_EQ(line.anchoredPosition.x, -1000);
 }
 
-// ---- Move play button --------------------------------------------------------------------------------------
+// ---- Move play button
+// --------------------------------------------------------------------------------------
 
 using MoveEditorPlayButton = MoveEditorTest;
 

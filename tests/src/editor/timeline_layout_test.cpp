@@ -60,9 +60,9 @@ TEST(TimelineLayout, XStaysOnTheRowForEveryDurationAndTime) {
         double time, duration;
         float x;
     } cases[] = {
-        {0.5, 1, 50},    {1, 1, 100},      {2, 1, 100},  {-0.5, 1, 0},   {1e30, 1, 100}, {-1e30, 1, 0},
-        {0.5, 0, 0},     {0.5, -1, 0},     {0.5, 1e38, 0}, {1e30, 1e38, float(1e-6)}, {0.5, inf, 0},
-        {nan, 1, 0},     {0.5, nan, 0},    {inf, 1, 100},
+        {0.5, 1, 50},  {1, 1, 100}, {2, 1, 100},   {-0.5, 1, 0},   {1e30, 1, 100},
+        {-1e30, 1, 0}, {0.5, 0, 0}, {0.5, -1, 0},  {0.5, 1e38, 0}, {1e30, 1e38, float(1e-6)},
+        {0.5, inf, 0}, {nan, 1, 0}, {0.5, nan, 0}, {inf, 1, 100},
     };
     for (const Case& c : cases) {
         const float x = bw::TimelineLayout::DotX(c.time, c.duration, 100);
@@ -80,7 +80,8 @@ TEST(TimelineLayout, PlayLineWrapsRoundTheMove) {
         double elapsed;
         float x;
     } cases[] = {{0, 7}, {1, 57}, {2, 107}, {2.5, 32}, {4, 107}, {5, 57}, {2e6 + 1, 57}};
-    for (const Case& c : cases) EXPECT_NEAR(bw::TimelineLayout::PlayLineX(c.elapsed, 2, 100), c.x, 1e-3) << c.elapsed;
+    for (const Case& c : cases)
+        EXPECT_NEAR(bw::TimelineLayout::PlayLineX(c.elapsed, 2, 100), c.x, 1e-3) << c.elapsed;
 }
 
 TEST(TimelineLayout, ColoursByHandStateThenSelection) {
@@ -118,10 +119,11 @@ TEST(TimelineLayout, FilterKeepsChosenJointsOnlyWhenSomeButNotAllAreChosen) {
 TEST(TimelineLayout, PointerFractionClampsAtTheRowsEnds) {
     struct Case {
         float x, screen, fraction;
-    } cases[] = {{6, 1920, 0}, {0, 1920, 0}, {-50, 1920, 0}, {1892, 1920, 1}, {1900, 1920, 1},
-                 {949, 1920, 0.5f}, {6, 20, 0}, {100, 34, 0}};
+    } cases[] = {{6, 1920, 0},    {0, 1920, 0},      {-50, 1920, 0}, {1892, 1920, 1},
+                 {1900, 1920, 1}, {949, 1920, 0.5f}, {6, 20, 0},     {100, 34, 0}};
     for (const Case& c : cases)
-        EXPECT_NEAR(bw::TimelineLayout::PointerFraction(c.x, c.screen), c.fraction, 1e-6) << c.x << " " << c.screen;
+        EXPECT_NEAR(bw::TimelineLayout::PointerFraction(c.x, c.screen), c.fraction, 1e-6)
+            << c.x << " " << c.screen;
 }
 
 }  // namespace
