@@ -21,6 +21,7 @@
 #include "src/editor/move_editor_help_manager.h"
 #include "src/editor/move_set_editor.h"
 #include "src/editor/rig_manager.h"
+#include "src/fighter/player_animator.h"
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_helpers.h"
@@ -91,6 +92,7 @@ void BM_MoveViewFrameWithPreviewAndRigs(benchmark::State& state) {
     }
     state.counters["keyframes"] = double(at.move->jointMoveList.size());
     state.counters["temporary"] = double(editor->tempSingleMoves.size());
+    state.counters["previewing"] = editor->animator && editor->animator->playingMovePreview ? 1 : 0;
 }
 BENCHMARK(BM_MoveViewFrameWithPreviewAndRigs)->Unit(benchmark::kMicrosecond);
 
