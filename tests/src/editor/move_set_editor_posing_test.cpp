@@ -19,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "src/core/localization_helpers.h"
 #include "src/editor/command_invoker.h"
 #include "src/editor/move_set_editor.h"
 #include "src/editor/rig_manager.h"
@@ -584,6 +585,29 @@ TEST_F(PosingEditor, TheGripsHandHandleMovesOnlyAlongTheGrip) {
     EXPECT_EQ(now.x, local.x);
     EXPECT_EQ(now.z, local.z);
     EXPECT_GT(std::abs(now.y - local.y), 0.02f) << "it slid along the grip";
+}
+
+TEST_F(PosingEditor, APreviewTheAnimatorRefusesIsToldOncePerMove) {
+    for (int i = 0; i < 4200; ++i) {
+        auto k = std::make_shared<bw::JointMove>();
+        k->joint = JointType(i % bw::kJointTypeCount);
+        k->executionTime = 0.0002 * i;
+        k->targetRotation.SetValues(Vector3(float(i % 30), 0, 0));
+        move->jointMoveList.push_back(k);
+    }
+    const std::string told = bw::LocalizationHelpers::LocalizedText("move_editor_preview_refused");
+    int infos = 0;
+    const int id = engine::Log::messageReceived().Subscribe(
+        [&](std::string_view m, std::string_view, engine::LogType) { infos += m == told; });
+    for (int frame = 0; frame < 3; ++frame) editor->PlayAnimation();
+    EXPECT_EQ(infos, 1);
+    auto other = std::make_shared<bw::Move>(move->DeepCopy());
+    other->guid = "move-2";
+    editor->selectedMove = other;
+    editor->PlayAnimation();
+    EXPECT_EQ(infos, 2) << "another move is told again";
+    engine::Log::messageReceived().Unsubscribe(id);
+    EXPECT_EQ(move->jointMoveList.size(), 4200u);
 }
 
 }  // namespace
