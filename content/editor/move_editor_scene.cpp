@@ -5,6 +5,7 @@
 #include "content/combat/combat_content.h"
 #include "content/demo_stage.h"
 #include "content/editor/loadout_panel_template.h"
+#include "content/editor/move_editor_posing_content.h"
 #include "content/fighter/fighter_template.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/game_object.h"
@@ -498,6 +499,7 @@ void Build(Scene) {
     BuildSidePanel(*e, canvas->transform());
     BuildTimeline(*e);
     BuildSideTools(*e);
+    MoveEditorPosingContent::Build(*e);
     editorObject->SetActive(true);
 }
 

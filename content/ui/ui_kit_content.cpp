@@ -54,6 +54,7 @@ constexpr UiStringEntry kStrings[] = {
      "拖动圆点移动关键帧。Ctrl+Z 撤销，Ctrl+Shift+Z 重做。"},
     {"alert_custom_player_texture_failed_load",
      "自定义玩家贴图过大，无法使用：文件不得超过 {0} KB，边长不得超过 {1} 像素。"},
+    {"move_editor_preview_refused", "这个招式的关键帧太多，无法预览当前时间的姿势。"},
 };
 
 // ---- Generated sprites: white shapes with soft edges, tinted by the palette -------------------------------

@@ -137,7 +137,7 @@ public:
     std::shared_ptr<SelectedJoint> selectedJoint;
     std::shared_ptr<SelectedRigTarget> selectedRigTarget;
     engine::Ref<engine::GameObject> physicsRotationGizmo, animationRotationGizmo, animationPositionGizmo;
-    EditMode rigEditMode = EditMode::Rotate;
+    EditMode rigEditMode = EditMode::Move;
     engine::Ref<RigManager> rigManager;
     bool usingIKRig = true;
     bool usingTwoHandedRig = false;
@@ -324,7 +324,30 @@ public:
     void InitInputFieldListeners();
     void SetupPlaySelectedMoveButton();
 
-    // --- Posing: rigs, joint selection, gizmos and rotation. Empty here; the posing code fills them.
+    // --- Posing: rigs, joint selection, gizmos and rotation.
+    void SetSelectedJoint(engine::GameObject* physicsJoint, engine::GameObject* animationJoint);
+    void SetSelectedRig(engine::GameObject* rigObject);
+    void SetSelectedHandByRig(engine::GameObject* object);
+    void SetSelectedHandByMeshObject(engine::GameObject* object);
+    void ClearSelectedGizmoTargets();
+    void SetGizmoAxisVisibility(const std::string& axesForJoint, const std::string& axis);
+    /// The turn of this drag step about the gizmo's named axis, degrees; zero unless the pointer is held.
+    engine::Vector3 GetRotationAngle(engine::GameObject* camera, engine::GameObject* gizmo,
+                                     const std::string& axis) const;
+    void RotateJoint(engine::Vector3 rotation);
+    engine::Vector3 GetRotationForHips(engine::Vector3 targetCurrentRotation, engine::Vector3 rotation) const;
+    void SetTempSingleMoveRotation();
+    void AddTempSingleMove(const std::shared_ptr<JointMove>& newMove) override;
+    /// Null empties the list.
+    void SetTempSingleMoves(const std::vector<std::shared_ptr<JointMove>>* moves);
+    bool twoHandedRigAndHandSelected() const;
+    void UpdateSwapEditModeButton();
+    void SetEditMode(EditMode mode);
+    void SwapEditMode();
+    void InitFilters();
+    void SetAllJointFilters(bool selected);
+    void OnJointFilterValueChanged();
+    void UpdateSelectedJointsList();
     void SwapRig(std::optional<bool> forcedMode, bool swapTwoHandedMode);
     void SwapTwoHandedRig(std::optional<bool> forcedMode);
     void CheckRigMode();
@@ -351,7 +374,7 @@ public:
     /// The selected joint's physics and animated bones; null without a selected joint.
     engine::Transform* SelectedJointPhysicsBone() const;
     engine::Transform* SelectedJointAnimatedBone() const;
-    void CreateTempSingleMove();
+    std::shared_ptr<JointMove> CreateTempSingleMove();
 
     // --- Clipboard, save, leave and test fight. Empty here.
     void CopyPerformed();
@@ -382,6 +405,8 @@ private:
 
     /// The frame in which listening began: its own press does not count.
     int listenStartFrame_ = -1;
+    /// The last move whose preview the animator refused (told once).
+    std::string refusedPreviewMove_;
 };
 
 }  // namespace bw

@@ -1,21 +1,30 @@
 // Keyframe deletion, undo and redo, the preview of the selected move, the play button of the move view, and
 // the refreshes the keyframe commands call.
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "src/core/generic.h"
+#include "src/core/localization_helpers.h"
 #include "src/editor/command_invoker.h"
+#include "src/editor/hand_state_select_panel.h"
 #include "src/editor/keyframe_commands.h"
 #include "src/editor/move_set_editor.h"
 #include "src/fighter/player_animator.h"
 #include "src/movesets/move_set.h"
+#include "src/ui/basic_dialogs.h"
 #include "src/ui/enum_extensions.h"
 
 namespace bw {
@@ -67,11 +76,26 @@ void MoveSetEditor::PlayAnimation() {
     if (!a || !selectedMove) return;
     if (updateAnimation) a->ClearPreviewHistory();
     a->playingMovePreview = true;
-    auto& list = selectedMove->jointMoveList;
-    const size_t before = list.size();
-    list.insert(list.end(), tempSingleMoves.begin(), tempSingleMoves.end());
-    a->PlayMove(selectedMove, true, true, timeLineSlider ? timeLineSlider->value() : 0.0f, true);
-    list.resize(before);
+    bool played = false;
+    {
+        // The temporary keyframes are in the move only for this call: no save, copy or clipboard text may
+        // ever hold one, whatever path leaves the scope.
+        auto& list = selectedMove->jointMoveList;
+        const size_t before = list.size();
+        list.insert(list.end(), tempSingleMoves.begin(), tempSingleMoves.end());
+        const auto restore = std::unique_ptr<void, std::function<void(void*)>>(
+            &list, [&list, before](void*) { list.resize(std::min(before, list.size())); });
+        played = a->PlayMove(selectedMove, true, true, timeLineSlider ? timeLineSlider->value() : 0.0f, true);
+    }
+    if (!played && refusedPreviewMove_ != selectedMove->guid) {
+        // Once per move: the preview runs every frame.
+        refusedPreviewMove_ = selectedMove->guid;
+        const std::string text = LocalizationHelpers::LocalizedText("move_editor_preview_refused");
+        engine::Log::Info(text);
+        if (!infoDialogTemplate.empty() && engine::Templates::Has(infoDialogTemplate))
+            if (engine::GameObject* made = engine::Templates::Instantiate(infoDialogTemplate))
+                if (auto* dialog = made->GetComponent<BasicInfoDialog>()) dialog->SetText(text);
+    }
     a->HandleAnimation();
 }
 
@@ -152,6 +176,18 @@ void MoveSetEditor::InitInputFieldListeners() {
         layer->onValueChanged.AddListener([this, layer](int) { OnLayerChanged(selectedMove, layer); });
     if (engine::Dropdown* types = selectedMoveInputTypeEditor.get())
         types->onValueChanged.AddListener([this, types](int) { OnInputTypeChanged(selectedMove, types); });
+    const auto bind = [this](const engine::Ref<engine::Button>& button, std::function<void()> action) {
+        if (engine::Button* b = button.get()) b->onClick.AddListener(std::move(action));
+    };
+    bind(handStateSelectButtonHold, [this] { SetHandHoldState(HandState::Hold); });
+    bind(handStateSelectButtonLooseHold, [this] { SetHandHoldState(HandState::LooseHold); });
+    bind(handStateSelectButtonNoHold, [this] { SetHandHoldState(HandState::NoHold); });
+    bind(handStateSelectButtonEmptyHold, [this] { SetHandHoldState(std::nullopt); });
+    bind(buttonSetLeftHandState, [this] { ShowHandStatePanel(JointType::WRIST_LEFT, true); });
+    bind(buttonSetRightHandState, [this] { ShowHandStatePanel(JointType::WRIST_RIGHT, true); });
+    if (engine::RectTransform* panel = handStateSelectPanel.get())
+        if (!panel->gameObject()->GetComponent<HandStateSelectPanel>())
+            panel->gameObject()->AddComponent<HandStateSelectPanel>();
 }
 
 void MoveSetEditor::SetupPlaySelectedMoveButton() {

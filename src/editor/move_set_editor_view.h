@@ -35,6 +35,8 @@ public:
     /// The move-set name field shows text; its change event is not raised.
     virtual void SetMoveSetNameFieldWithoutNotify(const std::string& /*text*/) {}
     virtual void ClearTempSingleMoves() {}
+    /// A posing rig's keyframe for the current time, replacing the temporary keyframe of its joint.
+    virtual void AddTempSingleMove(const std::shared_ptr<JointMove>& /*newMove*/) {}
     /// The keyframes become the selection.
     virtual void UpdateUIAfterKeyframeChanges(const std::vector<std::shared_ptr<JointMove>>& /*keyframes*/) {}
     virtual void UpdateSingleMoveEditor(const JointMove& /*keyframe*/) {}

@@ -21,6 +21,7 @@
 #include "src/fighter/ball_movement.h"
 #include "src/fighter/grabbable.h"
 #include "src/fighter/joint_strength.h"
+#include "src/fighter/navigation_layers.h"
 #include "src/fighter/player_animator.h"
 
 namespace bw {
@@ -308,7 +309,11 @@ void PlayerHealth::GenerateColliders(engine::GameObject& object) {
     auto mesh = std::make_shared<engine::CollisionMesh>();
     mesh->vertices = filter->sharedMesh()->vertices();
     mesh->triangles = filter->sharedMesh()->triangles();
-    object.AddComponent<engine::MeshCollider>()->SetSharedMesh(std::move(mesh));
+    // On a child of a layer that collides with nothing: rays find it, the physical body never meets it. Its
+    // lower-case name lets picking go on up to the bone.
+    engine::GameObject* pick = engine::GameObject::Create("pickCollider", object.transform());
+    pick->SetLayer(NavigationLayers::kRaycastOnly);
+    pick->AddComponent<engine::MeshCollider>()->SetSharedMesh(std::move(mesh));
 }
 
 void PlayerHealth::OnCloned(const engine::CloneMap& map) {

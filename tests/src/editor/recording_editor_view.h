@@ -47,6 +47,12 @@ public:
         moveSetNameField = text;
     }
     void ClearTempSingleMoves() override { calls.push_back("ClearTempSingleMoves"); }
+    /// The rigs' output, in order.
+    std::vector<std::shared_ptr<bw::JointMove>> tempMoves;
+    void AddTempSingleMove(const std::shared_ptr<bw::JointMove>& move) override {
+        calls.push_back("AddTempSingleMove");
+        tempMoves.push_back(move);
+    }
     void UpdateUIAfterKeyframeChanges(const std::vector<std::shared_ptr<bw::JointMove>>&) override {
         calls.push_back("UpdateUIAfterKeyframeChanges");
     }

@@ -15,6 +15,7 @@
 #include "src/core/settings_helper.h"
 #include "src/fighter/ball_movement.h"
 #include "src/fighter/joint_strength.h"
+#include "src/fighter/navigation_layers.h"
 #include "tests/src/fighter/fighter_fixture.h"
 
 using namespace bwtest;
@@ -441,7 +442,13 @@ TEST_F(PlayerHealthTest, TheEditorGetsPickingCollidersOnTheAnimatedMeshesOnly) {
     f->SetupPlayerForMoveEditor();
     const auto meshes = f->playerAnimator->gameObject()->GetComponentsInChildren<engine::MeshFilter>(true);
     ASSERT_FALSE(meshes.empty());
-    for (auto* m : meshes) EXPECT_TRUE(m->gameObject()->GetComponent<engine::MeshCollider>()) << m->name();
+    bw::NavigationLayers::Setup();
+    for (auto* m : meshes) {
+        engine::Transform* pick = m->transform()->Find("pickCollider");
+        ASSERT_TRUE(pick && pick->gameObject()->GetComponent<engine::MeshCollider>()) << m->name();
+        EXPECT_EQ(engine::Physics::GetLayerCollisionMask(pick->gameObject()->layer()), 0)
+            << "collides with nothing";
+    }
     EXPECT_EQ(f->physicalPlayer->GetComponentsInChildren<engine::Collider>(true).size(), physicalBefore);
 }
 
