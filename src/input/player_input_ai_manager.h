@@ -119,6 +119,9 @@ public:
     std::optional<float> KeepOutDistance() const;
     /// How far beyond the keep-out distance the AI stops walking in.
     static constexpr float kKeepOutBand = 0.3f;
+    /// The distance below which an attack may start: the own reach with its margin, or the far edge of
+    /// where the AI waits outside the opponent's reach when that lies farther.
+    float AttackStartDistance() const;
     virtual void DoBlock();
     virtual void DoAttack();
 
