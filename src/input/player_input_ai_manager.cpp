@@ -180,8 +180,10 @@ bool PlayerInputAIManager::AttackCommitted() const {
 
 std::optional<float> PlayerInputAIManager::KeepOutDistance() const {
     // Where the opponent's attacks land: its reach and the margin its own attacks start from.
+    // Only a longer weapon: two of a length stepping out of each other's reach by turns never met on an open
+    // floor.
     const float reach = OpponentReach();
-    if (reach <= 0.0f || AttackCommitted()) return std::nullopt;
+    if (reach <= weaponMaxDistance || AttackCommitted()) return std::nullopt;
     const float keepOut = reach + weaponMaxDistanceMargin;
     return keepOut > weaponMaxDistance + weaponMaxDistanceMargin - walkMargin ? std::optional<float>(keepOut)
                                                                               : std::nullopt;
@@ -818,7 +820,8 @@ float PlayerInputAIManager::AttackStartDistance() const {
     // Where it waits outside the opponent's reach it may start: the attack's walk in carries it across that
     // reach with its own blade already swinging, where walking in first met the resting blade with its body.
     const float reach = OpponentReach();
-    const float keepOutEdge = reach > 0.0f ? reach + weaponMaxDistanceMargin + kKeepOutBand : 0.0f;
+    const float keepOutEdge =
+        reach > weaponMaxDistance ? reach + weaponMaxDistanceMargin + kKeepOutBand : 0.0f;
     return std::max(weaponMaxDistanceWithMargin(), keepOutEdge);
 }
 

@@ -164,9 +164,9 @@ TEST_F(AiCombat, AttackGatesAndRelease) {
     EXPECT_FALSE(ai->CanAttack(false)) << "the cool-down";
 }
 
-// Against an opponent whose reach (+ 0.4) passes its own, the AI starts an attack from where it waits
-// outside that reach (up to its far edge, reach + 0.4 + the keep-out band), so the attack's walk in crosses
-// the opponent's reach with the blade already swinging; against a shorter reach its own range holds.
+// Against a longer weapon the AI starts an attack from where it waits outside that weapon's reach (up to its
+// far edge, reach + 0.4 + the keep-out band), so the attack's walk in crosses the opponent's reach with the
+// blade already swinging; against one as long or shorter its own range holds.
 TEST_F(AiCombat, AnAttackStartsFromWhereItWaitsOutsideALongerReach) {
     AllowAttacks(true);
     struct Case {
@@ -177,7 +177,7 @@ TEST_F(AiCombat, AnAttackStartsFromWhereItWaitsOutsideALongerReach) {
     const float edge = 2.0f + ai->weaponMaxDistanceMargin + PlayerInputAIManager::kKeepOutBand;
     const std::vector<Case> cases = {
         {2.0f, edge - 0.05f, true}, {2.0f, edge + 0.05f, false}, {1.0f, own - 0.05f, true},
-        {1.0f, own + 0.05f, false}, {0.0f, own + 0.05f, false},
+        {1.0f, own + 0.05f, false}, {0.0f, own + 0.05f, false},  {1.8f, own + 0.05f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reach " << c.bladeReach << " at " << c.distance);
