@@ -17,10 +17,11 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input_system.h"
 #include "src/core/enum_descriptor.h"
 #include "src/core/localization_helpers.h"
 #include "src/fighter/player_health.h"
-#include "src/flow/general_manager.h"
+#include "src/flow/scene_manager_with_parameters.h"
 #include "src/modes/game_master.h"
 #include "src/modes/local_fight.h"
 #include "src/movesets/move_set_helpers.h"
@@ -33,6 +34,8 @@ const char* const kDefaultMoveSets[2] = {"moveset_basic_rapier", "moveset_basic_
 namespace {
 
 constexpr size_t kMaxSeats = 4;
+/// Real seconds into the fight at which --demo-script presses the menu key.
+constexpr double kDemoMenuKeyAfter = 2.0;
 constexpr double kMinTimeScale = 0.01;
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -61,11 +64,6 @@ std::string ResultTitle(GameEndResultType type) {
             return LocalizationHelpers::LocalizedText("title_you_lost");
     }
     return EnumName(type);
-}
-
-/// A fighter's name with its seat: every human is "本地玩家名", the seat tells them apart.
-std::string NameWithSeat(const std::string& name, int seat) {
-    return name + " (seat " + std::to_string(seat) + ")";
 }
 
 /// One fighter's line of the table, kept while the fight runs so that a fight left before its end still
@@ -107,7 +105,7 @@ void PrintResult(const Options& options, float gameSpeed, int winnerSeat, const 
         std::printf("Result: %s\n", ResultTitle(info->gameEndResultType).c_str());
         // The seat the referee named when it decided: in a window the fight goes on behind the result.
         if (info->winningPlayerName)
-            std::printf("Winner: %s\n", NameWithSeat(*info->winningPlayerName, winnerSeat).c_str());
+            std::printf("Winner: %s\n", FighterNameWithSeat(*info->winningPlayerName, winnerSeat).c_str());
         else
             std::printf("Winner: none\n");
     } else if (timedOut) {
@@ -119,7 +117,7 @@ void PrintResult(const Options& options, float gameSpeed, int winnerSeat, const 
     for (const Row& r : rows) {
         char death[32] = "-";
         if (r.deathTime) std::snprintf(death, sizeof death, "%.2f s", double(*r.deathTime));
-        std::printf("%-5d %-22s %-34s %-11s %s\n", r.seat, NameWithSeat(r.name, r.seat).c_str(),
+        std::printf("%-5d %-22s %-34s %-11s %s\n", r.seat, FighterNameWithSeat(r.name, r.seat).c_str(),
                     r.moveSet.c_str(), death, r.deathTime ? EnumName(r.reason).c_str() : "-");
     }
     std::printf("Game time %.2f s, wall time %.2f s\n", gameSeconds, wallSeconds);
@@ -238,17 +236,14 @@ int Run(const Options& options, bool headless) {
         }
         engine::Engine::RunFrame(1.0 / 60.0);
     }
-    // Until the in-fight menu exists, a window shows the result as a message.
-    if (!headless)
-        GameMaster::singleton->gameOver.Subscribe([](const WinScreenInfo& result) {
-            std::string text = ResultTitle(result.gameEndResultType);
-            if (result.gameEndResultType == GameEndResultType::Win && result.winningPlayerName)
-                if (const GameMaster* referee = GameMaster::singleton.get())
-                    text += " " + NameWithSeat(*result.winningPlayerName, referee->winnerPlayerNum);
-            GeneralManager::DisplayInfoMessage(text, 5.0f);
-        });
     const auto wallStart = std::chrono::steady_clock::now();
-    const double gameStart = engine::Time::time();
+    double gameStart = engine::Time::time();
+    // Each scene load after this one is a restart (or the way out): the fight it brings starts afresh.
+    int loads = 0, loadsSeen = 0;
+    const int loadWatch =
+        engine::SceneManager::sceneLoaded().Subscribe([&loads](engine::Scene, engine::LoadSceneMode mode) {
+            loads += mode == engine::LoadSceneMode::Single;
+        });
     auto last = wallStart;
     // Copies, not the referee's own: leaving for the menu unloads the map and its referee with it.
     std::optional<WinScreenInfo> result;
@@ -257,7 +252,13 @@ int Run(const Options& options, bool headless) {
     int winnerSeat = 0;
     double gameSeconds = 0.0;
     bool timedOut = false;
+    // --demo-script: the menu key, pressed once the fight has run 2 s of real time and released a frame
+    // later.
+    int menuKeySteps = engine::CommandLine::Has("--demo-script") ? 2 : 0;
+    const double realStart = engine::Time::unscaledTime();
     while (!engine::Engine::quitRequested()) {
+        if (menuKeySteps > 0 && engine::Time::unscaledTime() - realStart >= kDemoMenuKeyAfter)
+            engine::InputSystem::QueueKey("escape", menuKeySteps-- == 2);
         if (headless) {
             engine::Engine::RunFrame(1.0 / 60.0);
         } else {
@@ -266,8 +267,19 @@ int Run(const Options& options, bool headless) {
             last = now;
         }
         const GameMaster* referee = GameMaster::singleton.get();
-        // The map is gone (the menu key left for the main menu): stopped before the end, as a closed window.
-        if (!referee) break;
+        if (!referee) {
+            // The menu's restart reloads the map: the next fight follows.
+            if (SceneManagerWithParameters::loadingGameScene || SceneManagerWithParameters::setUpHooked())
+                continue;
+            // The map is gone (the menu left for the main menu): stopped before the end, as a closed window.
+            break;
+        }
+        if (loads != loadsSeen) {
+            loadsSeen = loads;
+            gameStart = engine::Time::time();
+            result.reset();
+            winnerSeat = 0;
+        }
         gameSeconds = engine::Time::time() - gameStart;
         if (referee->result && !result) {
             result = *referee->result;
@@ -284,6 +296,7 @@ int Run(const Options& options, bool headless) {
             break;
         }
     }
+    engine::SceneManager::sceneLoaded().Unsubscribe(loadWatch);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     PrintResult(options, gameSpeed, winnerSeat, rows, result ? &*result : nullptr, timedOut, gameSeconds,
                 wall);

@@ -6,6 +6,7 @@
 #include "content/combat/fighter_wound_paint.h"
 #include "content/flow/general_manager_content.h"
 #include "content/modes/fight_set_up_content.h"
+#include "content/modes/game_menu_template.h"
 #include "content/ui/hud_canvas_template.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/engine.h"
@@ -54,6 +55,8 @@ void Install() {
     RegisterHudCanvasTemplate();
     // Every local fight spawns through these, whoever starts it.
     FightSetUpContent::RegisterTemplates();
+    // The scene loader puts the in-fight menu into every fight and replay.
+    GameMenuTemplate::Register();
     // The fighters, the move-set store and name filtering reach the core manager; the scene loader watches
     // loads.
     CoreManagerLink::Install();

@@ -36,8 +36,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/ui.h"
 #include "src/fighter/player_health.h"
 #include "src/modes/game_master.h"
+#include "src/modes/game_menu.h"
 #include "src/modes/local_fight.h"
 #include "src/movesets/move_set_helpers.h"
 
@@ -220,6 +222,38 @@ void BM_FourAiFight(benchmark::State& state) {
     state.counters["step_us"] = wall * 1e6 / (game / 0.005);
 }
 BENCHMARK(BM_FourAiFight)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- The in-fight menu over the fight ----
+
+/// What the hidden menu costs a frame over a running four-AI fight: its Update and the UI's frame step (the
+/// canvases' layout and the event systems; the menu's canvas is the only one beside the core manager's
+/// labels).
+void BM_GameMenuHiddenFrame(benchmark::State& state) {
+    StartFight(7);
+    bw::GameMenu* menu = bw::GameMenu::singleton.get();
+    if (!menu) std::abort();
+    for (auto _ : state) {
+        menu->Update();
+        engine::Ui::ProcessInput();
+    }
+}
+BENCHMARK(BM_GameMenuHiddenFrame)->Unit(benchmark::kMicrosecond);
+
+/// Opening the menu over four fighters (pause, input gating, the list of four rows); the resume that follows
+/// is not counted.
+void BM_GameMenuOpen(benchmark::State& state) {
+    StartFight(8);
+    bw::GameMenu* menu = bw::GameMenu::singleton.get();
+    if (!menu) std::abort();
+    for (auto _ : state) {
+        menu->ShowMenu();
+        state.PauseTiming();
+        menu->ShowMenu();
+        engine::Engine::RunFrame(kFrame);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameMenuOpen)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // ---- The fight against the standing fighters ----
 

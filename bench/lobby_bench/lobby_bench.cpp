@@ -1,6 +1,7 @@
 // The same-device lobby with four seats, headless, over the 16 built-in and 200 user move sets: building the
-// scene to its first frame (target: under 300 ms), switching a seat between its list and its loadout (under
-// 1 ms) and a picker paste that saves and rebuilds the list (under 50 ms).
+// scene to its first frame (target: under 300 ms; on a store the game has not listed yet, and on one it
+// has), switching a seat between its list and its loadout (under 1 ms) and a picker paste that saves and
+// rebuilds the list (under 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -39,7 +40,12 @@ void Prepare() {
     bw::CompositionRoot::Install();
     bw::FightMaps::Register();
     bw::LobbyScenes::Register();
-    if (bw::MoveSetHelpers::MoveSets().size() < size_t(kUserSets) + 16) {
+    // Count the files, not the listing: listing would parse the store before the timed part.
+    size_t stored = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "MoveSets", ec))
+        stored += entry.path().extension() == ".json";
+    if (stored < size_t(kUserSets) + 1) {
         auto source = bw::MoveSetHelpers::GetMovesetByName("moveset_basic_longsword");
         for (int i = 0; i < kUserSets; ++i) {
             bw::MoveSet set = source->DeepCopy();
@@ -58,8 +64,22 @@ bw::LobbyLocalManager* OpenLobby() {
     return FindObjectOfType<bw::LobbyLocalManager>();
 }
 
+/// The lobby's first frame on a store not listed since the game started: every user set is parsed.
+void BM_LobbyFirstFrameColdStore(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Prepare();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(OpenLobby());
+    }
+    Engine::Reset();
+}
+BENCHMARK(BM_LobbyFirstFrameColdStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The lobby's first frame once the store was listed (a later visit): only changed files are parsed.
 void BM_LobbyFirstFrame(benchmark::State& state) {
     Prepare();
+    bw::MoveSetHelpers::MoveSets();
     for (auto _ : state) {
         bw::LobbyLocalManager* lobby = OpenLobby();
         benchmark::DoNotOptimize(lobby);

@@ -27,8 +27,6 @@
 #include "engine/render/primitives.h"
 #include "src/combat/sound_material.h"
 #include "src/fighter/navigation_layers.h"
-#include "src/flow/back_to_main_menu_manager.h"
-#include "src/flow/flow_services.h"
 #include "src/modes/map_layers.h"
 
 namespace bw {
@@ -138,23 +136,13 @@ void BuildNavMesh() {
     engine::NavMesh::SetData(std::move(data));
 }
 
-/// Until the in-fight menu exists, its key (Escape, the pad's Start) leaves the fight for the main menu. The
-/// pad's B is an attack in a fight, so the Back action is not used.
-class LeaveFightOnMenuKey : public BackToMainMenuManager {
-protected:
-    bool BackPressed() const override {
-        return !FlowServices::gameMenu && userControls &&
-               userControls->Generic().OpenMenu().WasPerformedThisFrame();
-    }
-};
-
 /// What every map holds besides its shape; the navigation mesh comes last, from the finished geometry.
 void Begin() {
     FightMaps::Register();
     engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
     CombatSounds::CreateSoundManager();
     FighterWoundPaint::CreateDecalStore();
-    GameObject::Create("Managers")->AddComponent<LeaveFightOnMenuKey>();
+    GameObject::Create("Managers");
 }
 
 void ArenaOfBlades(engine::Scene) {

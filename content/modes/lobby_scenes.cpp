@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -15,6 +18,9 @@
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/command_line.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
@@ -22,6 +28,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/player_input.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -97,6 +104,24 @@ std::string MapDisplayName(const std::string& scene) {
         shown += bare[i];
     }
     return shown;
+}
+
+/// The map's picture (content/maps/pictures, drawn by tools/map_pictures), read once and kept; null when
+/// missing or unreadable, and the settings show their plain ground.
+std::shared_ptr<Texture2D> MapPicture(const std::string& scene) {
+    const std::string key = std::string(LobbyScenes::kMapPicturePrefix) + scene;
+    if (auto known = Resources::Load<Texture2D>(key)) return known;
+    const std::filesystem::path file =
+        std::filesystem::path(Paths::ContentPath()) / LobbyScenes::kMapPictureFolder / (scene + ".png");
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    if (bytes.empty() || !texture->LoadImage(bytes)) {
+        Log::Warning("Map picture '" + file.string() + "' is missing or unreadable; the settings show none");
+        return nullptr;
+    }
+    Resources::Register<Texture2D>(key, texture);
+    return texture;
 }
 
 std::string T(const char* key) {
@@ -278,7 +303,7 @@ GameObject* BuildSettingsPanel() {
         ->rectTransform()
         ->Place({0.5f, 1}, {0, -26}, {600, 40});
     auto* rows = UiFactory::CreateElement("SettingsHolder", panel->transform(), {640, 420});
-    rows->Place({0.5f, 0.5f}, {0, -24}, {640, 420});
+    rows->Place({0.5f, 0.5f}, {0, -36}, {640, 420});
     Transform* h = rows->transform();
     auto* settings = root->AddComponent<GameSettingsPanel>();
     float y = 0;
@@ -327,6 +352,7 @@ GameObject* BuildSettingsPanel() {
     for (const std::string& scene : FightMaps::Names()) {
         MapItem item;
         item.mapName = MapDisplayName(scene);
+        item.backgroundImage = MapPicture(scene);
         settings->mapList.push_back(item);
     }
     root->SetActive(true);
@@ -449,8 +475,8 @@ void BuildLobbyLocalSettings(Scene) {
     canvas->gameObject()->AddComponent<BasicCanvas>();
     auto* background = UiFactory::CreateElement("BackgroundRawImage", canvas->transform(), {0, 0});
     background->Stretch();
-    // Until a map's picture is shown, a plain dark ground behind the panel.
-    background->gameObject()->AddComponent<RawImage>()->color = Color(0.13f, 0.14f, 0.16f, 1);
+    // The map's picture, dimmed behind the panel.
+    background->gameObject()->AddComponent<RawImage>()->color = Color(0.55f, 0.55f, 0.58f, 1);
     GameObject* panelObject = Templates::Instantiate(LobbyScenes::kSettingsPanel, canvas->transform());
     panelObject->GetComponent<RectTransform>()->anchoredPosition = {0, 30};
     auto* panel = panelObject->GetComponent<GameSettingsPanel>();

@@ -10,10 +10,14 @@ namespace bw {
 ///   "PlayerTitleText", the list, the buttons and "PanelsHolder", and "PressAnyButtonPanel"),
 ///   "UI/MoveSetButton", "UI/CommunityMoveSetButton", "UI/LobbyEventSystem", "UI/LobbyPlayerInput",
 ///   "UI/GameSettingsPanel", "UI/EquipmentSelectDialog", "UI/EquipmentSelectButton";
+/// - each map option's picture (content/maps/pictures, drawn from the map by tools/map_pictures);
 /// - the lobby's texts in the game's string table.
 struct LobbyScenes {
     static constexpr const char* kSeatCanvas = "UI/PlayerMoveSetCanvas";
     static constexpr const char* kSettingsPanel = "UI/GameSettingsPanel";
+    /// Each map option's picture: "Maps/Pictures/<map scene>", read from content/maps/pictures.
+    static constexpr const char* kMapPicturePrefix = "Maps/Pictures/";
+    static constexpr const char* kMapPictureFolder = "maps/pictures";
     static void Register();
 
     struct StringEntry {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/flow/general_manager_content.h"
+#include "content/modes/music_content.h"
 #include "content/ui/ui_kit_content.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -100,6 +101,8 @@ void BuildMainMenu(Scene) {
     events->AddComponent<UiInputModule>();
     // Made on the first visit; kept across scenes, so a later visit's copy removes itself.
     PlaceGeneralManager();
+    // The same: one music player for the whole run.
+    MusicContent::PlaceMusicManager();
 
     auto* logger = GameObject::Create("Logger");
     logger->AddComponent<CustomLog>()->useCustomLog = true;

@@ -8,6 +8,21 @@
 #include "engine/core/scene_manager.h"
 
 namespace engine {
+
+void detail::TypeVerdicts::Add(const std::type_info* type, bool yes) {
+    if (2 * (count_ + 1) > slots_.size()) {
+        std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.type) Add(s.type, s.yes);
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t i = Hash(type) & mask;
+    while (slots_[i].type && slots_[i].type != type) i = (i + 1) & mask;
+    if (!slots_[i].type) ++count_;
+    slots_[i] = {type, yes};
+}
 using detail::R;
 
 GameObject::GameObject(std::string name) {
@@ -82,8 +97,17 @@ void GameObject::UpdateActiveInHierarchy() {
             }
         }
     }
-    for (Transform* child : std::vector<Transform*>(transform_->children()))
-        child->gameObject()->UpdateActiveInHierarchy();
+    // On a copy: a call may reparent or add children. A few children are copied without the heap.
+    const std::vector<Transform*>& kids = transform_->children();
+    constexpr size_t kFew = 8;
+    if (kids.size() <= kFew) {
+        Transform* few[kFew];
+        const size_t n = kids.size();
+        std::copy(kids.begin(), kids.end(), few);
+        for (size_t i = 0; i < n; ++i) few[i]->gameObject()->UpdateActiveInHierarchy();
+    } else {
+        for (Transform* child : std::vector<Transform*>(kids)) child->gameObject()->UpdateActiveInHierarchy();
+    }
 }
 
 void GameObject::SetLayer(int layer) {
@@ -103,8 +127,16 @@ Scene GameObject::scene() const {
 void GameObject::VisitHierarchy(bool includeInactive,
                                 const std::function<bool(const GameObject*)>& visit) const {
     // Explicit stack keeps deep hierarchies off the call stack; children pushed in reverse keep sibling
-    // order.
-    std::vector<const GameObject*> stack{this};
+    // order. The stacks are kept for their storage, one per nesting level (a visit may search too).
+    thread_local std::vector<std::unique_ptr<std::vector<const GameObject*>>> stacks;
+    thread_local size_t depth = 0;
+    if (stacks.size() <= depth) stacks.push_back(std::make_unique<std::vector<const GameObject*>>());
+    std::vector<const GameObject*>& stack = *stacks[depth];
+    struct Level {
+        size_t& depth;
+        ~Level() { --depth; }
+    } level{++depth};
+    stack.assign(1, this);
     while (!stack.empty()) {
         const GameObject* g = stack.back();
         stack.pop_back();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,15 +14,49 @@
 namespace engine {
 
 namespace detail {
+/// Whether the components of each dynamic type seen so far are T's, for one T: a search over every
+/// component of a scene then pays one table lookup, not a dynamic_cast, for each component that is no T.
+class TypeVerdicts {
+public:
+    /// -1 for a type not seen yet, else whether it is a T.
+    int Find(const std::type_info* type) const {
+        if (slots_.empty()) return -1;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Hash(type) & mask;; i = (i + 1) & mask) {
+            if (!slots_[i].type) return -1;
+            if (slots_[i].type == type) return slots_[i].yes;
+        }
+    }
+    void Add(const std::type_info* type, bool yes);
+
+private:
+    static size_t Hash(const std::type_info* type) {
+        return size_t(reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B1u;
+    }
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool yes = false;
+    };
+    std::vector<Slot> slots_;  // open addressing, a power of two, at most half full
+    size_t count_ = 0;
+};
+
 /// c as a T, or null. A final T is matched by its exact type, which is much cheaper than a dynamic_cast:
 /// the lookups a frame repeats for every element (a RectTransform, a fitter, a canvas group) are of final
-/// types.
+/// types. Any other T remembers which dynamic types are no T.
 template <class T>
 T* ComponentAs(Component* c) {
-    if constexpr (std::is_final_v<T>)
+    if constexpr (std::is_final_v<T>) {
         return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
-        return dynamic_cast<T*>(c);
+    } else {
+        thread_local TypeVerdicts verdicts;
+        const std::type_info* type = &typeid(*c);
+        const int verdict = verdicts.Find(type);
+        if (verdict == 0) return nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (verdict < 0) verdicts.Add(type, t != nullptr);
+        return t;
+    }
 }
 }  // namespace detail
 
@@ -168,9 +203,10 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Component* c : detail::AllComponents()) {
-        if (!c || c->isDestroyRequested()) continue;
+        T* t = c ? detail::ComponentAs<T>(c) : nullptr;
+        if (!t || c->isDestroyRequested()) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        out.push_back(t);
     }
     return out;
 }
@@ -178,9 +214,10 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
     for (Component* c : detail::AllComponents()) {
-        if (!c || c->isDestroyRequested()) continue;
+        T* t = c ? detail::ComponentAs<T>(c) : nullptr;
+        if (!t || c->isDestroyRequested()) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        return t;
     }
     return nullptr;
 }

@@ -50,7 +50,11 @@ public:
 Collider::Collider() = default;
 
 Collider::Collider(const Collider& other)
-    : Component(other), isTrigger_(other.isTrigger_), material_(other.material_) {}
+    : Component(other),
+      isTrigger_(other.isTrigger_),
+      material_(other.material_),
+      contactGroup_(other.contactGroup_),
+      contactMask_(other.contactMask_) {}
 
 Collider::~Collider() {
     if (attach_ != Attach::None) Unregister();
@@ -84,6 +88,38 @@ void Collider::SetIsTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;
     if (attach_ != Attach::None) Reregister();
+}
+
+void Collider::SetContactFilter(uint32_t group, uint32_t mask) {
+    if (group == 0) group = kContactDefault;
+    if (group == contactGroup_ && mask == contactMask_) return;
+    contactGroup_ = group;
+    contactMask_ = mask;
+    if (attach_ == Attach::None) return;
+    btBroadphaseProxy* proxy = object_ ? object_->getBroadphaseHandle() : nullptr;
+    if (proxy && proxy->m_collisionFilterGroup != kQueryOnlyGroup) {
+        int g, m;
+        BroadphaseFilter(g, m);
+        proxy->m_collisionFilterGroup = g;
+        proxy->m_collisionFilterMask = m;
+    }
+    PhysicsWorld::Get().RefreshFilter(this);
+}
+
+void Collider::BroadphaseFilter(int& group, int& mask) const {
+    // Bullet's static bit marks static colliders, which a mask of the default kind meets; the pair filter
+    // decides the rest exactly. Queries carry kQueryRayGroup, which every mask keeps.
+    const uint32_t staticBit = uint32_t(btBroadphaseProxy::StaticFilter);
+    uint32_t g = contactGroup_, m = contactMask_;
+    if (m & kContactDefault) m |= staticBit;
+    if (body_) {
+        g &= ~staticBit;
+    } else {
+        g = (g & ~kContactDefault) | staticBit;
+        m &= ~staticBit;  // two static colliders never meet
+    }
+    group = int(g);
+    mask = int(m | uint32_t(kQueryRayGroup));
 }
 
 void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) {
@@ -158,14 +194,12 @@ void Collider::RegisterNow() {
     flags |= rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (material_) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     object_->setCollisionFlags(flags);
-    int group = btBroadphaseProxy::StaticFilter,
-        mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    int group, mask;
+    BroadphaseFilter(group, mask);
     if (rb) {
         object_->setActivationState(DISABLE_DEACTIVATION);
         object_->setWorldTransform(rb->body()->getWorldTransform() * rb->comFrame_.inverse() * relToBody_);
         rb->followers_.push_back(this);
-        group = btBroadphaseProxy::DefaultFilter;
-        mask = btBroadphaseProxy::AllFilter;
     } else {
         object_->setWorldTransform(ShapePose());
     }

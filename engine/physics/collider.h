@@ -44,6 +44,19 @@ public:
     /// A ray test against this collider only (triggers included).
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance) const;
 
+    /// Contact kinds, a filter beside the layers that the broadphase applies before any pair is made: two
+    /// colliders meet only when each one's group has a bit of the other's mask. A collider is in
+    /// kContactDefault and meets every kind unless set otherwise; a game puts a trigger that only a few
+    /// colliders can set off in a kind of its own (bits from kFirstContactKind up), so that nothing else
+    /// pairs with it. Queries see every kind.
+    static constexpr uint32_t kContactDefault = 1u;
+    static constexpr uint32_t kFirstContactKind = 1u << 8;
+    static constexpr uint32_t kAllContacts = ~0u;
+    uint32_t contactGroup() const { return contactGroup_; }
+    uint32_t contactMask() const { return contactMask_; }
+    /// group: the kinds this collider is in (0: kContactDefault); mask: the kinds it meets.
+    void SetContactFilter(uint32_t group, uint32_t mask);
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -76,8 +89,13 @@ private:
     Rigidbody* NearestBody() const;
     btCollisionObject* CollisionObject() const;
 
+    /// The broadphase group and mask of the collider's own object (static or following a body).
+    void BroadphaseFilter(int& group, int& mask) const;
+
     bool isTrigger_ = false;
     std::shared_ptr<PhysicMaterial> material_;
+    uint32_t contactGroup_ = kContactDefault;
+    uint32_t contactMask_ = kAllContacts;
 
     Attach attach_ = Attach::None;
     Rigidbody* body_ = nullptr;

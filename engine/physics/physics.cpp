@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -59,7 +60,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     int layerMask;
     bool triggers;
     bool all;
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit> hits;  // every hit, when all
+    RaycastHit closest;            // otherwise
+    bool found = false;
 
     RayCallback(const btVector3& f, const btVector3& t, float len, int mask, bool trig, bool every)
         : from(f), to(t), length(len), layerMask(mask), triggers(trig), all(every) {
@@ -85,22 +88,23 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = o;
-        hits.assign(1, h);
+        closest = h;
+        found = true;
         return r.m_hitFraction;
     }
 };
 
+/// Casts the ray into cb's results; false when there is no ray to cast.
 bool RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-              QueryTriggerInteraction q, bool all, std::vector<RaycastHit>& out) {
+              QueryTriggerInteraction q, bool all, std::optional<RayCallback>& cb) {
     PrepareQuery();
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance > 0)) return false;
     const float length = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback cb(from, to, length, layerMask, HitsTriggers(q), all);
-    PhysicsWorld::Get().world().rayTest(from, to, cb);
-    out = std::move(cb.hits);
-    return !out.empty();
+    cb.emplace(from, to, length, layerMask, HitsTriggers(q), all);
+    PhysicsWorld::Get().world().rayTest(from, to, *cb);
+    return true;
 }
 
 }  // namespace
@@ -207,9 +211,9 @@ int Physics::GetLayerCollisionMask(int layer) {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
-    if (!RayQuery(origin, direction, maxDistance, layerMask, triggers, false, hits)) return false;
-    hit = hits.front();
+    std::optional<RayCallback> cb;
+    if (!RayQuery(origin, direction, maxDistance, layerMask, triggers, false, cb) || !cb->found) return false;
+    hit = cb->closest;
     return true;
 }
 
@@ -222,8 +226,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers, int maxHits) {
+    std::optional<RayCallback> cb;
     std::vector<RaycastHit> hits;
-    RayQuery(origin, direction, maxDistance, layerMask, triggers, true, hits);
+    if (RayQuery(origin, direction, maxDistance, layerMask, triggers, true, cb)) hits = std::move(cb->hits);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     if (maxHits > 0 && int(hits.size()) > maxHits) hits.resize(size_t(maxHits));
@@ -232,7 +237,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
 
 bool Physics::RaycastStatic(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                             float maxDistance, int layerMask) {
-    PrepareQuery();
+    PhysicsWorld::Get().PrepareStaticQuery();
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance > 0)) return false;
     const float length = std::min(maxDistance, kLongestRay);

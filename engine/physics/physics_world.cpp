@@ -183,6 +183,7 @@ bool PhysicsWorld::Allowed(const Collider* a, const Collider* b) const {
     if (!ba && !bb) return false;  // two static colliders never meet
     if (ba == bb) return false;
     if ((ba && !ba->detectCollisions_) || (bb && !bb->detectCollisions_)) return false;
+    if (!(a->contactGroup_ & b->contactMask_) || !(b->contactGroup_ & a->contactMask_)) return false;
     const int la = a->gameObject()->layer(), lb = b->gameObject()->layer();
     if (!(layerMatrix[size_t(la)] & (1u << lb))) return false;
     if (!a->ignored_.empty() && !b->ignored_.empty() && IsIgnored(a, b)) return false;
@@ -340,6 +341,15 @@ void PhysicsWorld::PrepareQuery() {
     queryStamp_ = Transform::lastChangeStamp();
 }
 
+void PhysicsWorld::PrepareStaticQuery() {
+    if (querySynced_ && queryStamp_ == Transform::lastChangeStamp() && pendingColliders_.empty() &&
+        pendingJoints_.empty() && pendingRefresh_.empty())
+        return;
+    Flush();
+    for (Collider* c : standalone_)
+        if (!c->body_) SyncStandalone(c, true);
+}
+
 void PhysicsWorld::SetGravity(const btVector3& g) {
     world_->setGravity(g);
     for (Rigidbody* b : bodies_)
@@ -348,7 +358,7 @@ void PhysicsWorld::SetGravity(const btVector3& g) {
 
 // ---- Transforms ----
 
-void PhysicsWorld::SyncStandalone(Collider* c) {
+void PhysicsWorld::SyncStandalone(Collider* c, bool aabb) {
     Transform* t = c->transform();
     const uint64_t stamp = t->changeStamp();
     btCollisionObject* o = c->object_.get();
@@ -360,15 +370,15 @@ void PhysicsWorld::SyncStandalone(Collider* c) {
             c->stamp_ = stamp;
         }
         o->setWorldTransform(b->body()->getWorldTransform() * b->comFrame_.inverse() * c->relToBody_);
-        world_->updateSingleAabb(o);
+        if (aabb) world_->updateSingleAabb(o);
     } else if (stamp != c->stamp_) {
         o->setWorldTransform(c->ShapePose());
-        world_->updateSingleAabb(o);
+        if (aabb) world_->updateSingleAabb(o);
         c->stamp_ = stamp;
     }
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(bool stepFollows) {
     for (Rigidbody* b : bodies_) {
         btRigidBody* rb = b->body();
         const uint64_t stamp = b->transform()->changeStamp();
@@ -412,7 +422,8 @@ void PhysicsWorld::SyncTransforms() {
     }
     for (Rigidbody* b : bodies_)
         if (b->shapeDirty_) b->RebuildShape();
-    for (Collider* c : standalone_) SyncStandalone(c);
+    // A step updates every object's bounds itself before it looks for pairs.
+    for (Collider* c : standalone_) SyncStandalone(c, !stepFollows);
 }
 
 void PhysicsWorld::SortBodies() {
@@ -497,7 +508,7 @@ void PhysicsWorld::ApplyInterpolation() {
 void PhysicsWorld::Step(float step) {
     if (!(step > 0)) return;
     Flush();
-    SyncTransforms();
+    SyncTransforms(true);
     world_->getSolverInfo().m_numIterations = solverIterations;
     for (Rigidbody* b : bodies_) {
         b->ApplyDamping(step);
@@ -574,6 +585,7 @@ void PhysicsWorld::GatherContacts() {
                 p.trigger = p.touching = false;
                 p.seenStep = 0;
                 p.points.clear();
+                p.points.reserve(8);  // a pair's manifolds hold a few points each; spares keep the room
                 p.impulseOnA = p.relativeVelocity = Vector3::zero;
                 IndexPair(index);
             } else {

@@ -72,10 +72,14 @@ public:
     /// Flush and SyncTransforms for a query, unless nothing moved since the last time: no step ran, no
     /// transform changed, no body was moved or reshaped from code and nothing is pending.
     void PrepareQuery();
+    /// The same for a query of static colliders only: bodies and the colliders following them stay where
+    /// they are until a query or step that looks at them.
+    void PrepareStaticQuery();
     /// A body was moved or reshaped from code: the next query syncs.
     void BodyChanged() { querySynced_ = false; }
     /// Places static and following colliders, kinematic bodies and teleported bodies at their transforms.
-    void SyncTransforms();
+    /// stepFollows: the colliders' bounds are left to the step, which updates them all.
+    void SyncTransforms(bool stepFollows = false);
     void Step(float step);
     void ApplyInterpolation();
 
@@ -95,7 +99,7 @@ public:
 
 private:
     PhysicsWorld();
-    void SyncStandalone(Collider* c);
+    void SyncStandalone(Collider* c, bool aabb);
     void WriteBack();
     void RecordStamps();
     void SortBodies();

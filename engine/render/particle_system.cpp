@@ -227,15 +227,22 @@ void ParticleSystem::Step(float dt) {
     if (!emitting_ && particles_.empty()) playing_ = false;
 
     if (!events_.empty() && collision.sendCollisionMessages) {
-        std::vector<GameObject*> hitObjects;
+        std::vector<GameObject*>& hitObjects = hitObjects_;
+        hitObjects.clear();
         for (const auto& e : events_)
             if (GameObject* g = e.colliderObject.get())
                 if (std::find(hitObjects.begin(), hitObjects.end(), g) == hitObjects.end())
                     hitObjects.push_back(g);
+        // By index: a handler may add components.
+        const auto& components = gameObject()->components();
         for (GameObject* g : hitObjects) {
             Ref<GameObject> alive(g);
-            for (auto* handler : GetComponents<IParticleCollisionHandler>())
-                if (alive) handler->OnParticleCollision(g);
+            for (size_t i = 0; i < components.size() && alive; ++i) {
+                Component* c = components[i].get();
+                if (c->isDestroyRequested()) continue;
+                if (auto* handler = detail::ComponentAs<IParticleCollisionHandler>(c))
+                    handler->OnParticleCollision(g);
+            }
             if (alive) collided_.Invoke(g);
         }
     }

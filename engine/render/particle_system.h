@@ -188,6 +188,7 @@ private:
 
     std::vector<Particle> particles_;
     std::vector<ParticleCollisionEvent> events_;
+    std::vector<GameObject*> hitObjects_;  // scratch of Step, kept for its storage
     Event<GameObject*> collided_;
     Random random_;
     float time_ = 0;

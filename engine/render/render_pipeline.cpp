@@ -585,10 +585,12 @@ void RenderPipeline::RenderGui() {
     if (s.screenshotPending && Time::unscaledTime() >= s.screenshotAt) SaveScreenshot();
     if (s.gpu) {
         RenderTexture* bb = detail::Backbuffer();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->resolvedFramebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, bb->width(), bb->height(), 0, 0, Screen::width(), Screen::height(),
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!bb->isWindowFramebuffer()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, bb->resolvedFramebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, bb->width(), bb->height(), 0, 0, Screen::width(), Screen::height(),
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         Window::Present();
         gl::CheckErrors("frame");

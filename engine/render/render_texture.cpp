@@ -102,8 +102,14 @@ void RenderTexture::Release() {
     resolvePending_ = false;
 }
 
+void RenderTexture::SetWindowFramebuffer(bool on) {
+    if (on == window_) return;
+    Release();
+    window_ = on;
+}
+
 bool RenderTexture::EnsureCreated() {
-    if (!detail::GpuAvailable()) {
+    if (!detail::GpuAvailable() || window_) {
         created_ = true;
         return true;
     }
@@ -211,12 +217,12 @@ void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& textu
 }
 
 unsigned RenderTexture::drawFramebuffer() {
-    if (!EnsureCreated() || !detail::GpuAvailable()) return 0;
+    if (window_ || !EnsureCreated() || !detail::GpuAvailable()) return 0;
     return samplesInUse_ > 1 ? msaaFbo_.id : fbo_.id;
 }
 
 unsigned RenderTexture::resolvedFramebuffer() {
-    if (!EnsureCreated() || !detail::GpuAvailable()) return 0;
+    if (window_ || !EnsureCreated() || !detail::GpuAvailable()) return 0;
     if (resolvePending_) {
         resolvePending_ = false;
         FramebufferRestore restore;
@@ -228,7 +234,7 @@ unsigned RenderTexture::resolvedFramebuffer() {
 }
 
 unsigned RenderTexture::GetNativeTexture() {
-    if (!detail::GpuAvailable()) return 0;
+    if (!detail::GpuAvailable() || window_) return 0;
     resolvedFramebuffer();
     if (!colorTex_.valid()) return 0;
     glBindTexture(GL_TEXTURE_2D, colorTex_.id);

@@ -58,6 +58,9 @@ public:
     /// Called after drawing into drawFramebuffer: the resolve is due.
     void MarkDrawn() { resolvePending_ = samplesInUse_ > 1; }
     bool isSingleChannel() const override { return format_ == RenderTextureFormat::R8; }
+    /// The texture stands for the window's own framebuffer (0): nothing is made for it and it has no texture.
+    void SetWindowFramebuffer(bool on);
+    bool isWindowFramebuffer() const { return window_; }
 
 private:
     bool EnsureCreated();
@@ -68,6 +71,7 @@ private:
     int samplesInUse_ = 1;
     bool created_ = false;
     bool resolvePending_ = false;
+    bool window_ = false;
     detail::GpuHandle colorTex_, depthTex_, fbo_, msaaFbo_, msaaColor_, msaaDepth_, depthRb_;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/render/shader.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
@@ -67,7 +70,12 @@ float bw_Shadow(vec3 worldPos) { return bw_Shadow(worldPos, vec3(0.0)); }
 
 struct Registry {
     std::mutex mutex;
-    std::unordered_map<std::string, int> ids;
+    // Looked up by string_view: a name asked for every frame makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
     std::vector<std::string> names;
     std::unordered_map<std::string, std::shared_ptr<Shader>> shaders;
 };
@@ -157,9 +165,9 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
 int Shader::PropertyToID(std::string_view name) {
     auto& r = Reg();
     std::lock_guard lock(r.mutex);
-    std::string key(name);
-    auto it = r.ids.find(key);
+    auto it = r.ids.find(name);
     if (it != r.ids.end()) return it->second;
+    std::string key(name);
     int id = int(r.names.size());
     r.names.push_back(key);
     r.ids.emplace(std::move(key), id);

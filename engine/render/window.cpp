@@ -25,6 +25,7 @@ struct WindowState {
     FullScreenMode mode = FullScreenMode::Windowed;
     int vSyncCount = 1;
     int targetFrameRate = -1;
+    bool hasDepth = false;
     std::chrono::steady_clock::time_point lastPresent{};
     Event<const SDL_Event&> events;
 };
@@ -90,8 +91,8 @@ bool Window::Open(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Cameras draw into our own framebuffers; the window's buffer only receives the finished frame.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // With depth the window's own buffer takes the frame directly (no copy at the end of each frame).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -118,6 +119,9 @@ bool Window::Open(const WindowSettings& settings) {
     }
     detail::BumpGpuGeneration();
     w.closeRequested = false;
+    int depth = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    w.hasDepth = depth >= 16;
     w.vSyncCount = settings.vSyncCount;
     SDL_GL_SetSwapInterval(std::clamp(settings.vSyncCount, 0, 1));
     ReadDrawableSize();
@@ -216,6 +220,11 @@ std::string Window::glDescription() {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     return str(GL_RENDERER) + " (" + str(GL_VERSION) + ")";
+}
+
+bool Window::drawsDirectly() {
+    auto& w = W();
+    return w.window && w.hasDepth && !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_HIDDEN);
 }
 
 int Screen::width() {

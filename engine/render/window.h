@@ -41,6 +41,9 @@ public:
     static void* nativeHandle();
     /// "renderer (version)" of the GL driver, for logs.
     static std::string glDescription();
+    /// The window's own framebuffer can take the frame as it is drawn: the window is shown (a hidden one
+    /// owns no pixels to read back) and its buffer has depth.
+    static bool drawsDirectly();
 };
 
 }  // namespace engine

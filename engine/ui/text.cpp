@@ -167,9 +167,15 @@ std::shared_ptr<Font> Text::resolvedFont() const {
 }
 
 namespace {
+/// Screen pixels per unit of the text's own rectangle: the canvas's scale factor and any scale between the
+/// canvas and the text (a panel shrunk to fit its place), so glyphs shrink with the box they wrap in.
 float ScaleOf(const Graphic& g) {
     const Canvas* c = g.canvas();
-    return c ? c->scaleFactor() : 1.0f;
+    if (!c) return 1.0f;
+    const float canvasScale = std::fabs(c->transform()->lossyScale().y);
+    const float own = std::fabs(g.transform()->lossyScale().y);
+    const float relative = canvasScale > 0 ? std::max(0.01f, own / canvasScale) : 1.0f;
+    return c->scaleFactor() * relative;
 }
 }  // namespace
 

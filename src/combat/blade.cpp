@@ -8,6 +8,7 @@
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "src/combat/blade_painter.h"
+#include "src/combat/combat_layers.h"
 #include "src/combat/combat_services.h"
 #include "src/combat/cuttable_object.h"
 #include "src/combat/i_weapon_damageable.h"
@@ -26,6 +27,10 @@ engine::Rigidbody* BodyOnObjectOrParent(engine::GameObject* object) {
 }
 
 }  // namespace
+
+void Blade::Awake() {
+    CombatLayers::SetTriggerKind(*gameObject(), CombatLayers::kBladeContact, engine::Collider::kAllContacts);
+}
 
 void Blade::Start() {
     penetratingGameObjects.reserve(32);

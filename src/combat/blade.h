@@ -101,6 +101,7 @@ public:
     float SlashDamper() const;
     float StabDamper() const;
 
+    void Awake() override;
     void Start() override;
     /// Removes the drag joint once the blade is inside nothing.
     void FixedUpdate() override;

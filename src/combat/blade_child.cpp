@@ -3,8 +3,13 @@
 #include "engine/core/game_object.h"
 #include "src/combat/blade.h"
 #include "src/combat/blade_painter.h"
+#include "src/combat/combat_layers.h"
 
 namespace bw {
+
+void BladeChild::Awake() {
+    CombatLayers::SetTriggerKind(*gameObject(), CombatLayers::kBladeContact, engine::Collider::kAllContacts);
+}
 
 void BladeChild::Start() {
     if (!blade)

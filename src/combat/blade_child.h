@@ -21,6 +21,7 @@ public:
     /// Its own painters when it has some, else the blade's; its own (empty) list without a blade.
     const std::vector<engine::Ref<BladePainter>>& GetBladePainters() override;
 
+    void Awake() override;
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;

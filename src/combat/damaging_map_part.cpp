@@ -4,12 +4,18 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
+#include "src/combat/combat_layers.h"
 #include "src/combat/combat_services.h"
 #include "src/combat/i_weapon_damageable.h"
 #include "src/combat/sound_manager.h"
 #include "src/core/prefab_pool.h"
 
 namespace bw {
+
+void DamagingMapPart::Awake() {
+    CombatLayers::SetTriggerKind(*gameObject(), CombatLayers::kMapDamageContact,
+                                 engine::Collider::kAllContacts);
+}
 
 void DamagingMapPart::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;

@@ -15,6 +15,7 @@ public:
     /// Particle effects shown on touched flesh; may be absent.
     engine::Ref<PrefabPool> prefabPoolParticles;
 
+    void Awake() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnCloned(const engine::CloneMap& map) override;
 };

@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/gizmos.h"
+#include "src/combat/combat_layers.h"
 #include "src/combat/i_weapon_damageable.h"
 #include "src/combat/weapon.h"
 
@@ -54,6 +55,10 @@ bool BladeOLD::Has(bool present, const char* what) {
         engine::Log::Warning("BladeOLD " + name() + " has no " + what + "; that step does nothing");
     }
     return false;
+}
+
+void BladeOLD::Awake() {
+    CombatLayers::SetTriggerKind(*gameObject(), CombatLayers::kBladeContact, engine::Collider::kAllContacts);
 }
 
 void BladeOLD::Start() {

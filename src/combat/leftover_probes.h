@@ -31,6 +31,7 @@ public:
     engine::Vector3 collisionExitPos{0, 0, 0};
     int waitCount = 0;
 
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider* other) override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
+#include "src/combat/combat_layers.h"
 #include "src/combat/combat_services.h"
 #include "src/combat/sound_manager.h"
 #include "src/combat/weapon_damageable_part_multiplayer_handler.h"
@@ -11,6 +12,7 @@
 namespace bw {
 
 void WeaponDamageablePart::Awake() {
+    CombatLayers::SetTriggerKind(*gameObject(), CombatLayers::kOrganContact, CombatLayers::kOrganMeets);
     if (protectingBone) protectingBone->protectedOrgans.push_back(engine::Ref<WeaponDamageablePart>(this));
 }
 

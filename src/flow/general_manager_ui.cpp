@@ -17,6 +17,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_input_module.h"
 #include "src/core/localization_helpers.h"
 #include "src/flow/flow_services.h"
 #include "src/flow/general_manager.h"
@@ -54,11 +55,20 @@ engine::GameObject* RootCanvasObject(engine::Component& component) {
     return canvases.empty() ? nullptr : canvases.back()->gameObject();
 }
 
-/// The same-device lobby seat's own event system for a device, through the seat's player input.
+bool Holds(const engine::PlayerInput* input, const engine::InputDevice& device) {
+    if (!input) return false;
+    const auto devices = input->devices();
+    return std::find(devices.begin(), devices.end(), &device) != devices.end();
+}
+
+/// The same-device lobby seat's own event system for a device: the one fed by the seat's player input (a
+/// lobby keeps it apart from the input, which goes when the player leaves), else one on or under the input.
 engine::MultiplayerEventSystem* SeatEventSystemFor(const engine::InputDevice& device) {
+    for (engine::UiInputModule* module : engine::FindObjectsOfType<engine::UiInputModule>())
+        if (Holds(module->player.get(), device))
+            if (auto* own = module->GetComponent<engine::MultiplayerEventSystem>()) return own;
     for (engine::PlayerInput* input : engine::FindObjectsOfType<engine::PlayerInput>()) {
-        const auto devices = input->devices();
-        if (std::find(devices.begin(), devices.end(), &device) == devices.end()) continue;
+        if (!Holds(input, device)) continue;
         if (auto* own = input->GetComponent<engine::MultiplayerEventSystem>()) return own;
         return input->GetComponentInChildren<engine::MultiplayerEventSystem>(true);
     }

@@ -15,6 +15,7 @@
 #include "src/input/player_input_manager.h"
 #include "src/input/user_controls.h"
 #include "src/modes/camera_smooth_follow.h"
+#include "src/modes/game_menu.h"
 
 namespace bw {
 
@@ -40,9 +41,9 @@ bool Held(float value) {
     return !engine::Mathf::Approximately(value, 0.0f);
 }
 
-// The in-fight menu does not exist yet; with none, the game counts as unpaused.
+// With no in-fight menu the game counts as unpaused.
 bool InFightMenuShown() {
-    return false;
+    return !GameMenu::GameMenuCurrentlyHidden();
 }
 }  // namespace
 

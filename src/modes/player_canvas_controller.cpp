@@ -21,6 +21,7 @@
 #include "src/modes/game_settings_panel.h"
 #include "src/modes/load_scene_on_click.h"
 #include "src/modes/lobby_local_manager.h"
+#include "src/modes/modes_services.h"
 #include "src/movesets/game_settings_helper.h"
 #include "src/movesets/move_set.h"
 #include "src/movesets/move_set_json.h"
@@ -54,6 +55,16 @@ void Explicit(Button* b, engine::Selectable* up, engine::Selectable* down, engin
     n.selectOnDown = down;
     n.selectOnLeft = left;
     n.selectOnRight = right;
+    b->navigation = n;
+}
+
+/// Changes some targets of a control's navigation and leaves the rest; the mode becomes explicit.
+template <class F>
+void Retarget(Button* b, F&& change) {
+    if (!b) return;
+    engine::Navigation n = b->navigation;
+    n.mode = engine::Navigation::Mode::Explicit;
+    change(n);
     b->navigation = n;
 }
 
@@ -309,6 +320,9 @@ void PlayerCanvasController::MoveSetButtonClicked(Button* button,
     if (moveSet && !moveSet->loaded && !moveSet->fileName.empty())
         full = MoveSetHelpers::GetFullMoveSet(*moveSet, bool(FlowServices::network.get()));
     if (auto s = seat(); full && s) s->SetMoveSet(full);
+    // Built-in and community sets are not in the store: nothing to delete.
+    if (moveSetEditorSelect && deleteMoveSetButton)
+        deleteMoveSetButton->SetInteractable(moveSet && !moveSet->fileName.empty());
     if (equipmentPanel) equipmentPanel->UpdateEquipmentInfo(true, true);
     UpdateEquipmentPoints();
 }
@@ -485,6 +499,10 @@ void PlayerCanvasController::DeleteMoveSet() {
 }
 
 void PlayerCanvasController::BackButtonClicked() {
+    if (ModesServices::singleplayerRun.get()) {
+        SceneManagerWithParameters::LoadScene(kSingleplayerSettingsScene);
+        return;
+    }
     if (auto s = seat()) s->GoBack();
 }
 
@@ -524,6 +542,26 @@ void PlayerCanvasController::UpdateButtonPaths() {
             Button* down = i + 1 < moveSetButtonList.size() ? moveSetButtonList[i + 1].get() : bottom;
             Explicit(moveSetButtonList[i].get(), up, down, side(leftPlayerCanvas.get()), moveSetButton.get());
         }
+    INavigationListOption* lastRow = nullptr;
+    if (visiblePanel_ == Panel::Equipment && equipmentPanel) {
+        // The loadout keeps its own paths inside; only its edges lead out of it.
+        auto edge = [this](EquipmentPanelEdge e) { return equipmentPanel->EdgeButton(e); };
+        for (EquipmentPanelEdge e : {EquipmentPanelEdge::BottomLeft, EquipmentPanelEdge::BottomCenter,
+                                     EquipmentPanelEdge::BottomRight})
+            Retarget(edge(e), [bottom](engine::Navigation& n) { n.selectOnDown = bottom; });
+        Retarget(edge(EquipmentPanelEdge::Right),
+                 [this](engine::Navigation& n) { n.selectOnRight = equipmentButton.get(); });
+        if (leftPlayerCanvas)
+            Retarget(edge(EquipmentPanelEdge::Left),
+                     [&](engine::Navigation& n) { n.selectOnLeft = side(leftPlayerCanvas.get()); });
+        if (upPlayerCanvas)
+            Retarget(edge(EquipmentPanelEdge::Top),
+                     [this](engine::Navigation& n) { n.selectOnUp = upPlayerCanvas->moveSetButton.get(); });
+    } else if (visiblePanel_ == Panel::GameSettings && gameSettingsPanel) {
+        gameSettingsPanel->downNavigation = engine::Ref<engine::Selectable>(bottom);
+        gameSettingsPanel->rightNavigation = engine::Ref<engine::Selectable>(moveSetButton.get());
+        lastRow = gameSettingsPanel->UpdateNavigation();
+    }
     if (moveSetEditorSelect) {
         Explicit(selectMoveSetButton.get(), last, nullptr, newMoveSetButton.get(), nullptr);
         Explicit(newMoveSetButton.get(), last, nullptr, deleteMoveSetButton.get(), selectMoveSetButton.get());
@@ -562,6 +600,16 @@ void PlayerCanvasController::UpdateButtonPaths() {
                                                  : moveSetButton.get());
     else if (backButton)
         backButton->navigation.mode = engine::Navigation::Mode::None;
+    if (Shown(gameSettingsButton.get())) {
+        Explicit(gameSettingsButton.get(), last, nullptr, backButton.get(), moveSetButton.get());
+        if (lastRow) {
+            // Up from the bottom row climbs into the settings column.
+            engine::Selectable* rowRight = lastRow->GetRightSideNavigation();
+            for (Button* b : {gameSettingsButton.get(), equipmentButton.get(), ready})
+                if (b) b->navigation.selectOnUp = rowRight;
+            if (backButton) backButton->navigation.selectOnUp = lastRow->GetLeftSideNavigation();
+        }
+    }
 }
 
 }  // namespace bw

@@ -35,6 +35,8 @@ class PlayerCanvasController : public engine::Cloneable<PlayerCanvasController>,
 public:
     static constexpr const char* kMoveEditorPickerScene = "LobbyMoveEditor";
     static constexpr const char* kMoveEditorScene = "MoveEditor";
+    /// Where Back leaves a single-player run's lobby for.
+    static constexpr const char* kSingleplayerSettingsScene = "SingleplayerGameSettings";
     /// Longest clipboard text a paste parses.
     static constexpr size_t kMaxPasteCharacters = 500000;
 

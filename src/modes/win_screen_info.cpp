@@ -150,3 +150,11 @@ WinScreenInfoReadResult Read(std::string_view text) {
 }
 
 }  // namespace bw::WinScreenInfoJson
+
+namespace bw {
+
+std::string FighterNameWithSeat(std::string_view name, int seat) {
+    return std::string(name) + " (seat " + std::to_string(seat) + ")";
+}
+
+}  // namespace bw

@@ -47,6 +47,10 @@ struct WinScreenInfo {
     bool operator==(const WinScreenInfo&) const = default;
 };
 
+/// A fighter's name as the result screens show it, with its seat: every human is called the same
+/// ("本地玩家名"), the seat tells them apart. "Ada (seat 2)".
+std::string FighterNameWithSeat(std::string_view name, int seat);
+
 /// The outcome of reading result text from a peer: the record, or why there is none.
 struct WinScreenInfoReadResult {
     std::optional<WinScreenInfo> value;

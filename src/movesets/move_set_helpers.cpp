@@ -1,7 +1,10 @@
 #include "src/movesets/move_set_helpers.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/engine.h"
@@ -35,8 +38,19 @@ struct FullLoad {
     size_t textLength = 0;
 };
 
+/// A stored file as the listing last parsed it; the file counts as unchanged while its inode, size and
+/// modification time stay (saves replace the file, so each one is a new inode).
+struct ListedFile {
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+    std::shared_ptr<const MoveSet> moveSet;
+};
+
 struct StoreState {
     std::vector<FullLoad> loaded;
+    /// The listing's parsed files by path: listing the store again parses only what changed.
+    std::unordered_map<std::string, ListedFile> listed;
 };
 
 StoreState& state() {
@@ -49,7 +63,39 @@ StoreState& state() {
 const engine::ResetRegistration resetCaches("MoveSetHelpers", [] {
     ClearLoadedMoveSets();
     ClearDefaultMoveSetCaches();
+    state().listed.clear();
 });
+
+/// The stored file at path, parsed, or from the listing's cache when it has not changed since; null (logged)
+/// when it is unreadable or does not parse.
+std::shared_ptr<const MoveSet> ListedFileAt(const fs::path& path, const std::string& rawKey,
+                                            const std::string& key) {
+    struct stat info {};
+    const bool stamped = ::stat(path.c_str(), &info) == 0;
+    const int64_t modifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    auto& listed = state().listed;
+    if (stamped)
+        if (auto known = listed.find(path.string());
+            known != listed.end() && known->second.inode == info.st_ino &&
+            known->second.size == info.st_size && known->second.modifiedNs == modifiedNs)
+            return known->second.moveSet;
+    listed.erase(path.string());
+    std::optional<std::string> text = engine::Files::ReadText(path);
+    MoveSetReadResult<MoveSet> read;
+    if (text)
+        read = MoveSetJson::ReadMoveSet(*text);
+    else
+        read.error = "the file cannot be read";
+    if (!read) {
+        engine::Log::Error("加载 MoveSet 失败 (" + rawKey + "): " + read.error);
+        return nullptr;
+    }
+    if (read.value->name.empty()) read.value->name = key;
+    read.value->fileName = key + std::string(kFileExtension);
+    std::shared_ptr<const MoveSet> moveSet = std::move(read.value);
+    if (stamped) listed[path.string()] = {info.st_ino, info.st_size, modifiedNs, moveSet};
+    return moveSet;
+}
 
 void ShowOneButtonDialog(std::string_view textKey, std::string_view titleKey) {
     if (IMoveSetStoreDialog* dialog = MoveSetServices::storeDialog.get())
@@ -246,19 +292,7 @@ MoveSetList LoadMoveSetsJson(bool /*localizeAll*/) {
         if (!seen.insert(key).second) continue;
         const fs::path path = StoreFilePath(key);
         if (!engine::Files::Exists(path)) continue;
-        std::optional<std::string> text = engine::Files::ReadText(path);
-        MoveSetReadResult<MoveSet> read;
-        if (text)
-            read = MoveSetJson::ReadMoveSet(*text);
-        else
-            read.error = "the file cannot be read";
-        if (!read) {
-            engine::Log::Error("加载 MoveSet 失败 (" + rawKey + "): " + read.error);
-            continue;
-        }
-        if (read.value->name.empty()) read.value->name = key;
-        read.value->fileName = key + std::string(kFileExtension);
-        stored.push_back(std::move(read.value));
+        if (auto moveSet = ListedFileAt(path, rawKey, key)) stored.push_back(std::move(moveSet));
     }
 
     auto byName = [](const auto& a, const auto& b) { return CompareMoveSetNames(a->name, b->name) < 0; };

@@ -156,7 +156,7 @@ std::string WithoutWallTime(std::string text) {
 
 TEST_F(CommandLine, TheHeadlessFightEndsWithAResultThatTheSeedDecides) {
     const std::vector<std::string> args = {
-        "--headless", "--fight", "--seed", "4", "-replay", "--data-dir", (dataDir() / "data").string()};
+        "--headless", "--fight", "--seed", "1", "-replay", "--data-dir", (dataDir() / "data").string()};
     const Outcome first = Bladework(args, dataDir());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     // The result's title is the fixed table's "title_winner"; each name goes with its seat.

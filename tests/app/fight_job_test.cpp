@@ -1,5 +1,5 @@
-// A fight run as --fight runs it, in process: leaving for the main menu before the end (what the menu key
-// does) is a stop like a closed window, with the fighters as they were.
+// A fight run as --fight runs it, in process: the in-fight menu's restart plays on, and leaving through its
+// leave before the end is a stop like a closed window, with the fighters as they were.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,17 +11,33 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/ui/button.h"
 #include "src/modes/game_master.h"
+#include "src/modes/game_menu.h"
 #include "tests/src/modes/fight_set_up_fixture.h"
 
 namespace {
 
-/// Leaves the fight map for the main menu after a number of frames, as the menu key does.
-class LeaveForTheMenu : public engine::Cloneable<LeaveForTheMenu> {
+/// Kept across loads: restarts the fight through the in-fight menu after a number of frames, then leaves
+/// through it for the main menu.
+class RestartThenLeave : public engine::Cloneable<RestartThenLeave> {
 public:
-    int frames = 30;
+    int frame = 0;
+    int restarts = 0;
+    bool reachedAgain = false;
     void Update() override {
-        if (--frames == 0) engine::SceneManager::LoadScene("MainMenu");
+        ++frame;
+        bw::GameMenu* menu = bw::GameMenu::singleton.get();
+        if (!menu) return;
+        if (frame == 30) {
+            menu->ShowMenu();
+            menu->restartButton->onClick.Invoke();
+            ++restarts;
+        } else if (frame == 90) {
+            reachedAgain = engine::SceneManager::GetActiveScene().name().rfind("map_", 0) == 0;
+            menu->ShowMenu();
+            menu->leaveButton->onClick.Invoke();
+        }
     }
 };
 
@@ -34,24 +50,22 @@ protected:
     }
 };
 
-TEST_F(FightJob, LeavingForTheMenuBeforeTheEndIsAStopWithItsGameTime) {
+TEST_F(FightJob, RestartGoesOnAndLeavingThroughTheMenuBeforeTheEndIsAStop) {
     const char* argv[] = {
         "bladework", "--fight", "--seat", "ai:moveset_basic_kilij", "--seat", "ai:moveset_basic_spear"};
     engine::CommandLine::Set(int(std::size(argv)), const_cast<char**>(argv));
     std::string error;
     const auto options = bw::FightJob::Parse(error);
     ASSERT_TRUE(options) << error;
-    // Once the map stands, something in it leaves for the menu.
-    const int id =
-        engine::SceneManager::sceneLoaded().Subscribe([](engine::Scene scene, engine::LoadSceneMode) {
-            if (scene.name().rfind("map_", 0) == 0)
-                engine::GameObject::Create("MenuKey")->AddComponent<LeaveForTheMenu>();
-        });
+    engine::GameObject* script = engine::GameObject::Create("Script");
+    engine::DontDestroyOnLoad(script);
+    auto* steps = script->AddComponent<RestartThenLeave>();
     testing::internal::CaptureStdout();
     const int code = bw::FightJob::Run(*options, false);
     const std::string out = testing::internal::GetCapturedStdout();
-    engine::SceneManager::sceneLoaded().Unsubscribe(id);
     EXPECT_EQ(code, bw::FightJob::kResult) << out;
+    EXPECT_EQ(steps->restarts, 1);
+    EXPECT_TRUE(steps->reachedAgain) << "a restart is no stop";
     EXPECT_NE(out.find("Result: none, stopped before the end after "), std::string::npos) << out;
     EXPECT_NE(out.find("moveset_basic_kilij"), std::string::npos) << "the fighters as they were: " << out;
     EXPECT_NE(out.find("AI (seat 2)"), std::string::npos) << out;

@@ -36,6 +36,7 @@
 #include "src/flow/scene_manager_with_parameters.h"
 #include "src/flow/settings_load_scene.h"
 #include "src/modes/game_master.h"
+#include "src/modes/game_menu.h"
 #include "src/modes/lobby_player.h"
 #include "src/modes/players_manager.h"
 #include "src/movesets/move_set_helpers.h"
@@ -265,7 +266,8 @@ TEST_F(StartUpRun, MainMenuThenAFightItsRestartTheEditorAndBackToTheMenu) {
     EXPECT_FALSE(bw::GameMaster::singleton->testScene);
     EXPECT_EQ(bw::GameMaster::singleton->transform()->parent()->gameObject()->name(), "Managers");
     EXPECT_EQ(FindObjectsOfType<bw::PlayersManager>().size(), 1u);
-    EXPECT_EQ(Count("no template \"UI/GameMenu\""), 1) << "the in-fight menu is later work";
+    EXPECT_EQ(Count("no template \"UI/GameMenu\""), 0);
+    EXPECT_EQ(FindObjectsOfType<bw::GameMenu>().size(), 1u) << "the in-fight menu, from its template";
     EXPECT_EQ(Registry(), (std::vector<std::string>{"Ada", "Bo"}));
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.0025f);

@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -30,6 +28,8 @@
 #include "src/core/enum_descriptor.h"
 #include "src/editor/equipment_panel.h"
 #include "src/movesets/equipment_types.h"
+#include "tools/common/png_store.h"
+#include "tools/common/raster.h"
 
 namespace {
 
@@ -126,25 +126,12 @@ Image Rasterise(const std::vector<Triangle>& triangles) {
         const float shade = 0.45f + 0.55f * std::fabs(Vector3::Dot(normal, light));
         auto px = [&](Vector3 p) { return Vector3(p.x * scale + n * 0.5f, n * 0.5f - p.y * scale, p.z); };
         const Vector3 a = px(t.a), b = px(t.b), c = px(t.c);
-        const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        if (std::fabs(area) < 1e-9f) continue;
-        const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
-        const int x1 = std::min(n - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-        const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-        const int y1 = std::min(n - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const float sx = float(x) + 0.5f, sy = float(y) + 0.5f;
-                const float w0 = ((b.x - sx) * (c.y - sy) - (b.y - sy) * (c.x - sx)) / area;
-                const float w1 = ((c.x - sx) * (a.y - sy) - (c.y - sy) * (a.x - sx)) / area;
-                const float w2 = 1.0f - w0 - w1;
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                const float z = w0 * a.z + w1 * b.z + w2 * c.z;
-                const size_t i = size_t(y * n + x);
-                if (z <= depth[i]) continue;
-                depth[i] = z;
-                colour[i] = engine::Color(t.color.r * shade, t.color.g * shade, t.color.b * shade, 1.0f);
-            }
+        tools::FillTriangle(a, b, c, n, n, [&](size_t i, float w0, float w1, float w2) {
+            const float z = w0 * a.z + w1 * b.z + w2 * c.z;
+            if (z <= depth[i]) return;
+            depth[i] = z;
+            colour[i] = engine::Color(t.color.r * shade, t.color.g * shade, t.color.b * shade, 1.0f);
+        });
     }
     Image image;
     for (int y = 0; y < kSize; ++y)
@@ -224,20 +211,8 @@ engine::Texture2D ToTexture(const Image& image) {
 
 bool Write(const std::filesystem::path& dir, const std::vector<Icon>& icons) {
     std::filesystem::create_directories(dir);
-    for (const Icon& icon : icons) {
-        const std::vector<uint8_t> png = ToTexture(icon.image).EncodeToPNG();
-        const std::filesystem::path target = dir / (icon.name + ".png");
-        const std::filesystem::path temp = dir / (icon.name + ".png.tmp");
-        {
-            std::ofstream out(temp, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-            if (!out) {
-                std::fprintf(stderr, "could not write %s\n", temp.c_str());
-                return false;
-            }
-        }
-        std::filesystem::rename(temp, target);
-    }
+    for (const Icon& icon : icons)
+        if (!tools::WritePng(dir / (icon.name + ".png"), ToTexture(icon.image))) return false;
     std::printf("wrote %zu icons to %s\n", icons.size(), dir.c_str());
     return true;
 }
@@ -245,37 +220,11 @@ bool Write(const std::filesystem::path& dir, const std::vector<Icon>& icons) {
 bool Check(const std::filesystem::path& dir, const std::vector<Icon>& icons) {
     int faults = 0;
     for (const Icon& icon : icons) {
-        const std::filesystem::path file = dir / (icon.name + ".png");
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
-        engine::Texture2D stored(1, 1);
-        if (bytes.empty() || !stored.LoadImage(bytes)) {
-            std::printf("%s: missing or unreadable\n", file.c_str());
-            ++faults;
-            continue;
-        }
-        if (stored.width() != kSize || stored.height() != kSize) {
-            std::printf("%s: %d x %d, expected %d x %d\n", file.c_str(), stored.width(), stored.height(),
-                        kSize, kSize);
-            ++faults;
-            continue;
-        }
-        const engine::Texture2D fresh = ToTexture(icon.image);
-        int worst = 0, differing = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const Color32 a = stored.GetPixel32(x, y), b = fresh.GetPixel32(x, y);
-                const int d = std::max(
-                    {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
-                worst = std::max(worst, d);
-                differing += d > kTolerance;
-            }
-        if (differing > 0) {
-            std::printf("%s: %d pixels differ by more than %d (at most %d)\n", file.c_str(), differing,
-                        kTolerance, worst);
-            ++faults;
-        }
+        const std::string fault =
+            tools::ComparePng(dir / (icon.name + ".png"), ToTexture(icon.image), kTolerance);
+        if (fault.empty()) continue;
+        std::printf("%s\n", fault.c_str());
+        ++faults;
     }
     if (faults == 0)
         std::printf("%zu icons match %s within %d per channel\n", icons.size(), dir.c_str(), kTolerance);

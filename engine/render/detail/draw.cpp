@@ -14,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/texture_2d.h"
 #include "engine/render/vertex_layout.h"
+#include "engine/render/window.h"
 
 namespace engine::detail {
 
@@ -449,6 +450,7 @@ RenderTexture* Backbuffer() {
         s.backbuffer = std::make_unique<RenderTexture>(Screen::width(), Screen::height(), 24);
         s.backbuffer->name = "Screen";
     }
+    s.backbuffer->SetWindowFramebuffer(Window::drawsDirectly());
     s.backbuffer->SetSize(Screen::width(), Screen::height());
     return s.backbuffer.get();
 }
@@ -542,7 +544,7 @@ bool ReadActiveTarget(int x, int y, int width, int height, uint8_t* rgba) {
     GLint savedRead = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &savedRead);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, rt->resolvedFramebuffer());
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(rt->isWindowFramebuffer() ? GL_BACK : GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<uint8_t> part(size_t(x1 - x0) * size_t(y1 - y0) * 4);
     glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, part.data());

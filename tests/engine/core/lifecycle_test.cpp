@@ -40,6 +40,16 @@ struct Probe : Cloneable<Probe> {
 
 struct Owner : Component {};
 
+// Types for searches by a base class or an interface.
+struct Base : Component {};
+struct Derived : Base {};
+struct Other : Component {};
+struct IMark {
+    virtual ~IMark() = default;
+};
+struct Marked : Component, IMark {};
+struct MarkedDerived : Marked {};
+
 class Lifecycle : public bwtest::EngineTest {
 protected:
     void SetUp() override {
@@ -205,6 +215,24 @@ TEST_F(Lifecycle, SearchesFollowHierarchyOrderAndSkipInactiveUnlessAsked) {
     EXPECT_EQ(GameObject::Find("b"), b);
     EXPECT_EQ(GameObject::Find("a1"), nullptr);  // inactive
     EXPECT_EQ(root->transform()->Find("a/a1"), a1->transform());
+}
+
+TEST_F(Lifecycle, SearchesByABaseOrAnInterfaceFindEveryMatchWhateverTheyMetFirst) {
+    auto* other = GameObject::Create("other")->AddComponent<Other>();
+    EXPECT_EQ(other->GetComponent<Base>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<IMark>(), nullptr);
+    auto* derived = GameObject::Create("derived")->AddComponent<Derived>();
+    auto* base = GameObject::Create("base")->AddComponent<Base>();
+    auto* marked = GameObject::Create("marked")->AddComponent<Marked>();
+    EXPECT_EQ(FindObjectsOfType<Base>(), (std::vector<Base*>{derived, base}));
+    EXPECT_EQ(FindObjectsOfType<IMark>(), std::vector<IMark*>{marked});
+    // A type first met after the others were judged, and the interface found at its own address.
+    auto* markedDerived = other->gameObject()->AddComponent<MarkedDerived>();
+    EXPECT_EQ(other->GetComponent<IMark>(), static_cast<IMark*>(markedDerived));
+    EXPECT_EQ(other->GetComponent<Marked>(), markedDerived);
+    EXPECT_EQ(other->GetComponent<Base>(), nullptr);
+    EXPECT_EQ(FindObjectsOfType<IMark>(), (std::vector<IMark*>{marked, markedDerived}));
+    EXPECT_EQ(FindObjectsOfType<Component>().size(), 5u);
 }
 
 TEST_F(Lifecycle, CloneIsIndependentNamedCloneAndRemapsInnerLinks) {

@@ -147,6 +147,58 @@ TEST_F(ContactsTest, TriggerOnAMovingBodyFiresEnterAndExitOnceEach) {
     EXPECT_EQ(atBlade->First("tenter")->other, wall->GetComponent<Collider>());
 }
 
+TEST_F(ContactsTest, ContactKindsPairOnlyWhereBothMasksAgreeAndQueriesSeeEveryKind) {
+    Physics::SetGravity(Vector3::zero);
+    constexpr uint32_t kOrgan = Collider::kFirstContactKind, kBlade = kOrgan << 1, kOther = kOrgan << 2;
+    constexpr uint32_t kAll = Collider::kAllContacts;
+    // A trigger on a body, like an organ on its bone, that meets blades only.
+    GameObject* bone = Box("Bone", {0, 0, 0}, {0.05f, 0.05f, 0.05f}, 0.f, true);
+    GameObject* organ = Box("Organ", {0, 0, 0}, {0.4f, 0.4f, 0.4f}, 0.f, false, bone->transform());
+    Collider* organCollider = organ->GetComponent<Collider>();
+    organCollider->SetIsTrigger(true);
+    organCollider->SetContactFilter(kOrgan, kBlade);
+    auto* atOrgan = organ->AddComponent<Recorder>();
+    struct Case {
+        const char* name;
+        bool trigger, onBody;
+        uint32_t group, mask;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"static solid", false, false, 0, kAll, false},
+        {"solid part of a body", false, true, 0, kAll, false},
+        {"trigger of no kind", true, true, 0, kAll, false},
+        {"blade on a body", true, true, kBlade, kAll, true},
+        {"static blade", true, false, kBlade, kAll, true},
+        {"blade that does not meet organs", true, true, kBlade, kAll & ~kOrgan, false},
+        {"other kind", true, true, kOther, kAll, false},
+    };
+    std::vector<Collider*> partners;
+    float x = -0.15f;
+    for (const Case& c : cases) {
+        GameObject* g = Box(c.name, {x, 0, 0}, {0.04f, 0.04f, 0.04f}, 0.f, c.onBody);
+        x += 0.05f;
+        auto* collider = g->GetComponent<Collider>();
+        collider->SetIsTrigger(c.trigger);
+        collider->SetContactFilter(c.group, c.mask);
+        partners.push_back(collider);
+    }
+    Step(2);
+    for (size_t i = 0; i < partners.size(); ++i)
+        EXPECT_EQ(atOrgan->Count("tenter", partners[i]), cases[i].meets ? 1 : 0) << cases[i].name;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down, hit, 10.f, Physics::AllLayers,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider, organCollider);
+    // A filter changed on colliders already in the world counts from the next step, on either side.
+    partners[5]->SetContactFilter(kBlade, kAll);
+    organCollider->SetContactFilter(kOrgan, kBlade | kOther);
+    Step(2);
+    EXPECT_EQ(atOrgan->Count("tenter", partners[5]), 1);
+    EXPECT_EQ(atOrgan->Count("tenter", partners[6]), 1);
+    EXPECT_EQ(atOrgan->Count("tenter", partners[2]), 0);
+}
+
 TEST_F(ContactsTest, MaterialsCombineBouncinessAndFriction) {
     Floor();
     auto bouncy = std::make_shared<PhysicMaterial>(0.6f, 0.6f, 0.9f);

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -5,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/window.h"
 #include "tests/engine/render/render_fixture.h"
 
 using namespace engine;
@@ -117,6 +120,41 @@ TEST_F(CameraRender, TwoViewportsDrawSideBySide) {
     EXPECT_EQ(bwtest::Hue(shot->GetPixel32(kWidth / 2 - 2, kHeight / 2)), 'r')
         << "left view stops at the middle";
     EXPECT_EQ(bwtest::Hue(shot->GetPixel32(kWidth / 2 + 2, kHeight / 2)), 'b');
+}
+
+TEST_F(CameraRender, AShownWindowTakesTheFrameInItsOwnFramebufferWithDepth) {
+    GameObject* cube = Primitives::CreateObject(PrimitiveType::Cube);
+    auto m = std::make_shared<Material>("Unlit/Color");
+    m->SetColor(Color::green);
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterial(m);
+    GameObject* behind = Primitives::CreateObject(PrimitiveType::Cube);
+    behind->transform()->SetPosition({0, 0, 2});
+    behind->transform()->SetLocalScale({3, 3, 1});
+    auto b = std::make_shared<Material>("Unlit/Color");
+    b->SetColor(Color::blue);
+    behind->GetComponent<MeshRenderer>()->SetSharedMaterial(b);
+    Camera* camera = MakeCamera({0, 0, -3}, {0, 0, 0});
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::red;
+    auto* window = static_cast<SDL_Window*>(Window::nativeHandle());
+    EXPECT_FALSE(Window::drawsDirectly()) << "a hidden window draws off-screen";
+    SDL_ShowWindow(window);
+    // Read in the frame, before the window shows it: the window's own buffer is not kept after that.
+    std::shared_ptr<Texture2D> shot;
+    bool direct = false;
+    const int id = RenderPipeline::overlayRendering().Subscribe([&] {
+        direct = Window::drawsDirectly();
+        shot = RenderPipeline::CaptureScreen();
+    });
+    RunFrames(1);
+    RenderPipeline::overlayRendering().Unsubscribe(id);
+    SDL_HideWindow(window);
+    EXPECT_TRUE(direct);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(bwtest::Hue(shot->GetPixel32(5, kHeight / 2)), 'r');
+    EXPECT_EQ(bwtest::Hue(shot->GetPixel32(kWidth / 2, kHeight / 2)), 'g')
+        << "the near cube hides the far one";
+    EXPECT_EQ(bwtest::Hue(shot->GetPixel32(kWidth / 2 + 45, kHeight / 2)), 'b');
 }
 
 TEST_F(CameraRender, CullingMaskHidesOtherLayersAndLaterDepthDrawsOnTop) {

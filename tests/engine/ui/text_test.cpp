@@ -73,6 +73,22 @@ TEST_F(UiText, MeasuresWithTheFontAndFitsBest) {
     EXPECT_LE(layout.size.y, 60.5f);
 }
 
+TEST_F(UiText, AShrunkPanelsTextShrinksWithItAndWrapsAsBefore) {
+    auto* panel = Element("Panel", {}, {200, 100});
+    auto* rt = Element("T", panel->transform(), {}, {90, 40});
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    if (!t->resolvedFont()->isLoaded()) GTEST_SKIP() << "no system font";
+    t->text = "右手起始握持";
+    t->fontSize = 14;
+    const auto full = t->PlaceText();
+    ASSERT_EQ(full.layout.lineWidths.size(), 1u);
+    panel->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    const auto shrunk = t->PlaceText();
+    EXPECT_EQ(shrunk.layout.lineWidths.size(), 1u) << "the box and the glyphs shrink alike";
+    EXPECT_NEAR(shrunk.layout.lineWidths[0], full.layout.lineWidths[0] * 0.5f, 2.0f);
+    EXPECT_NEAR(t->preferredWidth(), full.layout.lineWidths[0], 4.0f) << "in the text's own units";
+}
+
 TEST_F(UiText, AlignByGeometryPutsTheDrawnEdgeOnTheRectangle) {
     auto* rt = Element("T", {}, {300, 40});
     auto* t = rt->gameObject()->AddComponent<Text>();

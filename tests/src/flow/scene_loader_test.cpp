@@ -44,8 +44,6 @@ protected:
             go->AddComponent<SeatReader>();
             return go;
         });
-        if (!engine::Templates::Has("UI/GameMenu"))
-            engine::Templates::Register("UI/GameMenu", [] { return engine::GameObject::Create("GameMenu"); });
         manager = bw::PlaceGeneralManager();
     }
     static SceneParameters FightParameters(std::vector<std::string> seats) {

@@ -10,6 +10,7 @@
 #include "src/fighter/player_health.h"
 #include "src/flow/flow_services.h"
 #include "src/modes/game_master.h"
+#include "tests/src/modes/fake_network_session.h"
 #include "tests/src/movesets/fake_match_settings.h"
 #include "tests/support/engine_fixture.h"
 
@@ -37,15 +38,6 @@ struct RunSpy : engine::Component, bw::ISingleplayerRun {
 struct ScreenSpy : engine::Component, bw::IGameOverScreen {
     std::vector<bw::WinScreenInfo> shown;
     void ShowWinScreenInfo(const bw::WinScreenInfo& info) override { shown.push_back(info); }
-};
-
-struct ClientSession : engine::Component, bw::INetworkSession {
-    bool IsActive() const override { return true; }
-    bool IsClientOnly() const override { return true; }
-    bool IsClientActive() const override { return true; }
-    bool IsServer() const override { return false; }
-    uint32_t NetworkIdOf(const GameObject&) const override { return 0; }
-    void InitPlayerHealthOnControllers(PlayerHealth&) override {}
 };
 
 /// A referee made as the scene loader makes it, over bodiless fighters that register and die like real ones.

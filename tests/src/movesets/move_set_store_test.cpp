@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -331,6 +333,32 @@ TEST_F(MoveSetStoreTest, TheNetworkedLimitTakesASetOfExactlyItsSize) {
         EXPECT_EQ(dialogs.size(), c.accepted ? 0u : 1u);
         EXPECT_TRUE(MoveSetHelpers::GetFullMoveSet(*set, false));
     }
+}
+
+TEST_F(MoveSetStoreTest, ListingAgainParsesOnlyTheFilesThatChanged) {
+    ASSERT_TRUE(Save(MakeSet("Alpha")));
+    ASSERT_TRUE(Save(MakeSet("Beta")));
+    const MoveSetList first = MoveSetHelpers::LoadMoveSetsJson();
+    ASSERT_EQ(first[0]->name, "Alpha");
+    ASSERT_EQ(first[1]->name, "Beta");
+    const MoveSetList again = MoveSetHelpers::LoadMoveSetsJson();
+    EXPECT_EQ(again[0].get(), first[0].get()) << "an unchanged file is not parsed again";
+    EXPECT_EQ(again[1].get(), first[1].get());
+
+    // Replaced by another program (a new file), and rewritten in place (the same file, another length).
+    auto renamed = MakeSet("Beta renamed");
+    ASSERT_TRUE(engine::Files::WriteAtomic(Folder() / "MoveSet_Beta.json",
+                                           MoveSetJson::Write(*renamed, MoveSetJsonForm::File)));
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Beta renamed"}));
+    {
+        std::ofstream inPlace(Folder() / "MoveSet_Alpha.json", std::ios::trunc);
+        inPlace << MoveSetJson::Write(*MakeSet("Alpha, longer"), MoveSetJsonForm::File);
+    }
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha, longer", "Beta renamed"}));
+    ASSERT_TRUE(engine::Files::WriteAtomic(Folder() / "MoveSet_Alpha.json", "not JSON"));
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"Beta renamed"}) << "a file gone bad is not listed";
+    fs::remove(Folder() / "MoveSet_Beta.json");
+    EXPECT_TRUE(StoredNames().empty());
 }
 
 TEST_F(MoveSetStoreTest, MalformedFileIsSkippedAndKeepsItsKey) {
