@@ -180,8 +180,10 @@ bool PlayerInputAIManager::AttackCommitted() const {
 
 std::optional<float> PlayerInputAIManager::KeepOutDistance() const {
     // Where the opponent's attacks land: its reach and the margin its own attacks start from.
+    // Only a longer weapon: two of a length stepping out of each other's reach by turns never met on an open
+    // floor.
     const float reach = OpponentReach();
-    if (reach <= 0.0f || AttackCommitted()) return std::nullopt;
+    if (reach <= weaponMaxDistance || AttackCommitted()) return std::nullopt;
     const float keepOut = reach + weaponMaxDistanceMargin;
     return keepOut > weaponMaxDistance + weaponMaxDistanceMargin - walkMargin ? std::optional<float>(keepOut)
                                                                               : std::nullopt;
@@ -501,7 +503,11 @@ void PlayerInputAIManager::DoPlayerMovement() {
         forwardMoveValue = sideMoveValue = 0.0f;
         if (moveTarget) {
             const float d = Vector3::Distance(OwnPosition(), moveTarget->position());
-            if (d > GetMaxWalkDistance() && currentPath)
+            // An attack running within the own reach stands: walking on would carry the body past its blade
+            // onto the opponent's.
+            if (attacking && d <= weaponMaxDistanceWithMargin())
+                forwardMoveValue = 0.0f;
+            else if (d > GetMaxWalkDistance() && currentPath)
                 forwardMoveValue = 1.0f;
             else if (d < GetMinWalkDistance() && CheckIfCanWalkInDirection({0.0f, 0.0f, -1.0f}))
                 forwardMoveValue = -1.0f;
@@ -810,9 +816,18 @@ float PlayerInputAIManager::GetIsLookingAtEnemyDotProduct() {
     return lookingAtEnemyDotProduct;
 }
 
+float PlayerInputAIManager::AttackStartDistance() const {
+    // Where it waits outside the opponent's reach it may start: the attack's walk in carries it across that
+    // reach with its own blade already swinging, where walking in first met the resting blade with its body.
+    const float reach = OpponentReach();
+    const float keepOutEdge =
+        reach > weaponMaxDistance ? reach + weaponMaxDistanceMargin + kKeepOutBand : 0.0f;
+    return std::max(weaponMaxDistanceWithMargin(), keepOutEdge);
+}
+
 bool PlayerInputAIManager::EnemyInRange(bool checkMinimumDistance) {
     const std::optional<float> d = GetDistanceToEnemy();
-    if (!d || *d >= weaponMaxDistanceWithMargin()) return false;
+    if (!d || *d >= AttackStartDistance()) return false;
     return !checkMinimumDistance || *d > weaponMinDistanceWithMargin();
 }
 

@@ -114,11 +114,14 @@ public:
     float OpponentReach() const;
     /// The attack gate is open (or an attack runs): the AI walks in to its own reach.
     bool AttackCommitted() const;
-    /// While the gate is shut: the distance to stay beyond when the opponent's reach (with the margin its
-    /// attacks start from) passes the own walk distance; none otherwise.
+    /// While the gate is shut: the distance to stay beyond when the opponent's weapon is longer and its reach
+    /// (with the margin its attacks start from) passes the own walk distance; none otherwise.
     std::optional<float> KeepOutDistance() const;
     /// How far beyond the keep-out distance the AI stops walking in.
     static constexpr float kKeepOutBand = 0.3f;
+    /// The distance below which an attack may start: the own reach with its margin, or, against a longer
+    /// weapon, the far edge of where the AI waits outside its reach.
+    float AttackStartDistance() const;
     virtual void DoBlock();
     virtual void DoAttack();
 

@@ -164,6 +164,63 @@ TEST_F(AiCombat, AttackGatesAndRelease) {
     EXPECT_FALSE(ai->CanAttack(false)) << "the cool-down";
 }
 
+// Against a longer weapon the AI starts an attack from where it waits outside that weapon's reach (up to its
+// far edge, reach + 0.4 + the keep-out band), so the attack's walk in crosses the opponent's reach with the
+// blade already swinging; against one as long or shorter its own range holds.
+TEST_F(AiCombat, AnAttackStartsFromWhereItWaitsOutsideALongerReach) {
+    AllowAttacks(true);
+    struct Case {
+        float bladeReach, distance;
+        bool canAttack;
+    };
+    const float own = ai->weaponMaxDistanceWithMargin();  // 2.2
+    const float edge = 2.0f + ai->weaponMaxDistanceMargin + PlayerInputAIManager::kKeepOutBand;
+    const std::vector<Case> cases = {
+        {2.0f, edge - 0.05f, true}, {2.0f, edge + 0.05f, false}, {1.0f, own - 0.05f, true},
+        {1.0f, own + 0.05f, false}, {0.0f, own + 0.05f, false},  {1.8f, own + 0.05f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reach " << c.bladeReach << " at " << c.distance);
+        ai->enemyBlades.clear();
+        if (c.bladeReach > 0.0f)
+            ai->enemyBlades = {BladeAt({3.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.4f}, c.bladeReach)};
+        Pretend(c.distance);
+        EXPECT_EQ(ai->CanAttack(false), c.canAttack);
+        ai->DoAttack();
+        EXPECT_EQ(ai->attacking, c.canAttack);
+        ai->attacking = false;
+        ai->performedAttack.reset();
+        AllowAttacks(true);
+    }
+}
+
+// While an attack runs within its own reach (+ 0.4) the AI stops walking in, so the swing does not carry its
+// body past its blade onto the opponent's; farther off the attack still walks it in.
+TEST_F(AiCombat, AnAttackWithinTheOwnReachStandsWhereItStarted) {
+    const float d = Vector3::Distance(ai->selfProtectionTransform1->position(), ai->moveTarget->position());
+    AllowAttacks(true);  // committed: its own walk band, not the keep-out
+    ai->enemyBlades.clear();
+    struct Case {
+        float reachBelowDistance;  // the own maximum reach, this far below the distance
+        bool attacking;
+        float forward;
+    };
+    // Reach d - 0.3: the walk band ends at d - 0.1 (it walks in), the attack range at d + 0.1.
+    const std::vector<Case> cases = {
+        {0.3f, false, 1.0f}, {0.3f, true, 0.0f}, {0.6f, true, 1.0f}, {0.6f, false, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "reach d - " << c.reachBelowDistance << (c.attacking ? ", attacking" : ""));
+        ai->weaponMaxDistance = d - c.reachBelowDistance;
+        ai->weaponMinDistance = ai->weaponMaxDistance - 0.5f;
+        ai->attacking = c.attacking;
+        ai->DoPlayerMovement();
+        EXPECT_EQ(ai->forwardMoveValue, c.forward);
+        ai->oldForwardMoveValue = ai->forwardMoveValue;
+    }
+    ai->attacking = false;
+}
+
 // The block direction from where the nearest blade point lies (facing +Z, right +X, up +Y).
 TEST_F(AiCombat, BlockDirectionTable) {
     struct Case {

@@ -42,7 +42,7 @@ TEST_F(AiMovement, WalkBandFromReach) {
 
 // Against a longer weapon the AI waits outside the opponent's reach (its reach + 0.4, the margin attacks
 // start from) while its attack gate is shut, and walks in to its own reach when the gate opens or an attack
-// runs; against a shorter one, or with no target, its own band holds.
+// runs; against one as long or shorter, or with no target, its own band holds.
 TEST_F(AiMovement, WaitsOutsideALongerReachUntilItCommits) {
     PlayerInputAIManager ai;
     ai.weaponMaxDistance = 0.55f;
@@ -66,6 +66,8 @@ TEST_F(AiMovement, WaitsOutsideALongerReachUntilItCommits) {
     ai.nextAttackAllowedTime = float(engine::Time::time()) + 10.0f;
     zweihander->weaponMaxDistance = 0.3f;
     EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 0.75f) << "a shorter weapon is no reason to wait";
+    zweihander->weaponMaxDistance = 0.55f;
+    EXPECT_FLOAT_EQ(ai.GetMaxWalkDistance(), 0.75f) << "nor one as long";
 }
 
 // A standing human behind a wall that only line tests see (a pillar): the AI finds it on the navigation mesh,
