@@ -1,4 +1,5 @@
 #include "content/editor/loadout_panel_template.h"
+#include "content/ui/ui_kit_content.h"
 
 #include <filesystem>
 #include <fstream>
@@ -260,10 +261,7 @@ void RegisterIcons() {
 }
 
 void RegisterStrings() {
-    if (Localization::locales().empty()) Localization::SetLocales({{"zh-CN", "简体中文"}});
-    std::map<std::string, std::string> entries;
-    for (const auto& e : kStrings) entries[e.key] = e.text;
-    Localization::AddStrings("", "zh-CN", entries);
+    AddStringTable(kStrings);
 }
 
 }  // namespace

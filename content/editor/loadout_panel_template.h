@@ -1,4 +1,5 @@
 #pragma once
+#include "content/ui/ui_kit_content.h"
 
 namespace bw {
 
@@ -25,10 +26,7 @@ struct LoadoutPanelTemplate {
 
     static void Register();
 
-    struct StringEntry {
-        const char* key;
-        const char* text;
-    };
+    using StringEntry = UiStringEntry;
     /// Text keys the panel shows that the fixed table lacks, with their Simplified Chinese texts.
     static const StringEntry* StringTable(int& count);
 };

@@ -1,4 +1,5 @@
 #include "content/modes/game_menu_template.h"
+#include "content/ui/ui_kit_content.h"
 
 #include <map>
 #include <string>
@@ -51,10 +52,7 @@ constexpr int kSortingOrder = 60;
 constexpr float kRowWidth = 560, kRowHeight = 36;
 
 void RegisterStrings() {
-    if (Localization::locales().empty()) Localization::SetLocales({{"zh-CN", "简体中文"}});
-    std::map<std::string, std::string> entries;
-    for (const auto& e : kStrings) entries[e.key] = e.text;
-    Localization::AddStrings("", "zh-CN", entries);
+    AddStringTable(kStrings);
 }
 
 std::string T(const char* key) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "content/ui/ui_kit_content.h"
 
 namespace bw {
 
@@ -25,10 +26,7 @@ inline constexpr const char* kOptionsPanel = "UI/OptionsMenu";
 
 void Register();
 
-struct StringEntry {
-    const char* key;
-    const char* text;
-};
+using StringEntry = UiStringEntry;
 const StringEntry* StringTable(int& count);
 
 }  // namespace GameMenuTemplate

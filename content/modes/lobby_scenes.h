@@ -1,4 +1,5 @@
 #pragma once
+#include "content/ui/ui_kit_content.h"
 
 namespace bw {
 
@@ -20,10 +21,7 @@ struct LobbyScenes {
     static constexpr const char* kMapPictureFolder = "maps/pictures";
     static void Register();
 
-    struct StringEntry {
-        const char* key;
-        const char* text;
-    };
+    using StringEntry = UiStringEntry;
     static const StringEntry* StringTable(int& count);
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "content/ui/ui_kit_content.h"
 
 namespace bw {
 
@@ -17,10 +18,7 @@ namespace bw {
 void RegisterMainMenuScene();
 
 /// Text keys the main menu shows that the fixed table lacks, with their Simplified Chinese texts.
-struct MainMenuStringEntry {
-    const char* key;
-    const char* text;
-};
+using MainMenuStringEntry = UiStringEntry;
 const MainMenuStringEntry* MainMenuStringTable(int& count);
 
 }  // namespace bw

@@ -74,10 +74,7 @@ std::string T(const char* key) {
 }
 
 void RegisterStrings() {
-    if (Localization::locales().empty()) Localization::SetLocales({{"zh-CN", "简体中文"}});
-    std::map<std::string, std::string> entries;
-    for (const auto& e : kStrings) entries[e.key] = e.text;
-    Localization::AddStrings("", "zh-CN", entries);
+    AddStringTable(kStrings);
 }
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int size, Vector2 box,

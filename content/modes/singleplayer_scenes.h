@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/ui/ui_kit_content.h"
 #include "src/modes/singleplayer_records.h"
 
 namespace bw {
@@ -31,10 +32,7 @@ struct SingleplayerScenes {
     /// Fills a manager with the authored data.
     static void Configure(SingleplayerManager& manager);
 
-    struct StringEntry {
-        const char* key;
-        const char* text;
-    };
+    using StringEntry = UiStringEntry;
     static const StringEntry* StringTable(int& count);
 };
 

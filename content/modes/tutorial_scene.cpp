@@ -76,10 +76,7 @@ constexpr TutorialStringEntry kStrings[] = {
 };
 
 void RegisterStrings() {
-    if (Localization::locales().empty()) Localization::SetLocales({{"zh-CN", "简体中文"}});
-    std::map<std::string, std::string> entries;
-    for (const auto& e : kStrings) entries[e.key] = e.text;
-    Localization::AddStrings("", "zh-CN", entries);
+    AddStringTable(kStrings);
 }
 
 GameObject* BuildRow() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/ui_kit_content.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -19,10 +20,7 @@ namespace bw {
 /// The row template "Tutorial/TaskRow": TutorialTaskRow / "Text" (the task), "Controls" (its keys).
 void RegisterTutorialScene();
 
-struct TutorialStringEntry {
-    const char* key;
-    const char* text;
-};
+using TutorialStringEntry = UiStringEntry;
 /// Text keys the tutorial shows that the fixed table lacks, with their Simplified Chinese texts.
 const TutorialStringEntry* TutorialStringTable(int& count);
 

@@ -419,11 +419,7 @@ bool MoveSetEditor::HandleCameraMove() {
         const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
         if (w > 0 && h > 0) delta = Vector2(delta.x / w, delta.y / h);
         if (delta.magnitude() > 0.001f) {
-            std::string name = activeCamera->name();
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
-            (name.find("physics") != std::string::npos ? focusedPhysicsCameraTarget
-                                                       : focusedAnimationCameraTarget)
+            (activeCamera == physicsCamera ? focusedPhysicsCameraTarget : focusedAnimationCameraTarget)
                 .reset();
             activeCameraTarget->SetPosition(
                 activeCameraTarget->position() +

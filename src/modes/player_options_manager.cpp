@@ -594,8 +594,7 @@ void PlayerOptionsManager::SetOptionsTransparency(bool transparent) {
 
 namespace {
 void SetMixer(const std::shared_ptr<engine::AudioMixer>& mixer, const char* parameter, float volume) {
-    if (mixer)
-        mixer->SetFloat(parameter, 20.0f * std::log10(std::max(volume, PlayerOptionsManager::kMinVolume)));
+    if (mixer) mixer->SetFloat(parameter, engine::AudioMixer::GainToDecibels(volume));
 }
 void SetVolumeText(const engine::Ref<engine::Text>& text, const engine::Ref<engine::Slider>& slider) {
     if (text && slider) text->text = PlayerOptionsManager::VolumeText(slider->value());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/render/texture_2d.h"
 
 namespace tools {
@@ -17,20 +18,11 @@ namespace tools {
 /// Writes the texture to target through a temp file beside it; false (and a line on stderr) on failure.
 inline bool WritePng(const std::filesystem::path& target, const engine::Texture2D& texture) {
     const std::vector<uint8_t> png = texture.EncodeToPNG();
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        if (!out) {
-            std::fprintf(stderr, "could not write %s\n", temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) std::fprintf(stderr, "could not rename %s: %s\n", temp.c_str(), ec.message().c_str());
-    return !ec;
+    if (engine::Files::WriteAtomic(target,
+                                   std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
+        return true;
+    std::fprintf(stderr, "could not write %s\n", target.c_str());
+    return false;
 }
 
 /// Empty when file holds fresh within tolerance per channel; else the line that says why not.
